@@ -1,0 +1,114 @@
+// Multicast notification: handlers are added and removed by identity (owner plus
+// handler), and a dispatch runs over the list as it stood when the dispatch began.
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+template <typename... Args>
+class Event {
+public:
+    // Member function of an owner object.
+    template <class T>
+    void add(T* owner, void (T::*fn)(Args...)) { handlers_.push_back(makeMember(owner, fn)); }
+    template <class T>
+    void remove(T* owner, void (T::*fn)(Args...)) { removeMatching(makeMember(owner, fn)); }
+
+    // A small callable (function pointer or lambda with trivially copyable captures)
+    // identified by its owner and its type.
+    template <class F>
+    void add(const void* owner, F fn) { handlers_.push_back(makeFunctor(owner, fn)); }
+    template <class F>
+    void remove(const void* owner, F fn) { removeMatching(makeFunctor(owner, fn)); }
+
+    // Removes every handler of this owner.
+    void removeOwner(const void* owner) {
+        std::erase_if(handlers_, [owner](const Handler& h) { return h.owner == owner; });
+    }
+    void clear() { handlers_.clear(); }
+    bool empty() const { return handlers_.empty(); }
+    size_t size() const { return handlers_.size(); }
+
+    void invoke(Args... args) const {
+        if (handlers_.empty()) return;
+        // Reuse one buffer for the outermost dispatch so steady-state dispatch does not allocate.
+        if (depth_ == 0) {
+            scratch_.assign(handlers_.begin(), handlers_.end());
+            ++depth_;
+            for (size_t i = 0; i < scratch_.size(); ++i) {
+                const Handler h = scratch_[i];
+                h.thunk(h, args...);
+            }
+            --depth_;
+        } else {
+            std::vector<Handler> snapshot(handlers_.begin(), handlers_.end());
+            ++depth_;
+            for (const Handler& h : snapshot) h.thunk(h, args...);
+            --depth_;
+        }
+    }
+    void operator()(Args... args) const { invoke(args...); }
+
+private:
+    static constexpr size_t kStorage = 2 * sizeof(void*);
+    struct Handler {
+        const void* owner = nullptr;
+        const void* kind = nullptr;
+        void (*thunk)(const Handler&, Args...) = nullptr;
+        alignas(void*) unsigned char storage[kStorage] = {};
+    };
+
+    template <class F>
+    static const void* kindOf() {
+        static const char tag = 0;
+        return &tag;
+    }
+
+    template <class T>
+    static Handler makeMember(T* owner, void (T::*fn)(Args...)) {
+        using Fn = void (T::*)(Args...);
+        static_assert(sizeof(Fn) <= kStorage);
+        Handler h;
+        h.owner = owner;
+        h.kind = kindOf<T>();
+        std::memcpy(h.storage, &fn, sizeof(Fn));
+        h.thunk = [](const Handler& self, Args... a) {
+            Fn f;
+            std::memcpy(&f, self.storage, sizeof(Fn));
+            (static_cast<T*>(const_cast<void*>(self.owner))->*f)(a...);
+        };
+        return h;
+    }
+
+    template <class F>
+    static Handler makeFunctor(const void* owner, F fn) {
+        static_assert(sizeof(F) <= kStorage, "handler captures too much; capture a pointer");
+        static_assert(std::is_trivially_copyable_v<F>, "handler must be trivially copyable");
+        Handler h;
+        h.owner = owner;
+        h.kind = kindOf<F>();
+        std::memcpy(h.storage, &fn, sizeof(F));
+        h.thunk = [](const Handler& self, Args... a) {
+            alignas(F) unsigned char buf[sizeof(F)];
+            std::memcpy(buf, self.storage, sizeof(F));
+            (*reinterpret_cast<F*>(buf))(a...);
+        };
+        return h;
+    }
+
+    void removeMatching(const Handler& key) {
+        std::erase_if(handlers_, [&key](const Handler& h) {
+            return h.owner == key.owner && h.kind == key.kind &&
+                   std::memcmp(h.storage, key.storage, kStorage) == 0;
+        });
+    }
+
+    std::vector<Handler> handlers_;
+    mutable std::vector<Handler> scratch_;
+    mutable int depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+#include "platform/engine/object.h"
+
+#include <algorithm>
+
+#include "platform/engine/world.h"
+
+namespace engine {
+
+// ---- Transform ----
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(this)) return;  // would make a cycle
+    Vec3 wp{0};
+    Quat wr{1, 0, 0, 0};
+    Vec3 ws{1};
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    bool wasActive = owner_->activeInHierarchy();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        Quat pr = parent_ ? parent_->rotation() : Quat(1, 0, 0, 0);
+        localRotation_ = glm::normalize(glm::inverse(pr) * wr);
+        localScale_ = ws / glm::max(ps, Vec3(1e-6f));
+        markDirty();
+        setPosition(wp);
+    } else {
+        markDirty();
+    }
+    bool isActive = owner_->activeInHierarchy();
+    if (wasActive != isActive) owner_->propagateActivation(isActive);
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (!c->owner_->destroyed() && c->owner_->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::isChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::markDirty() {
+    ++version_;
+    if (dirty_) {
+        // Children may still be clean if they were read since; walk them anyway.
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    markDirty();
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+
+static Quat eulerToQuat(const Vec3& deg) {
+    // Z first, then X, then Y, all about fixed axes: q = qy * qx * qz.
+    Vec3 r = deg * kDeg2Rad;
+    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+static float wrapDegrees(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a;
+}
+
+static Vec3 quatToEuler(const Quat& q) {
+    // Inverse of eulerToQuat (rotation matrix R = Ry * Rx * Rz).
+    Mat4 m = glm::mat4_cast(glm::normalize(q));
+    // glm is column-major: m[col][row].
+    float sx = -m[2][1];
+    sx = glm::clamp(sx, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return Vec3(wrapDegrees(x * kRad2Deg), wrapDegrees(y * kRad2Deg), wrapDegrees(z * kRad2Deg));
+}
+
+Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
+Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+void Transform::setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+
+void Transform::updateWorld() const {
+    if (!dirty_) return;
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorld() * local;
+        worldRotation_ = parent_->rotation() * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldPosition_ = Vec3(world_[3]);
+    dirty_ = false;
+}
+
+const Mat4& Transform::localToWorld() const {
+    updateWorld();
+    return world_;
+}
+
+Vec3 Transform::position() const {
+    updateWorld();
+    return worldPosition_;
+}
+
+Quat Transform::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::setPosition(const Vec3& p) {
+    if (parent_)
+        localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1));
+    else
+        localPosition_ = p;
+    markDirty();
+}
+
+void Transform::setRotation(const Quat& q) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    setRotation(q);
+    setPosition(p);
+}
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && !owner_->destroyed() && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || owner_->destroyed() || !owner_->activeInHierarchy()) return;
+    if (on)
+        world().sendEnable(*this);
+    else
+        world().sendDisable(*this);
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+    if (!owner_ || owner_->destroyed() || !owner_->activeInHierarchy()) return 0;
+    return world().routines().start(this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Component::stopAllRoutines() { world().routines().stopOwnedBy(this); }
+
+// ---- GameObject ----
+
+GameObject::GameObject(World* world, std::string name_) : name(std::move(name_)), world_(world), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->createdFrame_ = world_->time().frameCount;
+    components_.push_back(std::move(component));
+    world_->registerComponent(c);
+    if (!destroyed_ && activeInHierarchy()) {
+        c->awoken_ = true;
+        c->awake();
+        // awake may have disabled the component or deactivated the object.
+        if (c->enabled_ && !destroyed_ && activeInHierarchy()) world_->sendEnable(*c);
+    }
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    bool parentActive = !transform_.parent() || transform_.parent()->gameObject().activeInHierarchy();
+    activeSelf_ = active;
+    if (parentActive) propagateActivation(active);
+}
+
+void GameObject::propagateActivation(bool becomingActive) {
+    // Called when this object's activeInHierarchy changed to becomingActive.
+    if (destroyed_) return;
+    if (becomingActive) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            if (!activeInHierarchy()) return;  // a handler deactivated us again
+            if (c->enabled_) world_->sendEnable(*c);
+        }
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            world_->routines().stopOwnedBy(c);
+            world_->sendDisable(*c);
+        }
+    }
+    // Children whose own flag is set follow the parent.
+    for (size_t i = 0; i < transform_.children().size(); ++i) {
+        GameObject& child = transform_.children()[i]->gameObject();
+        if (child.activeSelf_) child.propagateActivation(becomingActive);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/visibility.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<World>& instance() {
+    static std::unique_ptr<World> w;
+    return w;
+}
+}  // namespace
+
+World::World() : physics_(std::make_unique<Physics>()), visibility_(std::make_unique<Visibility>()) {
+    loadedScenes_.push_back(0);
+}
+
+World::~World() {
+    // Tear down without lifecycle callbacks into half-destroyed state.
+    routines_.stopAll();
+    for (auto& o : objects_) o->destroyed_ = true;
+    objects_.clear();
+}
+
+World& World::get() {
+    auto& w = instance();
+    if (!w) w = std::make_unique<World>();
+    return *w;
+}
+
+void World::reset() {
+    auto& w = instance();
+    w.reset();
+    w = std::make_unique<World>();
+}
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->id_ = nextObjectId_++;
+    raw->scene_ = parent ? parent->gameObject().scene_ : buildingScene_;
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform_.setParent(parent, false);
+    return raw;
+}
+
+void World::markDestroyed(GameObject* o) {
+    if (o->destroyed_) return;
+    o->destroyed_ = true;
+    destroyQueue_.push_back(o);
+    for (Transform* c : o->transform_.children()) markDestroyed(&c->gameObject());
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    // Callbacks run at the end of the frame; from now on queries no longer see it.
+    bool wasActive = object->activeInHierarchy();
+    std::vector<GameObject*> subtree;
+    subtree.push_back(object);
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->gameObject());
+    for (GameObject* o : subtree)
+        for (auto& c : o->components_) routines_.stopOwnedBy(c.get());
+    (void)wasActive;
+    markDestroyed(object);
+}
+
+void World::destroyImmediate(GameObject* object) {
+    if (!object) return;
+    if (!object->destroyed_) markDestroyed(object);
+    flushDestroyed();
+}
+
+void World::eraseObject(GameObject* o) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+    if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::flushDestroyed() {
+    // Children were queued after their parents; send callbacks children first.
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(destroyQueue_);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            GameObject* o = *it;
+            for (auto& c : o->components_) {
+                routines_.stopOwnedBy(c.get());
+                if (c->liveEnabled_) {
+                    c->liveEnabled_ = false;
+                    c->onDisable();
+                }
+            }
+            for (auto& c : o->components_)
+                if (c->awoken_) c->onDestroy();
+            for (auto& c : o->components_) {
+                routines_.stopOwnedBy(c.get());
+                unregisterComponent(c.get());
+            }
+        }
+        // Detach roots of the batch, then free children before parents.
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            GameObject* o = *it;
+            if (Transform* p = o->transform_.parent()) std::erase(p->children_, &o->transform_);
+            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+            o->transform_.children_.clear();
+            o->transform_.parent_ = nullptr;
+        }
+        for (GameObject* o : batch) eraseObject(o);
+    }
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        componentsDirty_ = false;
+    }
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void World::registerTemplate(std::string path, TemplateBuilder builder) { templates_[std::move(path)] = std::move(builder); }
+
+bool World::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
+
+GameObject* World::instantiate(std::string_view path, Transform* parent) {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) {
+        log::error("no template at \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    GameObject* o = it->second(*this);
+    if (o && parent) o->transform().setParent(parent, false);
+    return o;
+}
+
+GameObject* World::instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent) {
+    GameObject* o = instantiate(path, parent);
+    if (o) o->transform().setPositionAndRotation(position, rotation);
+    return o;
+}
+
+void World::registerScene(int index, SceneBuilder builder) { sceneBuilders_[index] = std::move(builder); }
+
+void World::loadScene(int index, SceneLoadMode mode) {
+    if (mode == SceneLoadMode::Single) {
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->scene_ != -1 && !o->transform_.parent()) markDestroyed(o.get());
+        loadedScenes_.clear();
+        activeScene_ = index;
+    }
+    if (std::find(loadedScenes_.begin(), loadedScenes_.end(), index) == loadedScenes_.end())
+        loadedScenes_.push_back(index);
+    auto it = sceneBuilders_.find(index);
+    if (it == sceneBuilders_.end()) {
+        log::error("no scene with index " + std::to_string(index));
+        return;
+    }
+    int previous = buildingScene_;
+    buildingScene_ = index;
+    it->second(*this);
+    buildingScene_ = previous;
+}
+
+void World::mergeScenes(int from, int into) {
+    for (auto& o : objects_)
+        if (o->scene_ == from) o->scene_ = into;
+    std::erase(loadedScenes_, from);
+}
+
+void World::keepAlive(GameObject* object) {
+    if (!object) return;
+    // Only a root can outlive its scene; keeping a child keeps its root.
+    Transform* root = &object->transform();
+    while (root->parent()) root = root->parent();
+    std::vector<GameObject*> stack{&root->gameObject()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = -1;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+}
+
+bool World::isLoaded(int index) const {
+    return std::find(loadedScenes_.begin(), loadedScenes_.end(), index) != loadedScenes_.end();
+}
+
+void World::registerComponent(Component* c) { components_.push_back(c); }
+
+void World::unregisterComponent(Component* c) {
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) {
+        *it = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void World::sendEnable(Component& c) {
+    if (c.liveEnabled_) return;
+    c.liveEnabled_ = true;
+    c.onEnable();
+}
+
+void World::sendDisable(Component& c) {
+    if (!c.liveEnabled_) return;
+    c.liveEnabled_ = false;
+    c.onDisable();
+}
+
+void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = unscaledDeltaSeconds;
+    time_.deltaTime = deltaSeconds * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDeltaSeconds;
+    const int64_t frame = time_.frameCount;
+
+    // 2. contacts
+    physics_->dispatchContacts();
+
+    // 3 and 4. start, then update. Components added during this phase wait for the next frame.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || c->createdFrame_ >= frame) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+    count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->update();
+    }
+
+    // 5. routines
+    routines_.resumeDue(frame, time_.time, time_.unscaledTime);
+
+    // 6. late update
+    count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->lateUpdate();
+    }
+
+    // 7. visibility
+    visibility_->update();
+
+    // 8. end of frame
+    routines_.resumeEndOfFrame(frame);
+    if (!afterFrame_.empty()) {
+        afterFrameRunning_.swap(afterFrame_);
+        for (auto& fn : afterFrameRunning_) fn();
+        afterFrameRunning_.clear();
+    }
+    frameEnded.invoke();
+    flushDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+// The engine instance: every scene object, the fixed frame order, time, scenes,
+// templates, routines, input and physics.
+//
+// One frame, in this fixed order (World::step):
+//   1. input        the driver has fed this frame's touches and keys
+//   2. contacts     trigger enter/stay/exit from the positions at the end of the last frame
+//   3. start        components created before this frame that have not started yet
+//   4. update
+//   5. routines     waits on frames and on scaled or unscaled seconds
+//   6. late update
+//   7. visibility   renderers entering or leaving the game camera's view
+//   8. end of frame routines waiting for the end of frame, after-frame callbacks, then
+//                   deferred destruction
+//   9. render       done by the presenter after step() returns
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/engine/input.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class Physics;
+class Visibility;
+
+struct Time {
+    float deltaTime = 0;          // scaled; 0 while paused
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double time = 0;              // scaled game time since start
+    double unscaledTime = 0;
+    int64_t frameCount = 0;
+};
+
+enum class SceneLoadMode { Single, Additive };
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The process-wide engine. reset() replaces it with a fresh one (tests, restarts).
+    static World& get();
+    static void reset();
+
+    // Objects
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    void destroy(GameObject* object);
+    // Immediate destruction outside the frame loop (shutdown, tests).
+    void destroyImmediate(GameObject* object);
+    GameObject* find(std::string_view name) const;  // first active, not destroyed
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* t = o->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            o->getComponents<T>(out);
+        }
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Templates: builders registered by resource path make a fresh object tree each call.
+    using TemplateBuilder = std::function<GameObject*(World&)>;
+    void registerTemplate(std::string path, TemplateBuilder builder);
+    bool hasTemplate(std::string_view path) const;
+    GameObject* instantiate(std::string_view path, Transform* parent = nullptr);
+    GameObject* instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Scenes by index. Loading Single destroys every object not kept alive.
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(int index, SceneBuilder builder);
+    void loadScene(int index, SceneLoadMode mode);
+    void mergeScenes(int from, int into);
+    void keepAlive(GameObject* object);
+    bool isLoaded(int index) const;
+    int activeScene() const { return activeScene_; }
+    void setActiveScene(int index) { activeScene_ = index; }
+
+    // One frame; see the order at the top of this file.
+    void step(float deltaSeconds, float unscaledDeltaSeconds);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    void setTimeScale(float s) { time_.timeScale = s; }
+
+    // Called once at the end of the current frame, after end-of-frame routines.
+    void callAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+    // Raised at the end of every frame, after the after-frame callbacks.
+    Event<> frameEnded;
+
+    Input& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+    Physics& physics() { return *physics_; }
+    Visibility& visibility() { return *visibility_; }
+
+    // Asks the driver to end the run loop.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void registerComponent(Component* c);
+    void unregisterComponent(Component* c);
+    void sendEnable(Component& c);
+    void sendDisable(Component& c);
+
+private:
+    void flushDestroyed();
+    void markDestroyed(GameObject* o);
+    void eraseObject(GameObject* o);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // null slots are compacted at the end of a frame
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<std::function<void()>> afterFrame_;
+    std::vector<std::function<void()>> afterFrameRunning_;
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::map<int, SceneBuilder> sceneBuilders_;
+    std::vector<int> loadedScenes_;
+    int activeScene_ = 0;
+    int buildingScene_ = 0;
+    uint32_t nextObjectId_ = 1;
+    bool componentsDirty_ = false;
+    bool quitRequested_ = false;
+    Time time_;
+    Input input_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Visibility> visibility_;
+};
+
+// Shorthands for game code.
+inline World& world() { return World::get(); }
+inline const Time& time() { return World::get().time(); }
+
+}  // namespace engine
