@@ -1,0 +1,104 @@
+#include "platform/engine/mesh.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+MeshLibrary& MeshLibrary::get() {
+    static MeshLibrary lib;
+    return lib;
+}
+
+MeshId MeshLibrary::add(std::string name, MeshData data) {
+    if (data.bounds.extents == Vec3(0) && !data.vertices.empty()) {
+        Vec3 lo = data.vertices[0].position, hi = lo;
+        for (const auto& v : data.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        data.bounds.center = (lo + hi) * 0.5f;
+        data.bounds.extents = (hi - lo) * 0.5f;
+    }
+    ++revision_;
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        if (meshes_[i].name == name) {
+            meshes_[i].data = std::move(data);
+            return static_cast<MeshId>(i);
+        }
+    meshes_.push_back({std::move(name), std::move(data)});
+    return static_cast<MeshId>(meshes_.size() - 1);
+}
+
+MeshId MeshLibrary::find(std::string_view name) const {
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        if (meshes_[i].name == name) return static_cast<MeshId>(i);
+    return -1;
+}
+
+const MeshData* MeshLibrary::data(MeshId id) const {
+    if (id < 0 || static_cast<size_t>(id) >= meshes_.size()) return nullptr;
+    return &meshes_[static_cast<size_t>(id)].data;
+}
+
+const std::string& MeshLibrary::name(MeshId id) const {
+    static const std::string none;
+    if (id < 0 || static_cast<size_t>(id) >= meshes_.size()) return none;
+    return meshes_[static_cast<size_t>(id)].name;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    const MeshData* d = MeshLibrary::get().data(mesh);
+    if (!d) return Bounds{transform().position(), Vec3(0)};
+    const Mat4& m = transform().localToWorld();
+    // Transform the local box: centre by the matrix, extents by the absolute rotation-scale.
+    Vec3 c = Vec3(m * Vec4(d->bounds.center, 1));
+    Vec3 e{0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * d->bounds.extents[j];
+    return Bounds{c, e};
+}
+
+namespace {
+Camera* mainCamera = nullptr;
+}
+
+Camera* Camera::main() { return mainCamera; }
+void Camera::setMain(Camera* c) { mainCamera = c; }
+void Camera::onDestroy() {
+    if (mainCamera == this) mainCamera = nullptr;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    Vec3 eye = t.position();
+    // The camera looks along its +Z, like every other object's forward.
+    return glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+Mat4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect;
+        return glm::ortho(-w, w, -h, h, nearClip, farClip);
+    }
+    return glm::perspective(fieldOfView * kDeg2Rad, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world, Vec2 screenSize) const {
+    Vec4 clip = viewProjection() * Vec4(world, 1);
+    if (std::abs(clip.w) < 1e-6f) return Vec3(0, 0, -1);
+    Vec3 ndc = Vec3(clip) / clip.w;
+    float depth = glm::dot(world - transform().position(), transform().forward());
+    return Vec3((ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, depth);
+}
+
+Camera::Ray Camera::screenPointToRay(Vec2 p, Vec2 screenSize) const {
+    Vec2 ndc = (p / screenSize) * 2.0f - 1.0f;
+    Mat4 inv = glm::inverse(viewProjection());
+    Vec4 a = inv * Vec4(ndc, -1, 1);
+    Vec4 b = inv * Vec4(ndc, 1, 1);
+    Vec3 pa = Vec3(a) / a.w, pb = Vec3(b) / b.w;
+    return Ray{pa, glm::normalize(pb - pa)};
+}
+
+}  // namespace engine
