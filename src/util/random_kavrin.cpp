@@ -5,7 +5,7 @@
 #include "platform/engine/log.h"
 #include "util/shared_random.h"
 
-namespace util {
+namespace slopes {
 
 namespace {
 uint64_t splitMix(uint64_t& x) {
@@ -92,4 +92,4 @@ void RandomKavrin::resetForTests() {
     m_seed = 0;
 }
 
-}  // namespace util
+}  // namespace slopes

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace util {
+namespace slopes {
 
 class RandomKavrin {
 public:
@@ -43,4 +43,4 @@ private:
     static inline int32_t m_seed = 0;
 };
 
-}  // namespace util
+}  // namespace slopes

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace util {
+namespace slopes {
 
 namespace {
 // Stand-in until the engine's shared source is available: a fixed-seed generator so
@@ -31,4 +31,4 @@ float sharedRange(float minInclusive, float maxInclusive) {
     return static_cast<float>(lo + (static_cast<double>(hi) - lo) * u);
 }
 
-}  // namespace util
+}  // namespace slopes

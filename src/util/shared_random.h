@@ -3,7 +3,7 @@
 // game code never depends on how the engine produces its numbers.
 #pragma once
 
-namespace util {
+namespace slopes {
 
 // Uniform integer in [minInclusive, maxExclusive); the bounds are ordered first and
 // equal bounds return that bound.
@@ -11,4 +11,4 @@ int sharedRange(int minInclusive, int maxExclusive);
 // Uniform float in [minInclusive, maxInclusive].
 float sharedRange(float minInclusive, float maxInclusive);
 
-}  // namespace util
+}  // namespace slopes

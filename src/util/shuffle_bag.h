@@ -11,7 +11,7 @@
 #include "platform/engine/log.h"
 #include "util/shared_random.h"
 
-namespace util {
+namespace slopes {
 
 template <typename T>
 class ShuffleBag {
@@ -96,4 +96,4 @@ private:
     int32_t cursorMax = 0;
 };
 
-}  // namespace util
+}  // namespace slopes

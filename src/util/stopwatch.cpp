@@ -6,7 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
-namespace util {
+namespace slopes {
 
 namespace {
 struct Parts {
@@ -95,4 +95,4 @@ void StopWatch::onDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-}  // namespace util
+}  // namespace slopes

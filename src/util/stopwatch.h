@@ -6,7 +6,7 @@
 
 #include "platform/engine/object.h"
 
-namespace util {
+namespace slopes {
 
 class StopWatch : public engine::Component {
 public:
@@ -43,4 +43,4 @@ private:
 std::string formatTimeLong(float seconds);
 std::string formatTimeShort(float seconds);
 
-}  // namespace util
+}  // namespace slopes

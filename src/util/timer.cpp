@@ -2,7 +2,7 @@
 
 #include "platform/engine/world.h"
 
-namespace util {
+namespace slopes {
 
 Timer* Timer::create(std::string name) {
     engine::GameObject* o = engine::world().createObject(std::move(name));
@@ -151,4 +151,4 @@ void Timer::onDestroy() {
     if (!inCallback_) invoking_.clear();
 }
 
-}  // namespace util
+}  // namespace slopes

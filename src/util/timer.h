@@ -15,7 +15,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
-namespace util {
+namespace slopes {
 
 class Timer : public engine::Component {
 public:
@@ -81,4 +81,4 @@ private:
     bool destroyed_ = false;
 };
 
-}  // namespace util
+}  // namespace slopes

@@ -9,7 +9,7 @@
 
 #include "platform/engine/log.h"
 
-namespace util {
+namespace slopes {
 
 template <typename T>
 class ValueSeries {
@@ -76,4 +76,4 @@ private:
     int32_t cursorMax = 0;
 };
 
-}  // namespace util
+}  // namespace slopes

@@ -4,7 +4,7 @@
 
 #include "platform/engine/routine.h"
 
-namespace util {
+namespace slopes {
 
 struct KavrinYielders {
     static constexpr engine::WaitEndOfFrame waitForEndOfFrame{};
@@ -23,4 +23,4 @@ struct KavrinYielders {
     static constexpr engine::WaitSeconds waitHalfSecond{0.5f};
 };
 
-}  // namespace util
+}  // namespace slopes

@@ -8,7 +8,7 @@
 #include "util/shuffle_bag.h"
 #include "util/value_series.h"
 
-using util::RandomKavrin;
+using slopes::RandomKavrin;
 using Setting = RandomKavrin::DebugRangeSetting;
 
 namespace {
@@ -72,19 +72,19 @@ TEST(RandomKavrin, EqualSeedsRepeatAndAnUnseededDrawWarnsOnce) {
 }
 
 TEST(ShuffleBag, DealsEveryEntryOncePerCycle) {
-    util::ShuffleBag<char> bag{'a', 'b', 'c'};
+    slopes::ShuffleBag<char> bag{'a', 'b', 'c'};
     for (int cycle = 0; cycle < 5; ++cycle) {
         std::string dealt;
         for (int i = 0; i < 3; ++i) dealt += bag.getNext();
         std::sort(dealt.begin(), dealt.end());
         EXPECT_EQ(dealt, "abc") << "cycle " << cycle;
     }
-    util::ShuffleBag<int> one{42};
+    slopes::ShuffleBag<int> one{42};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(one.getNext(), 42);
 }
 
 TEST(ShuffleBag, RepeatedEntriesAndAddRemove) {
-    util::ShuffleBag<int> bag(4);
+    slopes::ShuffleBag<int> bag(4);
     bag.Add(1, 2);
     bag.Add(2, 0);
     bag.Add(3);
@@ -100,36 +100,36 @@ TEST(ShuffleBag, RepeatedEntriesAndAddRemove) {
 
 TEST(ShuffleBag, EmptyBagIsALoggedErrorWithADefaultValue) {
     LogCapture log;
-    util::ShuffleBag<int> bag;
+    slopes::ShuffleBag<int> bag;
     EXPECT_EQ(bag.getNext(), 0);
     EXPECT_EQ(log.count("empty bag"), 1);
     // A list shorter than the cursor never reads past its end.
-    util::ShuffleBag<int> shrunk{1, 2, 3, 4};
+    slopes::ShuffleBag<int> shrunk{1, 2, 3, 4};
     shrunk.setDataNoShuffle({9});
     EXPECT_EQ(shrunk.getNext(), 9);
 }
 
 TEST(ValueSeries, StepsCyclically) {
-    util::ValueSeries<bool> series{false, true};
+    slopes::ValueSeries<bool> series{false, true};
     EXPECT_TRUE(series.getNext());
     EXPECT_FALSE(series.getNext());
     EXPECT_TRUE(series.getNext());
     series.setCurrentValue(true);
     EXPECT_FALSE(series.getNext());
 
-    util::ValueSeries<int> ints{10, 20, 30};
+    slopes::ValueSeries<int> ints{10, 20, 30};
     ints.setCurrentValue(99);
     EXPECT_EQ(ints.currentIndex, -1);
     EXPECT_EQ(ints.currentValue(), 0);
     EXPECT_EQ(ints.getNext(), 10);
-    util::ValueSeries<int> single{5};
+    slopes::ValueSeries<int> single{5};
     EXPECT_EQ(single.getNext(), 5);
     EXPECT_EQ(single.getNext(), 5);
 }
 
 TEST(ValueSeries, EmptySeriesIsALoggedErrorWithADefaultValue) {
     LogCapture log;
-    util::ValueSeries<int> series;
+    slopes::ValueSeries<int> series;
     EXPECT_EQ(series.getNext(), 0);
     EXPECT_EQ(series.currentValue(), 0);
     EXPECT_EQ(log.count("empty series"), 1);

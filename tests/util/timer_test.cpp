@@ -7,7 +7,7 @@
 #include "util/stopwatch.h"
 #include "util/timer.h"
 
-using util::Timer;
+using slopes::Timer;
 
 namespace {
 class TimerTest : public ::testing::Test {
@@ -175,13 +175,13 @@ TEST_F(TimerTest, ForceFinishOnlyWhenRunning) {
 }
 
 TEST_F(TimerTest, StopWatchCountsScaledTimeAndFormats) {
-    util::StopWatch::start();
+    slopes::StopWatch::start();
     run(1);
     run(10);
-    EXPECT_NEAR(util::StopWatch::getTimeFloat(), 1.0f, 0.11f);
-    util::StopWatch::pause();
+    EXPECT_NEAR(slopes::StopWatch::getTimeFloat(), 1.0f, 0.11f);
+    slopes::StopWatch::pause();
     run(10);
-    EXPECT_NEAR(util::StopWatch::getTimeFloat(), 1.0f, 0.11f);
+    EXPECT_NEAR(slopes::StopWatch::getTimeFloat(), 1.0f, 0.11f);
 
     struct Case {
         float seconds;
@@ -194,10 +194,10 @@ TEST_F(TimerTest, StopWatchCountsScaledTimeAndFormats) {
         {3599.99f, "59:59:99", "59:59:99"},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(util::formatTimeLong(c.seconds), c.full) << c.seconds;
-        EXPECT_EQ(util::formatTimeShort(c.seconds), c.shortForm) << c.seconds;
+        EXPECT_EQ(slopes::formatTimeLong(c.seconds), c.full) << c.seconds;
+        EXPECT_EQ(slopes::formatTimeShort(c.seconds), c.shortForm) << c.seconds;
     }
-    EXPECT_EQ(util::StopWatch::getTimeString(0.0f), "--:--:--");
-    EXPECT_EQ(util::StopWatch::getTimeString(65.42f), "01:05:42");
-    util::StopWatch::destroyInstance();
+    EXPECT_EQ(slopes::StopWatch::getTimeString(0.0f), "--:--:--");
+    EXPECT_EQ(slopes::StopWatch::getTimeString(65.42f), "01:05:42");
+    slopes::StopWatch::destroyInstance();
 }
