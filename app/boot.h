@@ -1,0 +1,17 @@
+// How the game comes up inside the engine, and what the app draws over the scene.
+#pragma once
+
+namespace engine {
+class World;
+class DrawList2D;
+}  // namespace engine
+
+namespace app {
+
+// Called once, before the first frame, after the command line was applied.
+void bootGame(engine::World& world);
+
+// The 2D overlay to present on top of the scene this frame.
+const engine::DrawList2D& gameOverlay();
+
+}  // namespace app

@@ -1,0 +1,242 @@
+#include "app/driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "app/boot.h"
+#include "app/bot.h"
+#include "app/display.h"
+#include "app/script.h"
+#include "platform/engine/automation.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/presenter.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kMaxRealFrameSeconds = 0.1;
+
+void say(const std::string& message) { std::fprintf(stderr, "slopes: %s\n", message.c_str()); }
+
+struct PendingScreenshot {
+    Screenshot shot;
+    bool done = false;
+};
+
+class FrameDriver {
+public:
+    FrameDriver(const Options& options, std::unique_ptr<engine::Presenter> presenter, std::unique_ptr<Bot> bot,
+                std::unique_ptr<ScriptPlayer> script)
+        : options_(options), presenter_(std::move(presenter)), bot_(std::move(bot)), script_(std::move(script)) {
+        for (const Screenshot& s : options.screenshots) shots_.push_back({s, false});
+        std::stable_sort(shots_.begin(), shots_.end(), [](const PendingScreenshot& a, const PendingScreenshot& b) {
+            return a.shot.atGameSeconds < b.shot.atGameSeconds;
+        });
+    }
+
+    // Runs frames until a stop condition; returns why it stopped.
+    const char* run(engine::World& world) {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        engine::Input& input = world.input();
+        const engine::Vec2 headlessScreen(static_cast<float>(options_.width), static_cast<float>(options_.height));
+        if (!presenter_) input.setScreenSize(headlessScreen);
+
+        for (;;) {
+            double dt = options_.dtSeconds;
+            if (presenter_ && !options_.dtGiven) {
+                auto now = Clock::now();
+                dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxRealFrameSeconds);
+                last = now;
+            }
+
+            // 1. input: the window's events, then the script, then the autopilot.
+            input.beginFrame();
+            if (presenter_) {
+                if (!presenter_->pollEvents(input)) return "windowClosed";
+                input.setScreenSize(presenter_->size());
+                watchSuspension();
+            } else if (engine::Camera* camera = engine::Camera::main()) {
+                camera->aspect = headlessScreen.x / headlessScreen.y;
+            }
+            if (script_) script_->feed(world, input, world.time().unscaledTime + dt);
+            if (bot_) bot_->feed(world, input);
+
+            // 2..8: the world's own frame order.
+            world.step(static_cast<float>(dt), static_cast<float>(dt));
+
+            // 9. render.
+            if (presenter_) {
+                presenter_->present(world, gameOverlay());
+                takeDueScreenshots(world.time().time);
+                if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+
+            if (world.quitRequested()) return "quit";
+            if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
+            if (options_.stopAfterGameSeconds && world.time().time >= *options_.stopAfterGameSeconds - 1e-9)
+                return "seconds";
+            if (options_.stopAfterRuns &&
+                static_cast<int64_t>(engine::trace::finishedRuns().size()) >= *options_.stopAfterRuns)
+                return "runs";
+        }
+    }
+
+    // Screenshots still owed when the run ended were never taken: that is a failure.
+    bool screenshotsOk() const {
+        bool ok = !screenshotFailed_;
+        for (const PendingScreenshot& p : shots_) {
+            if (p.done) continue;
+            say("--screenshot: the run ended before game time " + std::to_string(p.shot.atGameSeconds) + "; '" +
+                p.shot.path + "' was not written");
+            ok = false;
+        }
+        return ok;
+    }
+
+private:
+    void watchSuspension() {
+        bool now = presenter_->suspended();
+        if (now == suspended_) return;
+        suspended_ = now;
+        engine::trace::event(now ? "appSuspended" : "appResumed");
+        if (now)
+            engine::automation::appSuspended().invoke();
+        else
+            engine::automation::appResumed().invoke();
+    }
+
+    void takeDueScreenshots(double gameTime) {
+        for (PendingScreenshot& p : shots_) {
+            if (p.done || p.shot.atGameSeconds > gameTime + 1e-9) continue;
+            p.done = true;
+            if (presenter_->screenshot(p.shot.path)) {
+                engine::trace::event("screenshot", {{"at", p.shot.atGameSeconds}, {"file", p.shot.path}});
+            } else {
+                screenshotFailed_ = true;
+                say("--screenshot: could not write '" + p.shot.path + "'");
+            }
+        }
+    }
+
+    const Options& options_;
+    std::unique_ptr<engine::Presenter> presenter_;
+    std::unique_ptr<Bot> bot_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::vector<PendingScreenshot> shots_;
+    bool suspended_ = false;
+    bool screenshotFailed_ = false;
+};
+
+}  // namespace
+
+int runApp(const Options& options) {
+    std::unique_ptr<ScriptPlayer> script;
+    if (!options.scriptPath.empty()) {
+        Script parsed;
+        std::string error;
+        if (!loadScript(options.scriptPath, parsed, error)) {
+            say("--script " + options.scriptPath + ": " + error);
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(parsed));
+    }
+
+    bool headless = options.headless;
+    if (!headless && !displaySupportBuilt()) {
+        headless = true;
+        if (options.screenshots.empty()) say("no display support built; running headless");
+    } else if (!headless && !displayAvailable()) {
+        headless = true;
+        if (options.screenshots.empty())
+            say("no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); running headless");
+    }
+    if (headless && !options.screenshots.empty()) {
+        say("--screenshot needs a display (use SDL_VIDEODRIVER=offscreen to render without a window)");
+        return 2;
+    }
+
+    std::unique_ptr<Bot> bot;
+    if (options.bot) {
+        bot = createBot();
+        if (!bot) {
+            say("--bot: no autopilot is built into this version yet");
+            return 2;
+        }
+    }
+
+    if (!options.tracePath.empty()) {
+        std::string error;
+        if (!engine::trace::open(options.tracePath, error)) {
+            say("--trace: cannot write '" + options.tracePath + "': " + error);
+            return 2;
+        }
+    }
+
+    std::unique_ptr<engine::Presenter> presenter;
+    if (!headless) {
+        std::string error;
+        presenter = openWindow(options.width, options.height, "Slopes", error);
+        if (!presenter) {
+            if (!options.screenshots.empty()) {
+                say("cannot open a window for --screenshot: " + error);
+                engine::trace::close();
+                return 1;
+            }
+            say("cannot open a window (" + error + "); running headless");
+            headless = true;
+        }
+    }
+
+    const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::automation::LaunchSettings settings;
+    settings.seed = seed;
+    settings.headless = headless;
+    settings.saveDir = options.saveDir;
+    settings.prefsFile = options.prefsFile;
+    settings.resourceDir = SLOPES_RESOURCE_DIR;
+    engine::automation::setLaunchSettings(settings);
+
+    engine::World& world = engine::World::get();
+    if (options.clock)
+        engine::WallClock::setStart(*options.clock);
+    else
+        engine::WallClock::startFromSystem();
+
+    if (engine::trace::enabled()) {
+        // Everything needed to replay the run; nothing that differs between identical runs.
+        engine::trace::event("launch", {{"seed", seed},
+                                        {"headless", headless},
+                                        {"dt", options.dtGiven || headless ? options.dtSeconds : 0.0},
+                                        {"width", options.width},
+                                        {"height", options.height},
+                                        {"clock", options.clock ? engine::trace::Value(engine::WallClock::format(*options.clock))
+                                                               : engine::trace::Value()}});
+    }
+
+    bootGame(world);
+
+    FrameDriver driver(options, std::move(presenter), std::move(bot), std::move(script));
+    const char* reason = driver.run(world);
+    bool ok = driver.screenshotsOk();
+
+    engine::automation::appQuitting().invoke();
+    engine::trace::event("quit", {{"reason", reason}});
+    if (!engine::trace::close()) {
+        say("--trace: writing '" + options.tracePath + "' failed");
+        ok = false;
+    }
+    if (options.summary) std::cout << engine::trace::summaryJson() << std::endl;
+    return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,207 @@
+#include "app/options.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "app/bot.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A flag's value failed its check: the message names the flag.
+struct BadValue {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& flag, const std::string& what) { throw BadValue{flag + ": " + what}; }
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+
+double parseSeconds(const std::string& flag, const std::string& text) {
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        fail(flag, "expected a number of seconds, got " + inQuotes(text));
+    return v;
+}
+
+int64_t parseWhole(const std::string& flag, const std::string& text, int64_t lo, int64_t hi) {
+    int64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi)
+        fail(flag, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                       inQuotes(text));
+    return v;
+}
+
+void parseSize(const std::string& text, int& width, int& height) {
+    constexpr int kMin = 100, kMax = 8192;
+    const std::string expect = "expected WIDTHxHEIGHT, each from " + std::to_string(kMin) + " to " +
+                               std::to_string(kMax) + ", got " + inQuotes(text);
+    size_t x = text.find('x');
+    if (x == std::string::npos) fail("--size", expect);
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto rw = std::from_chars(begin, begin + x, w);
+    auto rh = std::from_chars(begin + x + 1, end, h);
+    if (x == 0 || rw.ec != std::errc() || rw.ptr != begin + x || x + 1 == text.size() || rh.ec != std::errc() ||
+        rh.ptr != end || w < kMin || w > kMax || h < kMin || h > kMax)
+        fail("--size", expect);
+    width = w;
+    height = h;
+}
+
+void checkReadableFile(const std::string& flag, const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) fail(flag, "no such file " + inQuotes(path));
+    if (!fs::is_regular_file(path, ec)) fail(flag, inQuotes(path) + " is not a file");
+    std::ifstream in(path);
+    if (!in) fail(flag, "cannot read " + inQuotes(path));
+}
+
+// The folder a new file would go into must exist.
+void checkParentFolder(const std::string& flag, const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) return;
+    std::error_code ec;
+    if (!fs::is_directory(parent, ec)) fail(flag, "no folder " + inQuotes(parent.string()) + " for " + inQuotes(path));
+}
+
+std::string homeDir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+std::string dataHome() {
+    // Relative XDG paths are to be ignored.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return x;
+    return homeDir() + "/.local/share";
+}
+
+}  // namespace
+
+std::string defaultSaveDir() { return dataHome() + "/slopes/saves"; }
+std::string defaultPrefsFile() { return dataHome() + "/slopes/preferences"; }
+
+ParseResult parseCommandLine(int argc, const char* const* argv) {
+    ParseResult result;
+    Options& o = result.options;
+
+    CLI::App cli{"Slopes: ski down an endless slope, dodge trees, collect coins and buddies, outrun the yeti.",
+                 "slopes"};
+    std::string seed, dt, seconds, frames, runs, clock, size;
+    std::vector<std::pair<std::string, std::string>> shots;
+
+    cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
+    cli.add_option("--seed", seed, "Seed of the shared random source (0..4294967295)")->type_name("N");
+    cli.add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->type_name("S");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this much game time")->type_name("S");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->type_name("N");
+    auto* runsOpt = cli.add_option("--runs", runs, "Stop after this many finished runs")->type_name("N");
+    secondsOpt->excludes(framesOpt)->excludes(runsOpt);
+    framesOpt->excludes(secondsOpt)->excludes(runsOpt);
+    runsOpt->excludes(secondsOpt)->excludes(framesOpt);
+    cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
+    cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");
+    cli.add_option("--clock", clock, "Local wall clock at start")->type_name("YYYY-MM-DDTHH:MM:SS");
+    cli.add_flag("--bot", o.bot, "Let the autopilot play");
+    cli.add_option("--script", o.scriptPath, "Timed input, one action a line")->type_name("FILE");
+    cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
+    cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");
+    cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
+        ->type_name("T FILE");
+    cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.message = cli.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.message = e.what();
+        return result;
+    }
+
+    try {
+        if (cli.count("--seed"))
+            o.seed = static_cast<uint32_t>(parseWhole("--seed", seed, 0, std::numeric_limits<uint32_t>::max()));
+        if (cli.count("--dt")) {
+            o.dtSeconds = parseSeconds("--dt", dt);
+            if (o.dtSeconds <= 0 || o.dtSeconds > 0.1)
+                fail("--dt", "expected a step above 0 and at most 0.1 seconds, got " + inQuotes(dt));
+            o.dtGiven = true;
+        }
+        if (cli.count("--seconds")) {
+            o.stopAfterGameSeconds = parseSeconds("--seconds", seconds);
+            if (*o.stopAfterGameSeconds <= 0) fail("--seconds", "expected a time above 0, got " + inQuotes(seconds));
+        }
+        if (cli.count("--frames"))
+            o.stopAfterFrames = parseWhole("--frames", frames, 1, std::numeric_limits<int64_t>::max());
+        if (cli.count("--runs")) o.stopAfterRuns = parseWhole("--runs", runs, 1, 1'000'000'000);
+        if (cli.count("--save-dir")) {
+            if (o.saveDir.empty()) fail("--save-dir", "expected a folder");
+            std::error_code ec;
+            if (fs::exists(o.saveDir, ec) && !fs::is_directory(o.saveDir, ec))
+                fail("--save-dir", inQuotes(o.saveDir) + " is not a folder");
+        } else {
+            o.saveDir = defaultSaveDir();
+        }
+        if (cli.count("--prefs")) {
+            if (o.prefsFile.empty()) fail("--prefs", "expected a file");
+            std::error_code ec;
+            if (fs::exists(o.prefsFile, ec))
+                checkReadableFile("--prefs", o.prefsFile);
+            else
+                checkParentFolder("--prefs", o.prefsFile);
+        } else {
+            o.prefsFile = defaultPrefsFile();
+        }
+        if (cli.count("--clock")) {
+            o.clock = engine::WallClock::parse(clock);
+            if (!o.clock) fail("--clock", "expected a real date and time as YYYY-MM-DDTHH:MM:SS, got " + inQuotes(clock));
+        }
+        if (o.bot && !botAvailable()) fail("--bot", "no autopilot is built into this version yet");
+        if (cli.count("--script")) checkReadableFile("--script", o.scriptPath);
+        if (cli.count("--trace")) {
+            if (o.tracePath.empty()) fail("--trace", "expected a file");
+            checkParentFolder("--trace", o.tracePath);
+        }
+        for (const auto& [when, path] : shots) {
+            Screenshot s{parseSeconds("--screenshot", when), path};
+            if (s.atGameSeconds < 0) fail("--screenshot", "expected a game time of 0 or more, got " + inQuotes(when));
+            if (path.empty()) fail("--screenshot", "expected a file after the time");
+            checkParentFolder("--screenshot", path);
+            if (o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)
+                fail("--screenshot", "time " + when + " is after the end of the run (--seconds " + seconds + ")");
+            o.screenshots.push_back(std::move(s));
+        }
+        if (!o.screenshots.empty() && o.headless)
+            fail("--screenshot", "needs a display (drop --headless; use SDL_VIDEODRIVER=offscreen for no window)");
+        if (cli.count("--size")) parseSize(size, o.width, o.height);
+    } catch (const BadValue& bad) {
+        result.exitCode = 2;
+        result.message = bad.message;
+        return result;
+    }
+
+    result.run = true;
+    return result;
+}
+
+}  // namespace app

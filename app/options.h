@@ -1,0 +1,54 @@
+// The command line, parsed and checked before anything starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/clock.h"
+
+namespace app {
+
+struct Screenshot {
+    double atGameSeconds = 0;
+    std::string path;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<uint32_t> seed;  // none: a fresh seed per launch
+    double dtSeconds = 1.0 / 60.0;
+    bool dtGiven = false;          // a window then steps by --dt too, not by the real clock
+    // Stop conditions; at most one.
+    std::optional<double> stopAfterGameSeconds;
+    std::optional<int64_t> stopAfterFrames;
+    std::optional<int64_t> stopAfterRuns;
+    std::string saveDir;
+    std::string prefsFile;
+    std::optional<engine::LocalDateTime> clock;
+    bool bot = false;
+    std::string scriptPath;
+    std::string tracePath;
+    bool summary = false;
+    std::vector<Screenshot> screenshots;
+    int width = 720;
+    int height = 1280;
+};
+
+struct ParseResult {
+    // Run: go ahead with `options`. Otherwise exit with `exitCode` after printing
+    // `message` (help text on stdout for code 0, a one-line error on stderr for code 2).
+    bool run = false;
+    int exitCode = 0;
+    std::string message;
+    Options options;
+};
+
+ParseResult parseCommandLine(int argc, const char* const* argv);
+
+// The save folder and preference file used when the flags do not name them.
+std::string defaultSaveDir();
+std::string defaultPrefsFile();
+
+}  // namespace app

@@ -1,0 +1,235 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/automation.h"
+#include "platform/engine/input.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+
+namespace app {
+
+namespace {
+
+struct ActionSpec {
+    std::string_view word;
+    ScriptAction action;
+    int argumentCount;
+    std::string_view arguments;  // for messages
+};
+
+constexpr ActionSpec kActions[] = {
+    {"press", ScriptAction::Press, 1, "WIDGET_NAME"},
+    {"event", ScriptAction::Event, 1, "EVENT_NAME"},
+    {"tap", ScriptAction::Tap, 2, "X Y"},
+    {"down", ScriptAction::Down, 2, "X Y"},
+    {"move", ScriptAction::Move, 2, "X Y"},
+    {"up", ScriptAction::Up, 0, ""},
+    {"back", ScriptAction::Back, 0, ""},
+    {"suspend", ScriptAction::Suspend, 0, ""},
+    {"resume", ScriptAction::Resume, 0, ""},
+    {"quit", ScriptAction::Quit, 0, ""},
+};
+
+std::string_view wordOf(ScriptAction a) {
+    for (const ActionSpec& s : kActions)
+        if (s.action == a) return s.word;
+    return "?";
+}
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+std::string str(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+bool parseScript(std::string_view text, Script& out, std::string& error) {
+    out.lines.clear();
+    int lineNumber = 0;
+    double previous = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::vector<std::string_view> words = splitWords(raw);
+        if (words.empty()) continue;
+
+        auto bad = [&](const std::string& what) {
+            error = "line " + std::to_string(lineNumber) + ": " + what;
+            return false;
+        };
+        ScriptLine line;
+        line.lineNumber = lineNumber;
+        if (!parseNumber(words[0], line.atSeconds)) return bad("time '" + str(words[0]) + "' is not a number");
+        if (line.atSeconds < 0) return bad("time " + str(words[0]) + " is negative");
+        if (line.atSeconds < previous)
+            return bad("time " + str(words[0]) + " is before the time of the line above");
+        if (words.size() < 2) return bad("an action must follow the time");
+
+        const ActionSpec* spec = nullptr;
+        for (const ActionSpec& s : kActions)
+            if (s.word == words[1]) spec = &s;
+        if (!spec)
+            return bad("unknown action '" + str(words[1]) +
+                       "' (expected press, event, tap, down, move, up, back, suspend, resume or quit)");
+        int given = static_cast<int>(words.size()) - 2;
+        if (given != spec->argumentCount) {
+            std::string want = spec->argumentCount == 0
+                                   ? "takes no arguments"
+                                   : "takes " + std::to_string(spec->argumentCount) + " argument" +
+                                         (spec->argumentCount > 1 ? "s" : "") + " (" + str(spec->arguments) + ")";
+            return bad("'" + str(spec->word) + "' " + want + ", got " + std::to_string(given));
+        }
+        line.action = spec->action;
+        if (spec->action == ScriptAction::Press || spec->action == ScriptAction::Event) line.name = str(words[2]);
+        if (spec->argumentCount == 2) {
+            double x = 0, y = 0;
+            if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
+            if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
+            if (x < 0 || x > 1) return bad("X " + str(words[2]) + " is outside 0..1");
+            if (y < 0 || y > 1) return bad("Y " + str(words[3]) + " is outside 0..1");
+            line.x = static_cast<float>(x);
+            line.y = static_cast<float>(y);
+        }
+        previous = line.atSeconds;
+        out.lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), out, error);
+}
+
+engine::Vec2 ScriptPlayer::toPixels(const ScriptLine& line, const engine::Input& input) const {
+    // Script coordinates run from the top left; the engine's from the bottom left.
+    engine::Vec2 screen = input.screenSize();
+    return {line.x * screen.x, (1.0f - line.y) * screen.y};
+}
+
+void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unscaledTime) {
+    bool fingerChanged = false;
+    bool backChanged = false;
+    if (tapReleasePending_) {
+        input.touchUp(0, fingerAt_);
+        tapReleasePending_ = false;
+        fingerDown_ = false;
+        fingerChanged = true;
+    }
+    if (backReleasePending_) {
+        input.keyReleased(engine::Key::Back);
+        backReleasePending_ = false;
+        backChanged = true;
+    }
+
+    // Frame times are sums of float steps; do not miss an action by a rounding error.
+    constexpr double kSlack = 1e-9;
+    auto scriptError = [](const ScriptLine& l, const std::string& message) {
+        engine::trace::event("scriptError", {{"line", l.lineNumber},
+                                             {"action", wordOf(l.action)},
+                                             {"name", l.name},
+                                             {"message", message}});
+        std::fprintf(stderr, "slopes: script line %d: %s\n", l.lineNumber, message.c_str());
+    };
+
+    while (next_ < script_.lines.size() && script_.lines[next_].atSeconds <= unscaledTime + kSlack) {
+        const ScriptLine& l = script_.lines[next_];
+        switch (l.action) {
+            case ScriptAction::Tap:
+            case ScriptAction::Down:
+            case ScriptAction::Up:
+                if (fingerChanged) return;
+                break;
+            case ScriptAction::Move:
+                if (fingerChanged && !fingerDown_) return;
+                break;
+            case ScriptAction::Back:
+                if (backChanged) return;
+                break;
+            default: break;
+        }
+        ++next_;
+
+        if (engine::trace::enabled()) {
+            if (l.action == ScriptAction::Tap || l.action == ScriptAction::Down || l.action == ScriptAction::Move)
+                engine::trace::event("script",
+                                     {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
+            else if (l.action == ScriptAction::Press || l.action == ScriptAction::Event)
+                engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"name", l.name}});
+            else
+                engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}});
+        }
+
+        switch (l.action) {
+            case ScriptAction::Press:
+                if (!engine::automation::press(l.name)) scriptError(l, "no widget named '" + l.name + "' to press");
+                break;
+            case ScriptAction::Event:
+                if (!engine::automation::raiseEvent(l.name)) scriptError(l, "no flow event named '" + l.name + "'");
+                break;
+            case ScriptAction::Tap:
+            case ScriptAction::Down:
+                fingerAt_ = toPixels(l, input);
+                input.touchDown(0, fingerAt_);
+                fingerDown_ = true;
+                fingerChanged = true;
+                tapReleasePending_ = l.action == ScriptAction::Tap;
+                break;
+            case ScriptAction::Move:
+                fingerAt_ = toPixels(l, input);
+                if (fingerDown_)
+                    input.touchMove(0, fingerAt_);
+                else
+                    scriptError(l, "move with no finger down");
+                break;
+            case ScriptAction::Up:
+                if (fingerDown_) {
+                    input.touchUp(0, fingerAt_);
+                    fingerDown_ = false;
+                    fingerChanged = true;
+                }
+                break;
+            case ScriptAction::Back:
+                input.keyPressed(engine::Key::Back);
+                backReleasePending_ = true;
+                backChanged = true;
+                break;
+            case ScriptAction::Suspend: engine::automation::appSuspended().invoke(); break;
+            case ScriptAction::Resume: engine::automation::appResumed().invoke(); break;
+            case ScriptAction::Quit: world.requestQuit(); break;
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// What the app driver hands to the rest of the program: named presses and flow events
+// for scripted input (the widget kit and the flow register how to perform them), the
+// app-lifecycle notifications, and the launch settings taken from the command line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/event.h"
+
+namespace engine::automation {
+
+// Performs a named action; true when something answered to the name.
+using NamedAction = std::function<bool(std::string_view name)>;
+
+// The widget kit registers a handler that clicks the active widget of that name.
+// Handlers are asked in the order added until one returns true. Returns an id for removal.
+int addPressHandler(NamedAction handler);
+void removePressHandler(int id);
+// False when no handler knows the widget (or none is registered).
+bool press(std::string_view widgetName);
+
+// The flow registers a handler that raises the named flow event on its bus, as a button would.
+int addEventHandler(NamedAction handler);
+void removeEventHandler(int id);
+bool raiseEvent(std::string_view eventName);
+
+// App lifecycle, raised by the frame driver: the window was minimised or lost focus (or
+// a script said `suspend`), it came back, and the app is about to quit (once, before
+// the world is torn down, so state can be saved).
+Event<>& appSuspended();
+Event<>& appResumed();
+Event<>& appQuitting();
+
+// Settings from the command line that the engine's services take up when they start.
+struct LaunchSettings {
+    uint32_t seed = 0;        // the shared random source
+    bool headless = false;    // no window, no GL, no audio device
+    std::string saveDir;      // the private save folder
+    std::string prefsFile;    // the preference store
+    std::string resourceDir;  // authored resources
+};
+const LaunchSettings& launchSettings();
+void setLaunchSettings(LaunchSettings settings);
+
+// Drops every handler; for tests.
+void resetForTests();
+
+}  // namespace engine::automation
