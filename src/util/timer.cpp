@@ -9,6 +9,16 @@ Timer* Timer::create(std::string name) {
     return o->addComponent<Timer>();
 }
 
+Timer* Timer::shared(std::string_view name, bool ignoreTimeScale, bool keepAcrossScenes) {
+    engine::World& w = engine::world();
+    if (engine::GameObject* o = w.find(name))
+        if (Timer* t = o->getComponent<Timer>()) return t;
+    Timer* t = create(std::string(name));
+    t->ignoreTimeScale = ignoreTimeScale;
+    if (keepAcrossScenes) w.keepAlive(&t->gameObject());
+    return t;
+}
+
 Timer* Timer::doThisAndSelfDestruct(float duration, Callback callback) {
     if (duration <= 0 || !callback) return nullptr;
     Timer* t = create("Timer-AutoDestruct");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -26,6 +27,10 @@ public:
     // Arms a one-shot timer on a scene object "Timer-AutoDestruct" that calls callback and
     // then destroys itself. None when duration <= 0 or there is no callback.
     static Timer* doThisAndSelfDestruct(float duration, Callback callback);
+
+    // The timer on the active scene object of that name, created on first use. Shared
+    // timers (the button cooldown, the tween-out timer) live across scene loads.
+    static Timer* shared(std::string_view name, bool ignoreTimeScale, bool keepAcrossScenes = true);
 
     // Arms the timer: replaces the callbacks with listener (which may be empty); keeps paused.
     void setTimer(float wait, Callback listener, bool autoLoop = false);
