@@ -1,0 +1,40 @@
+// Variation inside a loaded body: each BodyPart picks one of its alternative meshes (an
+// outfit colour, a scarf), and the selector picks one index for all of them whenever the
+// body is shown.
+//
+// Hook: `isUsingLowQuality` answers whether the game runs in low quality, which shows
+// the simpler mesh; unset means high quality.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/mesh.h"
+#include "platform/engine/object.h"
+
+namespace slopes {
+
+class BodyPart : public engine::Component {
+public:
+    static inline std::function<bool()> isUsingLowQuality;
+
+    void awake() override;
+    void setMesh(int index);
+
+    std::vector<engine::MeshId> alternatives;
+    engine::MeshRenderer* meshFilter = nullptr;
+    engine::MeshId lowQualityMesh = -1;
+};
+
+class CharacterOutfitSelector : public engine::Component {
+public:
+    void onEnable() override;
+    // Collects every part below, inactive ones included (done by the template).
+    void gatherParts();
+
+    std::vector<BodyPart*> parts;
+    int alternativesCount = 5;
+    int debugIndex = -1;
+};
+
+}  // namespace slopes
