@@ -14,8 +14,11 @@
 #include "app/script.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/files.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/presenter.h"
+#include "platform/engine/random.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
@@ -152,13 +155,13 @@ int runApp(const Options& options) {
     }
 
     bool headless = options.headless;
+    std::string fallback;  // said once nothing else can stop the run
     if (!headless && !displaySupportBuilt()) {
         headless = true;
-        if (options.screenshots.empty()) say("no display support built; running headless");
+        fallback = "no display support built; running headless";
     } else if (!headless && !displayAvailable()) {
         headless = true;
-        if (options.screenshots.empty())
-            say("no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); running headless");
+        fallback = "no display found (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); running headless";
     }
     if (headless && !options.screenshots.empty()) {
         say("--screenshot needs a display (use SDL_VIDEODRIVER=offscreen to render without a window)");
@@ -182,6 +185,8 @@ int runApp(const Options& options) {
         }
     }
 
+    if (!fallback.empty()) say(fallback);
+
     std::unique_ptr<engine::Presenter> presenter;
     if (!headless) {
         std::string error;
@@ -197,14 +202,17 @@ int runApp(const Options& options) {
         }
     }
 
-    const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
-    engine::automation::LaunchSettings settings;
-    settings.seed = seed;
-    settings.headless = headless;
-    settings.saveDir = options.saveDir;
-    settings.prefsFile = options.prefsFile;
-    settings.resourceDir = SLOPES_RESOURCE_DIR;
-    engine::automation::setLaunchSettings(settings);
+    uint64_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+    } else {
+        std::random_device device;
+        seed = (static_cast<uint64_t>(device()) << 32) | device();
+    }
+    engine::Random::shared().setSeed(seed);
+    engine::SaveFolder::get().setRoot(options.saveDir);
+    engine::Preferences::get().open(options.prefsFile);
+    engine::automation::setLaunchSettings({seed, headless});
 
     engine::World& world = engine::World::get();
     if (options.clock)
@@ -230,6 +238,7 @@ int runApp(const Options& options) {
     bool ok = driver.screenshotsOk();
 
     engine::automation::appQuitting().invoke();
+    engine::Preferences::get().save();
     engine::trace::event("quit", {{"reason", reason}});
     if (!engine::trace::close()) {
         say("--trace: writing '" + options.tracePath + "' failed");

@@ -1,8 +1,5 @@
 #include "app/options.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -13,6 +10,8 @@
 #include <system_error>
 
 #include "app/bot.h"
+#include "platform/engine/files.h"
+#include "platform/engine/preferences.h"
 
 namespace app {
 
@@ -43,6 +42,15 @@ int64_t parseWhole(const std::string& flag, const std::string& text, int64_t lo,
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi)
         fail(flag, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
                        inQuotes(text));
+    return v;
+}
+
+uint64_t parseSeed(const std::string& text) {
+    uint64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+        fail("--seed", "expected a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) +
+                           ", got " + inQuotes(text));
     return v;
 }
 
@@ -80,22 +88,10 @@ void checkParentFolder(const std::string& flag, const std::string& path) {
     if (!fs::is_directory(parent, ec)) fail(flag, "no folder " + inQuotes(parent.string()) + " for " + inQuotes(path));
 }
 
-std::string homeDir() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
-
-std::string dataHome() {
-    // Relative XDG paths are to be ignored.
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return x;
-    return homeDir() + "/.local/share";
-}
-
 }  // namespace
 
-std::string defaultSaveDir() { return dataHome() + "/slopes/saves"; }
-std::string defaultPrefsFile() { return dataHome() + "/slopes/preferences"; }
+std::string defaultSaveDir() { return engine::SaveFolder::defaultRoot(); }
+std::string defaultPrefsFile(const std::string& saveDir) { return engine::Preferences::defaultFileFor(saveDir); }
 
 ParseResult parseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
@@ -107,7 +103,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::pair<std::string, std::string>> shots;
 
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
-    cli.add_option("--seed", seed, "Seed of the shared random source (0..4294967295)")->type_name("N");
+    cli.add_option("--seed", seed, "Seed of the shared random source (a whole number, 0 or more)")->type_name("N");
     cli.add_option("--dt", dt, "Fixed frame step in seconds (default 1/60)")->type_name("S");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this much game time")->type_name("S");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->type_name("N");
@@ -140,7 +136,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
 
     try {
         if (cli.count("--seed"))
-            o.seed = static_cast<uint32_t>(parseWhole("--seed", seed, 0, std::numeric_limits<uint32_t>::max()));
+            o.seed = parseSeed(seed);
         if (cli.count("--dt")) {
             o.dtSeconds = parseSeconds("--dt", dt);
             if (o.dtSeconds <= 0 || o.dtSeconds > 0.1)
@@ -170,7 +166,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             else
                 checkParentFolder("--prefs", o.prefsFile);
         } else {
-            o.prefsFile = defaultPrefsFile();
+            // Beside the save folder, so a run with its own --save-dir touches nothing else.
+            o.prefsFile = defaultPrefsFile(o.saveDir);
         }
         if (cli.count("--clock")) {
             o.clock = engine::WallClock::parse(clock);
@@ -180,6 +177,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         if (cli.count("--script")) checkReadableFile("--script", o.scriptPath);
         if (cli.count("--trace")) {
             if (o.tracePath.empty()) fail("--trace", "expected a file");
+            std::error_code ec;
+            if (fs::is_directory(o.tracePath, ec)) fail("--trace", inQuotes(o.tracePath) + " is a folder");
             checkParentFolder("--trace", o.tracePath);
         }
         for (const auto& [when, path] : shots) {

@@ -17,15 +17,15 @@ struct Screenshot {
 
 struct Options {
     bool headless = false;
-    std::optional<uint32_t> seed;  // none: a fresh seed per launch
+    std::optional<uint64_t> seed;  // none: a fresh seed per launch
     double dtSeconds = 1.0 / 60.0;
     bool dtGiven = false;          // a window then steps by --dt too, not by the real clock
     // Stop conditions; at most one.
     std::optional<double> stopAfterGameSeconds;
     std::optional<int64_t> stopAfterFrames;
     std::optional<int64_t> stopAfterRuns;
-    std::string saveDir;
-    std::string prefsFile;
+    std::string saveDir;    // the default folder unless given
+    std::string prefsFile;  // beside the save folder unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
     std::string scriptPath;
@@ -49,6 +49,6 @@ ParseResult parseCommandLine(int argc, const char* const* argv);
 
 // The save folder and preference file used when the flags do not name them.
 std::string defaultSaveDir();
-std::string defaultPrefsFile();
+std::string defaultPrefsFile(const std::string& saveDir);
 
 }  // namespace app

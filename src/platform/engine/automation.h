@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "platform/engine/event.h"
@@ -35,12 +34,11 @@ Event<>& appResumed();
 Event<>& appQuitting();
 
 // Settings from the command line that the engine's services take up when they start.
+// (The save folder, preference file, resource root and random seed are set on their
+// own services: SaveFolder, Preferences, Resources, Random.)
 struct LaunchSettings {
-    uint32_t seed = 0;        // the shared random source
-    bool headless = false;    // no window, no GL, no audio device
-    std::string saveDir;      // the private save folder
-    std::string prefsFile;    // the preference store
-    std::string resourceDir;  // authored resources
+    uint64_t seed = 0;      // what the shared random source was seeded with
+    bool headless = false;  // no window, no GL, no audio device
 };
 const LaunchSettings& launchSettings();
 void setLaunchSettings(LaunchSettings settings);

@@ -1,0 +1,213 @@
+// The slopes executable end to end: exit codes, messages, trace and summary output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/bot.h"
+#include "run_binary.h"
+
+using apptest::readFile;
+using apptest::runSlopes;
+using apptest::TempDir;
+
+namespace {
+
+int lineCount(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+std::vector<nlohmann::json> parseJsonLines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        try {
+            out.push_back(nlohmann::json::parse(l));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not JSON: " << l << " (" << e.what() << ")";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SlopesBinary, BadArgumentsExit2WithOneLineNamingTheFlag) {
+    TempDir dir;
+    const std::string aFile = dir.write("file.txt", "x");
+    const std::string aDir = dir.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    std::vector<Case> cases = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--headless", "stray"}, "stray"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "0x10"}, "--seed"},
+        {{"--seed", "1", "--seed", "2"}, "--seed"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "0.5"}, "--dt"},
+        {{"--dt", "1/60"}, "--dt"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--runs", "-3"}, "--runs"},
+        {{"--seconds", "1", "--frames", "2"}, "--seconds"},
+        {{"--frames", "1", "--runs", "2"}, "--frames"},
+        {{"--runs", "1", "--seconds", "2"}, "--runs"},
+        {{"--clock", "2023-02-29T10:00:00"}, "--clock"},
+        {{"--clock", "2024-01-01 10:00:00"}, "--clock"},
+        {{"--size", "99x500"}, "--size"},
+        {{"--size", "800x9000"}, "--size"},
+        {{"--size", "800"}, "--size"},
+        {{"--size", "x800"}, "--size"},
+        {{"--size", "800x800x2"}, "--size"},
+        {{"--script", dir.file("missing.txt")}, "--script"},
+        {{"--script", aDir}, "--script"},
+        {{"--trace", dir.file("no/folder/t.jsonl")}, "--trace"},
+        {{"--trace", aDir}, "--trace"},
+        {{"--save-dir", aFile}, "--save-dir"},
+        {{"--prefs", aDir}, "--prefs"},
+        {{"--prefs", dir.file("no/folder/prefs")}, "--prefs"},
+        {{"--screenshot", "1"}, "--screenshot"},
+        {{"--screenshot", "-1", dir.file("a.png")}, "--screenshot"},
+        {{"--screenshot", "soon", dir.file("a.png")}, "--screenshot"},
+        {{"--screenshot", "1", dir.file("no/folder/a.png")}, "--screenshot"},
+        {{"--seconds", "2", "--screenshot", "3", dir.file("a.png")}, "--screenshot"},
+        {{"--headless", "--screenshot", "1", dir.file("a.png")}, "--screenshot"},
+        // Asking for a window that cannot open here (no display in the environment).
+        {{"--screenshot", "1", dir.file("a.png")}, "--screenshot"},
+    };
+    if (!app::botAvailable()) cases.push_back({{"--headless", "--bot", "--frames", "1"}, "--bot"});
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        apptest::RunResult r = runSlopes(c.args, dir);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(SlopesBinary, BadScriptLinesExit2WithTheLineNumber) {
+    TempDir dir;
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 jump\n", "line 1: unknown action 'jump'"},
+        {"# fine\n0 tap 0.5 0.5\n1 tap 0.5\n", "line 3: 'tap' takes 2 arguments"},
+        {"0 press\n", "line 1: 'press' takes 1 argument"},
+        {"abc quit\n", "line 1: time 'abc' is not a number"},
+        {"-0.5 quit\n", "line 1: time -0.5 is negative"},
+        {"1 tap 1.01 0\n", "line 1: X 1.01 is outside 0..1"},
+        {"\n\n1 down 0 2\n", "line 3: Y 2 is outside 0..1"},
+        {"2 back\n1 back\n", "line 2: time 1 is before the time of the line above"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string script = dir.write("script.txt", c.script);
+        std::string trace = dir.file("t.jsonl");
+        apptest::RunResult r = runSlopes({"--headless", "--frames", "5", "--script", script, "--trace", trace}, dir);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // The run did not start: no trace was even opened.
+        EXPECT_FALSE(std::filesystem::exists(trace));
+    }
+}
+
+TEST(SlopesBinary, HeadlessRunWritesValidTraceAndTheSameBytesEveryTime) {
+    TempDir dir;
+    std::string script = dir.write("script.txt",
+                                   "0.5 tap 0.5 0.5\n"
+                                   "1 press NoSuchWidget\n"
+                                   "2 back\n");
+    const std::string first = dir.file("t1.jsonl"), second = dir.file("t2.jsonl");
+    for (const std::string& trace : {first, second}) {
+        apptest::RunResult r =
+            runSlopes({"--headless", "--seed", "3", "--seconds", "5", "--script", script, "--trace", trace}, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    const std::string text = readFile(first);
+    EXPECT_EQ(text, readFile(second));
+
+    std::vector<nlohmann::json> events = parseJsonLines(text);
+    ASSERT_GE(events.size(), 2u);
+    int64_t lastFrame = 0;
+    for (const nlohmann::json& e : events) {
+        ASSERT_TRUE(e.is_object());
+        ASSERT_TRUE(e.contains("frame") && e["frame"].is_number_integer()) << e;
+        ASSERT_TRUE(e.contains("t") && e["t"].is_number()) << e;
+        ASSERT_TRUE(e.contains("ut") && e["ut"].is_number()) << e;
+        ASSERT_TRUE(e.contains("event") && e["event"].is_string()) << e;
+        EXPECT_GE(e["frame"].get<int64_t>(), lastFrame) << e;
+        lastFrame = e["frame"].get<int64_t>();
+    }
+    EXPECT_EQ(events.front()["event"], "launch");
+    EXPECT_EQ(events.front()["seed"], 3);
+    EXPECT_EQ(events.back()["event"], "quit");
+    EXPECT_EQ(events.back()["reason"], "seconds");
+    EXPECT_EQ(events.back()["frame"], 300);
+    EXPECT_NEAR(events.back()["t"].get<double>(), 5.0, 1e-3);
+    bool sawScriptError = std::any_of(events.begin(), events.end(), [](const nlohmann::json& e) {
+        return e["event"] == "scriptError" && e["name"] == "NoSuchWidget" && e["line"] == 2;
+    });
+    EXPECT_TRUE(sawScriptError) << text;
+}
+
+TEST(SlopesBinary, StopConditionsAndScriptQuit) {
+    TempDir dir;
+    const std::string quitScript = dir.write("quit.txt", "0.25 quit\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {{"--frames", "7"}, "frames", 7},
+        {{"--seconds", "1", "--dt", "0.1"}, "seconds", 10},
+        {{"--script", quitScript, "--dt", "0.05"}, "quit", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> args = {"--headless", "--trace", dir.file("t.jsonl")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        apptest::RunResult r = runSlopes(args, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<nlohmann::json> events = parseJsonLines(readFile(dir.file("t.jsonl")));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()["reason"], c.reason);
+        EXPECT_EQ(events.back()["frame"], c.frames);
+    }
+}
+
+TEST(SlopesBinary, SummaryPrintsOneJsonObject) {
+    TempDir dir;
+    apptest::RunResult r = runSlopes({"--headless", "--frames", "3", "--summary"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lineCount(r.out), 1) << r.out;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(j.contains("runs"));
+    EXPECT_TRUE(j["runs"].is_array());
+}
+
+TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
+    TempDir dir;
+    apptest::RunResult r = runSlopes({"--frames", "2"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+
+    apptest::RunResult help = runSlopes({"--help"}, dir);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--save-dir", "--prefs",
+                             "--clock", "--bot", "--script", "--trace", "--summary", "--screenshot", "--size"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
