@@ -54,3 +54,6 @@ struct Bounds {
 };
 
 }  // namespace engine
+
+// The helpers (lerp, smooth damp, look rotation, Euler angles...) come with the types.
+#include "platform/engine/mathf.h"

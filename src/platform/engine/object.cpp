@@ -27,7 +27,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         Quat pr = parent_ ? parent_->rotation() : Quat(1, 0, 0, 0);
         localRotation_ = glm::normalize(glm::inverse(pr) * wr);
-        localScale_ = ws / glm::max(ps, Vec3(1e-6f));
+        // Component by component, keeping the sign of a mirroring parent.
+        for (int i = 0; i < 3; ++i) localScale_[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
         markDirty();
         setPosition(wp);
     } else {
@@ -84,43 +85,10 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
-static Quat eulerToQuat(const Vec3& deg) {
-    // Z first, then X, then Y, all about fixed axes: q = qy * qx * qz.
-    Vec3 r = deg * kDeg2Rad;
-    Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return qy * qx * qz;
-}
-
-static float wrapDegrees(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    return a;
-}
-
-static Vec3 quatToEuler(const Quat& q) {
-    // Inverse of eulerToQuat (rotation matrix R = Ry * Rx * Rz).
-    Mat4 m = glm::mat4_cast(glm::normalize(q));
-    // glm is column-major: m[col][row].
-    float sx = -m[2][1];
-    sx = glm::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0;
-    }
-    return Vec3(wrapDegrees(x * kRad2Deg), wrapDegrees(y * kRad2Deg), wrapDegrees(z * kRad2Deg));
-}
-
-Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
-Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+Vec3 Transform::localEulerAngles() const { return engine::eulerAngles(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(euler(degrees)); }
+Vec3 Transform::eulerAngles() const { return engine::eulerAngles(rotation()); }
+void Transform::setEulerAngles(const Vec3& degrees) { setRotation(euler(degrees)); }
 
 void Transform::updateWorld() const {
     if (!dirty_) return;
