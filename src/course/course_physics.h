@@ -1,0 +1,45 @@
+// The course's use of trigger physics, in one place: the collider shapes its templates
+// carry, the collision layers, and the overlap queries of the continue sweep and the
+// disposer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/physics.h"
+
+namespace slopes {
+
+constexpr int LAYER_COLLECTABLES = 10;
+constexpr int LAYER_STATIC_OBSTACLES = 12;
+constexpr int LAYER_MOVING_OBSTACLES = 15;
+constexpr int LAYER_DEAD_SKIERS = 16;
+
+constexpr uint32_t layerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+
+enum class ColliderShape : uint8_t { None, Sphere, Box, Capsule };
+
+// A collider as a template describes it. Sphere: size.x is the radius. Box: size is the
+// full size. Capsule: size.x is the radius, size.y the height, along local Y.
+struct ColliderSpec {
+    ColliderShape shape = ColliderShape::None;
+    engine::Vec3 center{0};
+    engine::Vec3 size{0};
+    bool isTrigger = true;
+};
+
+// World bounds of a collider of this spec under a transform (the bounds of the shape's
+// local box, rotated); the content checker measures layouts with the same numbers.
+engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& localToWorld);
+
+// Adds the collider to `object` (on the object's layer); null for ColliderShape::None.
+engine::Collider* addCollider(engine::GameObject& object, const ColliderSpec& spec);
+
+// Active colliders on the layers of `mask` whose bounds meet the volume. `out` is
+// cleared first; reserve it to keep queries free of allocation.
+void overlapSphere(const engine::Vec3& center, float radius, uint32_t mask, std::vector<engine::Collider*>& out);
+void overlapBox(const engine::Bounds& box, uint32_t mask, std::vector<engine::Collider*>& out);
+
+}  // namespace slopes

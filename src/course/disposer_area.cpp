@@ -1,0 +1,25 @@
+#include "course/disposer_area.h"
+
+#include "course/level.h"
+#include "course/pooled_item.h"
+
+namespace slopes {
+
+engine::Bounds DisposerArea::volume() const {
+    engine::Vec3 skier = LevelHooks::skierPosition();
+    return engine::Bounds{engine::Vec3(0, 0, skier.z + distanceBehind + halfSize.z), halfSize};
+}
+
+void DisposerArea::update() {
+    overlapBox(volume(), mask, found_);
+    for (engine::Collider* c : found_) {
+        auto* ref = c->gameObject().getComponent<PoolableReference>();
+        // Colliders that belong to no pooled object are not ours to give back.
+        if (!ref || !ref->reference || !ref->reference->isActive) continue;
+        ref->reference->dispose();
+        ++disposed_;
+    }
+    found_.clear();
+}
+
+}  // namespace slopes

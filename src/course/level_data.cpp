@@ -1,0 +1,155 @@
+#include "course/level_data.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace slopes {
+
+LevelData::~LevelData() {
+    for (auto& l : levels)
+        if (l == this) l = nullptr;
+    if (currentLevel == this) currentLevel = nullptr;
+}
+
+void LevelData::unloadLevels() {
+    engine::World& w = engine::world();
+    for (LevelData* l : levels)
+        if (l) w.destroyImmediate(&l->gameObject());
+    levels.clear();
+    currentLevel = nullptr;
+    if (headStartPiece) w.destroyImmediate(&headStartPiece->gameObject());
+    headStartPiece = nullptr;
+}
+
+void LevelData::instantiatePieces() {
+    if (!description) return;
+    SchemaReport local;
+    SchemaReport& report = loadReport_ ? *loadReport_ : local;
+    Field root(*description, resourcePath, "", report);
+    if (!root.isObject()) return;
+    maxSpeed = root.number("maxSpeed", 10);
+    Field list = root.child("pieces");
+    if (!list.isArray()) return;
+    pieces.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (BaseLevelPiece* p = LevelPieceKinds::build(list.at(i), &transform())) pieces.push_back(p);
+    local.log();
+}
+
+LevelData* LevelData::makeSet(const Json& json, std::string_view file, SchemaReport& report) {
+    engine::GameObject* o = engine::world().createObject(std::string(file));
+    auto* set = o->addComponent<LevelData>();
+    set->resourcePath = std::string(file);
+    set->description = &json;
+    set->loadReport_ = &report;
+    set->instantiatePieces();
+    set->loadReport_ = nullptr;
+    if (set->pieces.empty()) {
+        report.add(file, "pieces", "holds no piece; the set is skipped");
+        engine::world().destroyImmediate(o);
+        return nullptr;
+    }
+    return set;
+}
+
+void LevelData::loadLevels(bool editMode) {
+    if (!editMode) {
+        unloadLevels();
+        levels.assign(static_cast<size_t>(std::max(maxLevel, 0)), nullptr);
+        for (int n = 1; n <= maxLevel; ++n) {
+            std::string path = std::string(PATH_LEVEL_DATA_TEMPLATES) + std::to_string(n);
+            SchemaReport report;
+            std::string error;
+            const Json* json = loadJson(path, &error);
+            if (!json)
+                report.add(path, "", error + "; the set is skipped");
+            else
+                levels[static_cast<size_t>(n - 1)] = makeSet(*json, path, report);
+            report.log();
+        }
+    } else {
+        for (LevelData* l : levels)
+            if (l && l->pieces.empty()) l->instantiatePieces();
+    }
+    currentLevel = levels.empty() ? nullptr : levels[0];
+
+    if (!headStartPiece) {
+        SchemaReport report;
+        std::string error;
+        if (const Json* json = loadJson("HeadStartLevelPiece", &error)) {
+            Field desc(*json, "HeadStartLevelPiece", "", report);
+            std::string kind = desc.text("kind", "");
+            if (LevelPieceKinds::isRegistered(kind)) {
+                engine::GameObject* holder = engine::world().createObject("HeadStartLevelPiece");
+                headStartPiece = LevelPieceKinds::build(desc, &holder->transform());
+            } else {
+                // Room for the head-start piece: until its kind is built, head starts lay
+                // the set's ordinary pieces.
+                engine::log::info("HeadStartLevelPiece: piece kind \"" + kind + "\" not available; head starts use ordinary pieces");
+            }
+        } else {
+            engine::log::warning("HeadStartLevelPiece: " + error);
+        }
+        report.log();
+    }
+}
+
+namespace {
+// The next loaded set after `from` (1-based), wrapping; counts wraps. 0 when none is loaded.
+int nextLoaded(int from, int* wraps) {
+    int n = LevelData::maxLevel;
+    int l = from;
+    for (int tries = 0; tries < n; ++tries) {
+        l += 1;
+        if (l > n) {
+            l = 1;
+            if (wraps) ++*wraps;
+        }
+        size_t i = static_cast<size_t>(l - 1);
+        if (i < LevelData::levels.size() && LevelData::levels[i]) return l;
+    }
+    return 0;
+}
+}  // namespace
+
+void LevelData::resetLevel() {
+    int l = nextLoaded(level, nullptr);
+    visualLevel = 1;
+    currentMaxSpeed = START_SPEED;
+    if (l == 0) {
+        currentLevel = nullptr;
+        return;
+    }
+    level = l;
+    currentLevel = levels[static_cast<size_t>(level - 1)];
+    currentLevel->currentPiece = -1;
+}
+
+void LevelData::advanceLevel() {
+    int wraps = 0;
+    int l = nextLoaded(level, &wraps);
+    if (l == 0) return;
+    level = l;
+    visualLevel += wraps;
+    currentLevel = levels[static_cast<size_t>(level - 1)];
+    currentMaxSpeed += SPEED_PER_SET;
+    currentLevel->currentPiece = -1;
+}
+
+BaseLevelPiece* LevelData::getNext() {
+    if (headstarting && headstarting() && headStartPiece) return headStartPiece;
+    currentPiece += 1;
+    if (currentPiece < 0 || static_cast<size_t>(currentPiece) >= pieces.size()) return nullptr;
+    return pieces[static_cast<size_t>(currentPiece)];
+}
+
+BaseLevelPiece* LevelData::getNextLevelPiece() {
+    if (!currentLevel) return nullptr;
+    if (BaseLevelPiece* p = currentLevel->getNext()) return p;
+    advanceLevel();
+    return currentLevel ? currentLevel->getNext() : nullptr;
+}
+
+}  // namespace slopes

@@ -1,0 +1,70 @@
+// The eight authored level sets, played in order, and the course speed, which rises
+// each time a set is finished. Set n is the resource "LevelData/n":
+//   {"maxSpeed": 10, "pieces": [{"kind": "PremadeLevelPiece", ...}, ...]}
+// (piece descriptions: level_piece.h). A set that is missing, broken or empty is
+// reported when the sets load and skipped in play.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "course/content.h"
+#include "course/level_piece.h"
+#include "platform/engine/object.h"
+
+namespace slopes {
+
+class LevelData : public engine::Component {
+public:
+    static constexpr std::string_view PATH_LEVEL_DATA_TEMPLATES = "LevelData/";
+    static constexpr float START_SPEED = 9;
+    static constexpr float SPEED_PER_SET = 1.2f;
+    static constexpr float SPEED_PER_HEAD_START = 1;
+
+    std::vector<BaseLevelPiece*> pieces;
+    float maxSpeed = 10;
+    int currentPiece = -1;
+    std::string resourcePath;
+    const Json* description = nullptr;
+
+    // 1-based number of the current set.
+    static inline int level = 1;
+    static inline int maxLevel = 8;
+    // Index = number - 1; null where a set could not be loaded.
+    static inline std::vector<LevelData*> levels;
+    static inline LevelData* currentLevel = nullptr;
+    // The course speed: the skier's target speed and the reference of moving hazards.
+    static inline float currentMaxSpeed = START_SPEED;
+    // 1 plus the times the sets wrapped around in this run.
+    static inline int visualLevel = 1;
+    static inline BaseLevelPiece* headStartPiece = nullptr;
+
+    // Hook: skier's Controller.headstarting. Unset: never.
+    static inline std::function<bool()> headstarting;
+
+    ~LevelData() override;
+
+    // Normal mode loads "LevelData/1".."LevelData/<maxLevel>"; edit mode keeps the sets
+    // already put into `levels`.
+    static void loadLevels(bool editMode);
+    // A set from its description (tests, the checker); null when it holds no piece.
+    static LevelData* makeSet(const Json& json, std::string_view file, SchemaReport& report);
+    static void resetLevel();
+    static BaseLevelPiece* getNextLevelPiece();
+    static void advanceLevel();
+    // For the head-start boost (it calls this when activated): the course speed rises by 1.
+    static void onHeadStartActivated() { currentMaxSpeed += SPEED_PER_HEAD_START; }
+    // Destroys the loaded sets and the head-start piece.
+    static void unloadLevels();
+
+    BaseLevelPiece* getNext();
+    // Builds the set's pieces, as children of its object, from its description.
+    void instantiatePieces();
+
+private:
+    SchemaReport* loadReport_ = nullptr;
+};
+
+}  // namespace slopes
