@@ -1,0 +1,37 @@
+// The widget kit's shared resources, made once at start: the DejaVu fonts and the UI atlas
+// (sprites and glyphs in one texture, registered with the engine's TextureLibrary).
+#pragma once
+
+#include <string>
+
+#include "platform/ui/atlas.h"
+#include "platform/ui/font.h"
+
+namespace ui {
+
+class Kit {
+public:
+    static Kit& get();
+    static constexpr const char* TEXTURE_NAME = "ui.atlas";
+
+    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for first; set before init.
+    static void setFontDirectory(std::string dir);
+
+    // Builds fonts and atlas once; later calls do nothing. False if no font could be read
+    // (labels then measure and draw nothing; sprites still work).
+    bool init();
+    bool ready() const { return ready_; }
+
+    const Atlas& atlas() const { return atlas_; }
+    const Font& font(bool bold = false) const { return bold && bold_.loaded() ? bold_ : regular_; }
+
+private:
+    Kit() = default;
+    bool ready_ = false;
+    bool fontsOk_ = false;
+    Atlas atlas_;
+    Font regular_;
+    Font bold_;
+};
+
+}  // namespace ui
