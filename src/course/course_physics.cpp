@@ -2,89 +2,55 @@
 
 #include <algorithm>
 
+#include "platform/engine/world.h"
+
 namespace slopes {
 
 using engine::Bounds;
 using engine::Vec3;
 
-namespace {
-// Live shape colliders, for the overlap queries.
-std::vector<engine::Collider*>& live() {
-    static std::vector<engine::Collider*> v = [] {
-        std::vector<engine::Collider*> r;
-        r.reserve(4096);
-        return r;
-    }();
-    return v;
-}
-
-// World bounds of a local box under a transform.
-Bounds boxBounds(const engine::Mat4& m, const Vec3& center, const Vec3& half) {
-    Vec3 c = Vec3(m * engine::Vec4(center, 1));
+engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& m) {
+    Vec3 half = spec.shape == ColliderShape::Box       ? spec.size * 0.5f
+                : spec.shape == ColliderShape::Capsule ? Vec3(spec.size.x, std::max(spec.size.y * 0.5f, spec.size.x), spec.size.x)
+                                                       : Vec3(spec.size.x);
+    Vec3 c = Vec3(m * engine::Vec4(spec.center, 1));
     Vec3 e(0);
-    for (int axis = 0; axis < 3; ++axis) {
-        Vec3 col = Vec3(m[axis]);
-        e += glm::abs(col) * half[axis];
-    }
+    for (int axis = 0; axis < 3; ++axis) e += glm::abs(Vec3(m[axis])) * half[axis];
     return Bounds{c, e};
 }
 
-Vec3 halfSize(ColliderShape shape, const Vec3& size) {
-    return shape == ColliderShape::Box       ? size * 0.5f
-           : shape == ColliderShape::Capsule ? Vec3(size.x, std::max(size.y * 0.5f, size.x), size.x)
-                                             : Vec3(size.x);
-}
-
-class ShapeCollider : public engine::Collider {
-public:
-    ColliderShape shape = ColliderShape::Sphere;
-    Vec3 size{0.5f};
-
-    Bounds worldBounds() const override { return boxBounds(transform().localToWorld(), center, halfSize(shape, size)); }
-    Vec3 closestPoint(const Vec3& p) const override { return worldBounds().closestPoint(p); }
-    void onEnable() override {
-        engine::Collider::onEnable();
-        auto& v = live();
-        if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
-    }
-    void onDisable() override {
-        engine::Collider::onDisable();
-        std::erase(live(), this);
-    }
-    ~ShapeCollider() override { std::erase(live(), this); }
-};
-
-template <class Test>
-void query(uint32_t mask, std::vector<engine::Collider*>& out, Test test) {
-    out.clear();
-    for (engine::Collider* c : live()) {
-        if (!(mask & layerBit(c->layer()))) continue;
-        if (!c->gameObject().activeInHierarchy() || c->gameObject().destroyed()) continue;
-        if (test(c->worldBounds())) out.push_back(c);
-    }
-}
-}  // namespace
-
-Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& localToWorld) {
-    return boxBounds(localToWorld, spec.center, halfSize(spec.shape, spec.size));
-}
-
 engine::Collider* addCollider(engine::GameObject& object, const ColliderSpec& spec) {
-    if (spec.shape == ColliderShape::None) return nullptr;
-    auto* c = object.addComponent<ShapeCollider>();
-    c->shape = spec.shape;
-    c->size = spec.size;
+    engine::Collider* c = nullptr;
+    switch (spec.shape) {
+    case ColliderShape::None: return nullptr;
+    case ColliderShape::Sphere: {
+        auto* s = object.addComponent<engine::SphereCollider>();
+        s->radius = spec.size.x;
+        c = s;
+        break;
+    }
+    case ColliderShape::Box: {
+        auto* b = object.addComponent<engine::BoxCollider>();
+        b->size = spec.size;
+        c = b;
+        break;
+    }
+    case ColliderShape::Capsule: {
+        auto* k = object.addComponent<engine::CapsuleCollider>();
+        k->radius = spec.size.x;
+        k->height = spec.size.y;
+        k->direction = 1;
+        c = k;
+        break;
+    }
+    }
     c->center = spec.center;
     c->isTrigger = spec.isTrigger;
     return c;
 }
 
 void overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<engine::Collider*>& out) {
-    query(mask, out, [&](const Bounds& b) { return glm::length(b.closestPoint(center) - center) <= radius; });
-}
-
-void overlapBox(const Bounds& box, uint32_t mask, std::vector<engine::Collider*>& out) {
-    query(mask, out, [&](const Bounds& b) { return b.intersects(box); });
+    engine::world().physics().overlapSphere(center, radius, mask, out);
 }
 
 }  // namespace slopes

@@ -12,12 +12,11 @@
 
 namespace slopes {
 
-constexpr int LAYER_COLLECTABLES = 10;
-constexpr int LAYER_STATIC_OBSTACLES = 12;
-constexpr int LAYER_MOVING_OBSTACLES = 15;
-constexpr int LAYER_DEAD_SKIERS = 16;
-
-constexpr uint32_t layerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+constexpr int LAYER_COLLECTABLES = engine::kLayerCollectables;
+constexpr int LAYER_STATIC_OBSTACLES = engine::kLayerStaticObstacles;
+constexpr int LAYER_MOVING_OBSTACLES = engine::kLayerMovingObstacles;
+constexpr int LAYER_DEAD_SKIERS = engine::kLayerDeadSkiers;
+using engine::layerBit;
 
 enum class ColliderShape : uint8_t { None, Sphere, Box, Capsule };
 
@@ -30,16 +29,15 @@ struct ColliderSpec {
     bool isTrigger = true;
 };
 
-// World bounds of a collider of this spec under a transform (the bounds of the shape's
-// local box, rotated); the content checker measures layouts with the same numbers.
+// Bounds that hold a collider of this spec under a transform (the shape's local box,
+// rotated): the content checker measures layouts with them, so it never under-counts.
 engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& localToWorld);
 
 // Adds the collider to `object` (on the object's layer); null for ColliderShape::None.
 engine::Collider* addCollider(engine::GameObject& object, const ColliderSpec& spec);
 
-// Active colliders on the layers of `mask` whose bounds meet the volume. `out` is
-// cleared first; reserve it to keep queries free of allocation.
+// Active colliders on the layers of `mask` that meet the sphere. `out` is cleared first;
+// reserve it to keep queries free of allocation.
 void overlapSphere(const engine::Vec3& center, float radius, uint32_t mask, std::vector<engine::Collider*>& out);
-void overlapBox(const engine::Bounds& box, uint32_t mask, std::vector<engine::Collider*>& out);
 
 }  // namespace slopes

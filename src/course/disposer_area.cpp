@@ -5,13 +5,13 @@
 
 namespace slopes {
 
-engine::Bounds DisposerArea::volume() const {
+engine::Vec3 DisposerArea::center() const {
     engine::Vec3 skier = LevelHooks::skierPosition();
-    return engine::Bounds{engine::Vec3(0, 0, skier.z + distanceBehind + halfSize.z), halfSize};
+    return engine::Vec3(0, 0, skier.z + distanceBehind + radius);
 }
 
 void DisposerArea::update() {
-    overlapBox(volume(), mask, found_);
+    overlapSphere(center(), radius, mask, found_);
     for (engine::Collider* c : found_) {
         auto* ref = c->gameObject().getComponent<PoolableReference>();
         // Colliders that belong to no pooled object are not ours to give back.

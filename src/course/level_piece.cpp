@@ -48,6 +48,11 @@ void PremadeLevelPiece::setInstructions(const LevelInstructions* set) {
     targets_.reserve(most);
 }
 
+void PremadeLevelPiece::setInstructions(std::unique_ptr<LevelInstructions> own) {
+    ownLayouts_ = std::move(own);
+    setInstructions(ownLayouts_.get());
+}
+
 std::string_view PremadeLevelPiece::layoutName() const { return instruction ? std::string_view(instruction->name) : std::string_view(); }
 
 bool PremadeLevelPiece::chooseLayout() {
@@ -225,15 +230,27 @@ std::vector<ObjectId> readIds(const Field& desc, std::string_view key, bool requ
 
 template <class P>
 BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
-    std::string path = desc.text("layouts", "", true);
-    if (path.empty()) return nullptr;
-    const LevelInstructions* list = LevelInstructions::load(path, desc.report());
-    if (!list) {
-        desc.child("layouts").error("layout list \"" + path + "\" did not load");
-        return nullptr;
+    Field layouts = desc.child("layouts");
+    const LevelInstructions* list = nullptr;
+    std::unique_ptr<LevelInstructions> own;
+    if (layouts.json().is_object()) {
+        own = LevelInstructions::parse(layouts.json(), desc.file() + ":" + layouts.path(), desc.report());
+        if (own->instructions.empty()) return nullptr;
+        list = own.get();
+    } else {
+        std::string path = desc.text("layouts", "", true);
+        if (path.empty()) return nullptr;
+        list = LevelInstructions::load(path, desc.report());
+        if (!list) {
+            layouts.error("layout list \"" + path + "\" did not load");
+            return nullptr;
+        }
     }
     auto* p = o.addComponent<P>();
-    p->setInstructions(list);
+    if (own)
+        p->setInstructions(std::move(own));
+    else
+        p->setInstructions(list);
     p->randomIndex = desc.boolean("randomIndex", true);
     p->selectIndex = desc.integer("selectIndex", 0);
     if (!p->randomIndex && (p->selectIndex < 0 || static_cast<size_t>(p->selectIndex) >= list->instructions.size()))

@@ -5,6 +5,7 @@
 //
 // Pieces are described in the level sets ("LevelData/N", {"pieces": [...]}) by kind:
 //   {"kind": "PremadeLevelPiece", "layouts": "LevelData/Layouts/forest", "randomIndex": true}
+//   ("layouts" may also hold a layout list inline: {"instructions": [...]})
 //   {"kind": "PremadeLevelPieceWithSplines", "layouts": "...", "powerupSpawnPoints": [...]}
 //   {"kind": "GridGeneratePiece", "rowXPositions": [-3, 0, 3], "allowedObjects": ["tree1"],
 //    "fillWithSameObject": true, "minZoffset": 3, "maxZoffset": 7, "generateLength": 50,
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,8 @@ public:
     std::vector<ObjectId> allowedItems;
 
     void setInstructions(const LevelInstructions* set);
+    // A list of its own (a set that writes its layouts inline).
+    void setInstructions(std::unique_ptr<LevelInstructions> own);
     void activate() override;
     void clear() override;
     std::string_view kindName() const override { return "PremadeLevelPiece"; }
@@ -85,6 +89,7 @@ protected:
     void stopRoutines();
 
     std::vector<ObjectId> targets_;
+    std::unique_ptr<LevelInstructions> ownLayouts_;
     engine::RoutineId placing_ = 0;
     engine::RoutineId splines_ = 0;
 };

@@ -1,0 +1,138 @@
+#include <map>
+#include <set>
+
+#include "course/course_templates.h"
+#include "course/level_spawn_target.h"
+#include "course/spline_poolable.h"
+#include "course_fixture.h"
+
+namespace slopes::testing {
+namespace {
+
+using engine::Vec3;
+
+class PoolTest : public CourseTest {};
+
+engine::GameObject* buildThing(engine::World& w) {
+    engine::GameObject* o = w.createObject("Thing");
+    o->addComponent<BaseObject>();
+    o->addComponent<LevelSpawnTarget>()->target = ObjectId::rock1;
+    return o;
+}
+
+TEST_F(PoolTest, GroupsOfObjectIds) {
+    struct Case {
+        int value;
+        ObstacleGroup group;
+    };
+    const Case cases[] = {{6, ObstacleGroup::OTHER},  {16, ObstacleGroup::Fence}, {-1, ObstacleGroup::OTHER},
+                          {9, ObstacleGroup::OTHER},  {0, ObstacleGroup::Tree},   {8, ObstacleGroup::Rock},
+                          {13, ObstacleGroup::SlalomFlag}, {15, ObstacleGroup::Snowcat}, {17, ObstacleGroup::OTHER},
+                          {-7, ObstacleGroup::OTHER}};
+    for (const Case& c : cases) EXPECT_EQ(ObstacleGroupHelper::getGroupFromSpecific(c.value), c.group) << c.value;
+}
+
+TEST_F(PoolTest, DisposingTwiceQueuesOnce) {
+    engine::world().registerTemplate("Thing", buildThing);
+    auto* pooler = engine::world().createObject("pool")->addComponent<ObjectPooler>();
+    pooler->load("Thing", 2);
+    ASSERT_EQ(pooler->items.size(), 2u);
+    PooledItem* a = pooler->getObject(Vec3(1, 0, -3), engine::kQuatIdentity);
+    EXPECT_EQ(a->transform().position(), Vec3(1, 0, -3));
+    EXPECT_TRUE(a->gameObject().activeSelf());
+    a->dispose();
+    a->dispose();
+    EXPECT_EQ(pooler->items.size(), 2u);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+}
+
+TEST_F(PoolTest, DemandBeyondTheCountIsMetByTemporaryObjects) {
+    engine::world().registerTemplate("Thing", buildThing);
+    auto* pooler = engine::world().createObject("pool")->addComponent<ObjectPooler>();
+    pooler->load("Thing", 2);
+    PooledItem* taken[3];
+    for (auto& t : taken) t = pooler->getObject(Vec3(0), engine::kQuatIdentity);
+    EXPECT_EQ(pooler->temporaryMade(), 1);
+    EXPECT_EQ(taken[2]->m_pooler, nullptr);
+    engine::GameObject* temporary = &taken[2]->gameObject();
+    for (auto* t : taken) t->dispose();
+    EXPECT_EQ(pooler->items.size(), 2u);
+    EXPECT_TRUE(temporary->destroyed());
+    step();
+    EXPECT_FALSE(pooler->items.contains(taken[2]));
+}
+
+TEST_F(PoolTest, LevelResetGivesBackEveryObjectInUse) {
+    engine::world().registerTemplate("Thing", buildThing);
+    auto* pooler = engine::world().createObject("pool")->addComponent<ObjectPooler>();
+    pooler->load("Thing", 3);
+    for (int i = 0; i < 3; ++i) pooler->getObject(Vec3(0), engine::kQuatIdentity);
+    EXPECT_TRUE(pooler->items.empty());
+    Level::levelReset.invoke();
+    EXPECT_EQ(pooler->items.size(), 3u);
+}
+
+TEST_F(PoolTest, EveryStaticSlotMakesItsOwnKind) {
+    initPools(2);
+    ObjectPool* pool = ObjectPool::Instance;
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->poolers.size(), 18u);
+    for (int i = 0; i < OBJECT_ID_SLOTS; ++i) {
+        if (i == UNNAMED_OBJECT_SLOT) continue;
+        PooledItem* item = ObjectPool::getObject(static_cast<ObjectId>(i), Vec3(0, 0, -5), engine::kQuatIdentity);
+        ASSERT_NE(item, nullptr) << i;
+        auto* marker = item->gameObject().getComponent<LevelSpawnTarget>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(static_cast<int>(marker->target), i);
+        // Obstacles and coins carry a collider on their layer and a way back to the item.
+        const CourseObjectKind* kind = courseObjectKind(static_cast<ObjectId>(i));
+        EXPECT_EQ(item->gameObject().layer, kind->layer);
+        if (kind->collider.shape != ColliderShape::None) {
+            auto* ref = item->gameObject().getComponent<PoolableReference>();
+            ASSERT_NE(ref, nullptr);
+            EXPECT_EQ(ref->reference, item);
+        }
+    }
+    auto* mover = ObjectPool::getObject(MovingObstacleID::SkiDude, Vec3(0), engine::kQuatIdentity);
+    EXPECT_NE(dynamic_cast<SplinePoolable*>(mover), nullptr);
+}
+
+TEST_F(PoolTest, RandomDrawsNeverYieldASplineMoverOrTheEmptySlot) {
+    initPools(2);
+    std::map<int, int> seen;
+    for (int i = 0; i < 3000; ++i) {
+        PooledItem* item = ObjectPool::getObject(ObjectId::random, Vec3(0), engine::kQuatIdentity);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(dynamic_cast<SplinePoolable*>(item), nullptr);
+        auto* marker = item->gameObject().getComponent<LevelSpawnTarget>();
+        ASSERT_NE(marker, nullptr);
+        seen[static_cast<int>(marker->target)] += 1;
+        item->dispose();
+    }
+    EXPECT_EQ(seen.count(UNNAMED_OBJECT_SLOT), 0u);
+    ASSERT_EQ(seen.size(), 16u);
+    // Each of the 16 pools is equally likely: 187.5 expected, sd about 13.
+    for (auto [slot, n] : seen) EXPECT_NEAR(n, 187.5, 70) << slot;
+}
+
+TEST_F(PoolTest, OneOffObjectsAreDestroyedWhenDisposed) {
+    engine::world().registerTemplate("Yeti", buildThing);
+    initPools(1);
+    PooledItem* yeti = ObjectPool::instantiateCached("Yeti", Vec3(0, 0, -10), engine::kQuatIdentity);
+    ASSERT_NE(yeti, nullptr);
+    EXPECT_TRUE(yeti->isActive);
+    Level::levelReset.invoke();
+    EXPECT_TRUE(yeti->gameObject().destroyed());
+}
+
+TEST_F(PoolTest, ABadRegistryEntryNamesTheFileAndField) {
+    Json pools = smallPools(1);
+    pools["pools"][3]["id"] = "rock2";
+    pools["pools"][5]["template"] = "NoSuchTemplate";
+    ObjectPool::InitPools(pools, "Pools");
+    EXPECT_TRUE(loggedContaining("Pools: pools[3].id: slot 3 needs \"rock1\""));
+    EXPECT_TRUE(loggedContaining("Pools: pools[5].template: no template \"NoSuchTemplate\""));
+}
+
+}  // namespace
+}  // namespace slopes::testing

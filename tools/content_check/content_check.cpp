@@ -1,0 +1,464 @@
+#include "content_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "course/content.h"
+#include "course/level.h"
+#include "course/level_data.h"
+#include "course/level_piece.h"
+#include "course/mesh_group.h"
+#include "platform/engine/world.h"
+
+namespace slopes::content {
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+// An obstacle's collider seen from above, in piece coordinates (z falls down the slope).
+struct Rect {
+    float x0, x1, z0, z1;
+    std::string what;
+};
+
+using Intervals = std::vector<std::pair<float, float>>;
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+std::vector<ObjectId> randomKinds() {
+    std::vector<ObjectId> out;
+    for (const CourseObjectKind& k : courseObjectKinds()) out.push_back(k.id);
+    return out;
+}
+
+std::vector<ObjectId> possibleKinds(const LevelInstruction& layout, const SpawnInstruction& r) {
+    bool keep = r.preserveTarget || layout.fillMode == Fillmode::keepOriginals;
+    if (keep) {
+        if (r.target == ObjectId::random) return randomKinds();
+        return {r.target};
+    }
+    if (layout.fillMode == Fillmode::fillSingleFromList || layout.fillMode == Fillmode::fillrandomFromLIst)
+        return layout.allowedItems;
+    return randomKinds();
+}
+
+// Every rotation the record can be placed with (a sample of the random turns).
+std::vector<Quat> possibleRotations(const Quat& base, bool randomYaw, bool lean) {
+    std::vector<Quat> out;
+    if (randomYaw) {
+        for (int k = 0; k < 24; ++k)
+            out.push_back(base * glm::angleAxis(static_cast<float>(k) * 15.0f * engine::kDeg2Rad, engine::kVecUp));
+    } else {
+        out.push_back(base);
+    }
+    if (lean) {
+        Quat l = glm::angleAxis(Level::hillAngle * engine::kDeg2Rad, engine::kVecRight);
+        for (Quat& q : out) q = l * q;
+    }
+    return out;
+}
+
+// Collider bounds from above, united over the rotations; false when there is no collider.
+bool footprint(const ColliderSpec& spec, const Vec3& at, const std::vector<Quat>& rotations, Rect& out) {
+    if (spec.shape == ColliderShape::None) return false;
+    bool first = true;
+    for (const Quat& q : rotations) {
+        engine::Mat4 m = glm::translate(engine::Mat4(1), at) * glm::mat4_cast(q);
+        engine::Bounds b = colliderBounds(spec, m);
+        // A quarter-step of yaw between samples can reach a little further.
+        Vec3 lo = b.min(), hi = b.max();
+        if (first) {
+            out.x0 = lo.x, out.x1 = hi.x, out.z0 = lo.z, out.z1 = hi.z;
+            first = false;
+        } else {
+            out.x0 = std::min(out.x0, lo.x), out.x1 = std::max(out.x1, hi.x);
+            out.z0 = std::min(out.z0, lo.z), out.z1 = std::max(out.z1, hi.z);
+        }
+    }
+    return true;
+}
+
+void grow(Rect& r, float by) {
+    r.x0 -= by, r.x1 += by, r.z0 -= by, r.z1 += by;
+}
+
+Intervals merge(Intervals v) {
+    std::sort(v.begin(), v.end());
+    Intervals out;
+    for (auto& i : v) {
+        if (i.first > i.second) continue;
+        if (!out.empty() && i.first <= out.back().second)
+            out.back().second = std::max(out.back().second, i.second);
+        else
+            out.push_back(i);
+    }
+    return out;
+}
+
+Intervals intersect(const Intervals& a, const Intervals& b) {
+    Intervals out;
+    for (auto& x : a)
+        for (auto& y : b) {
+            float lo = std::max(x.first, y.first), hi = std::min(x.second, y.second);
+            if (lo <= hi) out.emplace_back(lo, hi);
+        }
+    return merge(out);
+}
+
+struct Sim {
+    const std::vector<Rect>* rects;
+    float length, limit, radius, dz, f;
+
+    // Free x at a frame's z: the skier's circle, swept over half a frame either way, clear
+    // of every obstacle.
+    Intervals freeAt(float z, std::vector<const Rect*>* blocking = nullptr) const {
+        Intervals blocked;
+        float reach = radius + dz * 0.5f;
+        for (const Rect& r : *rects)
+            if (z >= r.z0 - reach && z <= r.z1 + reach) {
+                blocked.emplace_back(r.x0 - radius, r.x1 + radius);
+                if (blocking) blocking->push_back(&r);
+            }
+        blocked = merge(blocked);
+        Intervals free;
+        float at = -limit;
+        for (auto& b : blocked) {
+            if (b.first > at) free.emplace_back(at, std::min(b.first, limit));
+            at = std::max(at, b.second);
+        }
+        if (at < limit) free.emplace_back(at, limit);
+        Intervals clipped;
+        for (auto& i : free)
+            if (i.second > i.first + 1e-4f || (i.first >= -limit && i.second <= limit && i.first == i.second)) clipped.push_back(i);
+        return clipped;
+    }
+    Intervals expand(const Intervals& r) const {
+        Intervals out;
+        for (auto& i : r) out.emplace_back(i.first * (1 - f) - limit * f, i.second * (1 - f) + limit * f);
+        return merge(out);
+    }
+    Intervals preimage(const Intervals& s) const {
+        if (s.empty()) return {};
+        if (f >= 1) return {{-limit, limit}};
+        Intervals out;
+        for (auto& i : s) out.emplace_back((i.first - limit * f) / (1 - f), (i.second + limit * f) / (1 - f));
+        return intersect(merge(out), {{-limit, limit}});
+    }
+    int frames() const { return static_cast<int>(std::ceil(length / dz)); }
+    float zAt(int k) const { return std::max(-static_cast<float>(k) * dz, -length); }
+
+    // Frame at which a skier entering over `entry` is stopped, or -1.
+    int blockedFrame(Intervals reach) const {
+        reach = intersect(reach, freeAt(0));
+        if (reach.empty()) return 0;
+        for (int k = 1; k <= frames(); ++k) {
+            reach = intersect(expand(reach), freeAt(zAt(k)));
+            if (reach.empty()) return k;
+        }
+        return -1;
+    }
+    // Entry x (within the steering limit) from which there is no way through.
+    std::optional<float> trappedEntry() const {
+        Intervals safe = freeAt(zAt(frames()));
+        for (int k = frames() - 1; k >= 0; --k) safe = intersect(preimage(safe), freeAt(zAt(k)));
+        float at = -limit;
+        for (auto& i : safe) {
+            if (i.first > at + 1e-3f) return at + std::min(0.01f, (i.first - at) * 0.5f);
+            at = std::max(at, i.second);
+        }
+        if (at < limit - 1e-3f) return limit - std::min(0.01f, (limit - at) * 0.5f);
+        return std::nullopt;
+    }
+};
+
+// Passability at every speed and frame time; one error per layout at most.
+void checkPassable(const std::vector<Rect>& rects, float length, std::string_view file, std::string_view name,
+                   const CheckOptions& o, CheckResult& result) {
+    for (float dt : o.frameSeconds)
+        for (float speed = o.minSpeed; speed <= o.maxSpeed + 1e-3f; speed += o.speedStep) {
+            Sim sim{&rects, length, o.steerLimit, o.skierRadius, speed * dt, std::min(1.0f, speed * 0.7f * dt)};
+            auto trapped = sim.trappedEntry();
+            if (!trapped) continue;
+            int k = sim.blockedFrame({{*trapped, *trapped}});
+            if (k < 0) k = sim.blockedFrame({{-o.steerLimit, o.steerLimit}});
+            std::string row;
+            if (k >= 0) {
+                std::vector<const Rect*> blocking;
+                sim.freeAt(sim.zAt(k), &blocking);
+                row = " blocked at row z=" + num(sim.zAt(k)) + " by";
+                for (const Rect* r : blocking) row += " " + r->what;
+            }
+            result.errors.push_back(std::string(file) + ": layout \"" + std::string(name) + "\" is not passable at speed " +
+                                    num(speed) + " (frame " + num(1 / dt) + " Hz) entering at x=" + num(*trapped) + ";" + row);
+            return;
+        }
+}
+
+}  // namespace
+
+void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls, const CheckOptions& o,
+                 CheckResult& result) {
+    const std::string where = std::string(file) + ": layout \"" + layout.name + "\"";
+    auto error = [&](const std::string& m) { result.errors.push_back(where + ": " + m); };
+    if (layout.name.empty()) error("has no name");
+    if (!(layout.length > 0)) {
+        error("length must be above 0");
+        return;
+    }
+    std::vector<Rect> rects;
+    const float wall = walls.innerHalfWidth;
+    for (size_t i = 0; i < layout.instructions.size(); ++i) {
+        const SpawnInstruction& r = layout.instructions[i];
+        const std::string rec = "instructions[" + std::to_string(i) + "]";
+        if (static_cast<int>(r.target) == UNNAMED_OBJECT_SLOT || (!courseObjectKind(r.target) && r.target != ObjectId::random)) {
+            error(rec + ".target: not a valid object id");
+            continue;
+        }
+        auto rotations = possibleRotations(r.rotation, r.randomRotateAroundY, r.autoRotateHillAngle);
+        if (std::abs(r.offset.x) > wall) error(rec + ": x=" + num(r.offset.x) + " stands outside the walls");
+        if (r.offset.z > 0 || r.offset.z < -layout.length)
+            error(rec + ": z=" + num(r.offset.z) + " lies outside the layout (0 to " + num(-layout.length) + ")");
+        Rect all{r.offset.x, r.offset.x, r.offset.z, r.offset.z, ""};
+        bool any = false, obstacle = false;
+        for (ObjectId kind : possibleKinds(layout, r)) {
+            const CourseObjectKind* k = courseObjectKind(kind);
+            if (!k) continue;
+            Rect fp;
+            if (!footprint(k->collider, r.offset, rotations, fp)) continue;
+            if (std::max(std::abs(fp.x0), std::abs(fp.x1)) > wall + 1e-3f)
+                error(rec + ": " + std::string(objectIdName(kind)) + " at x=" + num(r.offset.x) + " reaches into the walls");
+            if (!isObstacle(kind)) continue;
+            if (!any) all = fp;
+            all.x0 = std::min(all.x0, fp.x0), all.x1 = std::max(all.x1, fp.x1);
+            all.z0 = std::min(all.z0, fp.z0), all.z1 = std::max(all.z1, fp.z1);
+            any = obstacle = true;
+        }
+        if (!obstacle) continue;
+        all.what = std::string(objectIdName(possibleKinds(layout, r).size() == 1 ? possibleKinds(layout, r)[0] : ObjectId::random)) +
+                   "@x=" + num(r.offset.x);
+        if (all.z1 + o.skierRadius > 0 || all.z0 - o.skierRadius < -layout.length)
+            error(rec + ": " + all.what + " at z=" + num(r.offset.z) +
+                  " reaches past the layout's start or end (the next layout's skier would meet it)");
+        rects.push_back(all);
+    }
+    for (size_t i = 0; i < layout.splineInstructions.size(); ++i) {
+        const SplineInstruction& s = layout.splineInstructions[i];
+        const std::string rec = "splineInstructions[" + std::to_string(i) + "]";
+        if (s.points.size() < 4 || (s.points.size() - 1) % 3 != 0) {
+            error(rec + ".points: needs 3k + 1 control points");
+            continue;
+        }
+        // The mover may be anywhere on its path when the skier comes by.
+        Rect all{};
+        bool first = true;
+        engine::Mat4 frame = glm::translate(engine::Mat4(1), s.offset) * glm::mat4_cast(s.rotation);
+        int curves = static_cast<int>((s.points.size() - 1) / 3);
+        for (int c = 0; c < curves; ++c)
+            for (int step = 0; step <= 16; ++step) {
+                size_t k = static_cast<size_t>(c * 3);
+                Vec3 p = BezierUtility::GetPoint(s.points[k], s.points[k + 1], s.points[k + 2], s.points[k + 3],
+                                                 static_cast<float>(step) / 16.0f);
+                Vec3 world = Vec3(frame * engine::Vec4(p, 1));
+                Rect fp;
+                footprint(splineMoverCollider(), world, possibleRotations(engine::kQuatIdentity, true, false), fp);
+                if (first) all = fp;
+                all.x0 = std::min(all.x0, fp.x0), all.x1 = std::max(all.x1, fp.x1);
+                all.z0 = std::min(all.z0, fp.z0), all.z1 = std::max(all.z1, fp.z1);
+                first = false;
+            }
+        all.what = "SkiDude path@x=" + num(s.offset.x);
+        if (std::max(std::abs(all.x0), std::abs(all.x1)) > wall + 1e-3f) error(rec + ": the mover's path reaches into the walls");
+        if (all.z1 + o.skierRadius > 0 || all.z0 - o.skierRadius < -layout.length)
+            error(rec + ": the mover's path reaches past the layout's start or end");
+        rects.push_back(all);
+    }
+    for (size_t i = 0; i < layout.powerupSpawnPoints.size(); ++i) {
+        const Vec3& p = layout.powerupSpawnPoints[i];
+        if (std::abs(p.x) > Level::levelWidth * 0.5f || p.z > 0 || p.z < -layout.length)
+            error("powerupSpawnPoints[" + std::to_string(i) + "] lies outside the usable slope");
+    }
+    checkPassable(rects, layout.length, file, layout.name, o, result);
+}
+
+namespace {
+
+// Objects placed one per frame must appear ahead of the skier even at the top speed
+// and a slow frame rate.
+void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::string_view file, const CheckOptions& o,
+                        CheckResult& result) {
+    float dt = *std::max_element(o.frameSeconds.begin(), o.frameSeconds.end());
+    float dz = o.maxSpeed * dt;
+    size_t n = layout.instructions.size();
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = firstToLast ? k : n - 1 - k;
+        float ahead = Level::FORWARD_DRAW_DISTANCE - static_cast<float>(k + 1) * dz - layout.instructions[i].offset.z;
+        if (ahead < o.placementLead) {
+            result.errors.push_back(std::string(file) + ": layout \"" + layout.name + "\": instructions[" + std::to_string(i) +
+                                    "] would be placed only " + num(ahead) + " units ahead of the skier; thin the layout");
+            return;
+        }
+    }
+}
+
+void checkGrid(const GridGeneratePiece& g, std::string_view where, const WallSetup& walls, const CheckOptions& o,
+               CheckResult& result) {
+    // The densest rows the generator can make, each object anywhere in its jitter circle.
+    std::vector<Rect> rects;
+    auto rotations = possibleRotations(engine::kQuatIdentity, true, true);
+    float z = GridGeneratePiece::emptySpace;
+    while (z + g.maxZoffset + GridGeneratePiece::emptySpace < g.generateLength) {
+        z += g.minZoffset;
+        for (float x : g.rowXPositions) {
+            Rect all{};
+            bool any = false;
+            for (ObjectId kind : g.allowedObjects) {
+                const CourseObjectKind* k = courseObjectKind(kind);
+                Rect fp;
+                if (!k || !footprint(k->collider, Vec3(x, 0, -z), rotations, fp)) continue;
+                grow(fp, g.circleRadius);
+                if (std::max(std::abs(fp.x0), std::abs(fp.x1)) > walls.innerHalfWidth + 1e-3f) {
+                    result.errors.push_back(std::string(where) + ": column x=" + num(x) + " reaches into the walls");
+                    return;
+                }
+                if (!isObstacle(kind)) continue;
+                if (!any) all = fp;
+                all.x0 = std::min(all.x0, fp.x0), all.x1 = std::max(all.x1, fp.x1);
+                all.z0 = std::min(all.z0, fp.z0), all.z1 = std::max(all.z1, fp.z1);
+                any = true;
+            }
+            if (!any) continue;
+            all.what = "grid column x=" + num(x);
+            rects.push_back(all);
+        }
+    }
+    checkPassable(rects, g.generateLength, where, "grid", o, result);
+}
+
+void checkPools(const Json& json, CheckResult& result) {
+    SchemaReport report;
+    Field root(json, "Pools", "", report);
+    Field list = root.child("pools");
+    if (root.isObject() && list.isArray()) {
+        if (list.size() < OBJECT_ID_SLOTS) list.error("needs one entry for each of the 17 object ids");
+        for (size_t i = 0; i < list.size(); ++i) {
+            Field e = list.at(i);
+            if (!e.isObject()) continue;
+            int count = e.integer("itemCount", 0, true);
+            if (count < 0) e.child("itemCount").error("must not be negative");
+            std::string path = e.text("template", "");
+            if (i < OBJECT_ID_SLOTS) {
+                Field id = e.child("id");
+                bool ok = id.json().is_number_integer() ? id.json().get<int>() == static_cast<int>(i)
+                                                        : (id.json().is_string() && objectIdFromName(id.json().get<std::string>()) &&
+                                                           static_cast<int>(*objectIdFromName(id.json().get<std::string>())) ==
+                                                               static_cast<int>(i));
+                if (!ok) id.error("slot " + std::to_string(i) + " needs \"" + std::string(objectIdName(static_cast<ObjectId>(i))) + "\"");
+                if (static_cast<int>(i) != UNNAMED_OBJECT_SLOT && (path.empty() || count <= 0))
+                    e.error("every named slot needs a template and objects");
+            } else {
+                Field m = e.child("moving");
+                if (!m.json().is_string() || !movingObstacleFromName(m.json().get<std::string>()))
+                    m.error("entries after slot 16 need a moving obstacle name");
+                if (path.empty() || count <= 0) e.error("a spline mover pool needs a template and objects");
+            }
+        }
+    }
+    result.errors.insert(result.errors.end(), report.errors().begin(), report.errors().end());
+}
+
+}  // namespace
+
+CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& options) {
+    CheckResult result;
+    setResourceRoot(resourceRoot);
+    LevelInstructions::clearCache();
+
+    auto load = [&](std::string_view path) -> const Json* {
+        std::string error;
+        const Json* j = loadJson(path, &error);
+        if (!j) result.errors.push_back(std::string(path) + ": " + error);
+        return j;
+    };
+
+    if (const Json* pools = load("Pools")) checkPools(*pools, result);
+
+    WallSetup walls;
+    if (const Json* w = load("WallSetupFinal")) {
+        SchemaReport report;
+        walls = WallSetup::parse(*w, "WallSetupFinal", report);
+        result.errors.insert(result.errors.end(), report.errors().begin(), report.errors().end());
+    }
+    if (const Json* a = load("Alternatives")) {
+        SchemaReport report;
+        MeshGroups::loadMeshGroups(*a, "Alternatives", report);
+        for (int g = 0; g < MESH_GROUP_COUNT; ++g)
+            if (!MeshGroups::group(static_cast<MeshGroupId>(g))) report.add("Alternatives", "groups", "mesh group " + std::to_string(g) + " is missing");
+        result.errors.insert(result.errors.end(), report.errors().begin(), report.errors().end());
+        MeshGroups::unload();
+    }
+
+    // Pieces are built the way the game builds them, under a holder removed at the end.
+    engine::World& world = engine::world();
+    engine::GameObject* holder = world.createObject("content check");
+    std::set<std::pair<const LevelInstructions*, size_t>> checked;
+    std::map<std::string, std::string> nameOwner;
+    result.pieceKindsPerSet.assign(static_cast<size_t>(LevelData::maxLevel), {});
+    result.piecesPerSet.assign(static_cast<size_t>(LevelData::maxLevel), 0);
+    for (int n = 1; n <= LevelData::maxLevel; ++n) {
+        std::string path = std::string(LevelData::PATH_LEVEL_DATA_TEMPLATES) + std::to_string(n);
+        const Json* json = load(path);
+        if (!json) continue;
+        SchemaReport report;
+        Field root(*json, path, "", report);
+        Field list = root.child("pieces");
+        if (root.isObject() && list.isArray()) {
+            if (list.size() == 0) list.error("holds no piece");
+            for (size_t i = 0; i < list.size(); ++i) {
+                Field desc = list.at(i);
+                BaseLevelPiece* piece = LevelPieceKinds::build(desc, &holder->transform());
+                if (!piece) continue;
+                ++result.pieces;
+                result.piecesPerSet[static_cast<size_t>(n - 1)] += 1;
+                auto& kinds = result.pieceKindsPerSet[static_cast<size_t>(n - 1)];
+                if (std::find(kinds.begin(), kinds.end(), piece->kindName()) == kinds.end()) kinds.emplace_back(piece->kindName());
+                std::string where = path + ": pieces[" + std::to_string(i) + "]";
+                if (auto* premade = dynamic_cast<PremadeLevelPiece*>(piece)) {
+                    const LevelInstructions* layouts = premade->premadeMadeLevelSet;
+                    bool firstToLast = dynamic_cast<PremadeLevelPieceWithSplines*>(piece) != nullptr;
+                    for (size_t l = 0; layouts && l < layouts->instructions.size(); ++l) {
+                        const LevelInstruction& layout = layouts->instructions[l];
+                        checkPlacementLead(layout, firstToLast, layouts->path, options, result);
+                        if (!checked.insert({layouts, l}).second) continue;
+                        ++result.layouts;
+                        result.fillModesUsed[static_cast<size_t>(layout.fillMode)] += 1;
+                        result.layoutNames.push_back(layout.name);
+                        auto [it, fresh] = nameOwner.emplace(layout.name, layouts->path);
+                        if (!fresh)
+                            result.errors.push_back(layouts->path + ": layout name \"" + layout.name + "\" is also used in " + it->second);
+                        checkLayout(layout, layouts->path, walls, options, result);
+                    }
+                } else if (auto* grid = dynamic_cast<GridGeneratePiece*>(piece)) {
+                    checkGrid(*grid, where, walls, options, result);
+                }
+            }
+        }
+        if (result.piecesPerSet[static_cast<size_t>(n - 1)] > 0) ++result.sets;
+        result.errors.insert(result.errors.end(), report.errors().begin(), report.errors().end());
+    }
+    world.destroyImmediate(holder);
+    LevelInstructions::clearCache();
+    clearJsonCache();
+    return result;
+}
+
+}  // namespace slopes::content

@@ -1,0 +1,53 @@
+// The content checker: loads the authored course resources and checks that every level
+// set loads and holds pieces, every id and fill mode is valid, every object stands within
+// the walls, and every layout is passable: a skier steering as the controller steers
+// (x approaches its target at course speed x 0.7 per second, the target within +-5)
+// gets through without touching an obstacle's collider, from any entry x, at every
+// course speed of the range.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "course/course_templates.h"
+#include "course/level_instruction.h"
+
+namespace slopes::content {
+
+struct CheckOptions {
+    float minSpeed = 9;
+    float maxSpeed = 25;
+    float speedStep = 1;
+    // Frame times to simulate; steering and contacts happen once a frame.
+    std::vector<float> frameSeconds{1.0f / 60.0f, 1.0f / 30.0f};
+    // The skier's collider as seen from above.
+    float skierRadius = 0.4f;
+    // The controller clamps the steering target to this.
+    float steerLimit = 5;
+    // A placed object must appear at least this far ahead of the skier.
+    float placementLead = 5;
+};
+
+struct CheckResult {
+    std::vector<std::string> errors;
+    int sets = 0;
+    int pieces = 0;
+    int layouts = 0;
+    // Layout names by fill mode, kinds of piece used per set (1-based set number).
+    std::vector<std::string> layoutNames;
+    std::vector<int> fillModesUsed = std::vector<int>(4, 0);
+    std::vector<std::vector<std::string>> pieceKindsPerSet;
+    std::vector<int> piecesPerSet;
+    bool ok() const { return errors.empty(); }
+};
+
+// One layout; problems name the file, the layout and, for a blocked one, the blocking row.
+void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls,
+                 const CheckOptions& options, CheckResult& result);
+
+// Everything under a resource folder: "Pools", "WallSetupFinal", "Alternatives",
+// "LevelData/1".."LevelData/8" and the layouts and pieces they name.
+CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& options = {});
+
+}  // namespace slopes::content
