@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/bot.h"
+#include "app/display.h"
 #include "run_binary.h"
 
 using apptest::readFile;
@@ -210,4 +211,28 @@ TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
     for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--save-dir", "--prefs",
                              "--clock", "--bot", "--script", "--trace", "--summary", "--screenshot", "--size"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(SlopesBinary, OffscreenWindowWritesScreenshotsAtTheirGameTime) {
+    if (!app::displaySupportBuilt()) GTEST_SKIP() << "no display support in this build";
+    TempDir dir;
+    const std::string early = dir.file("early.png"), late = dir.file("late.png"), trace = dir.file("t.jsonl");
+    apptest::RunResult r = runSlopes({"--dt", "0.05", "--seconds", "0.5", "--size", "180x320", "--screenshot", "0.4",
+                                      late, "--screenshot", "0.1", early, "--trace", trace},
+                                     dir, {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> shots;
+    for (const nlohmann::json& e : parseJsonLines(readFile(trace)))
+        if (e["event"] == "screenshot") shots.push_back(e);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0]["file"], early);  // in order of game time, not of the command line
+    EXPECT_EQ(shots[0]["frame"], 2);
+    EXPECT_EQ(shots[1]["frame"], 8);
+    for (const std::string& png : {early, late}) EXPECT_EQ(readFile(png).substr(1, 3), "PNG") << png;
+
+    // A screenshot the run never reaches is a failure, not a silent success.
+    apptest::RunResult missed = runSlopes({"--dt", "0.05", "--frames", "2", "--screenshot", "1", dir.file("never.png")},
+                                          dir, {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(missed.exitCode, 1);
+    EXPECT_NE(missed.err.find("never.png"), std::string::npos) << missed.err;
 }

@@ -22,8 +22,10 @@ struct RunResult {
     std::string err;
 };
 
-// Without a display in the environment, so runs never try to open a window.
-inline RunResult runSlopes(const std::vector<std::string>& args, const TempDir& dir) {
+// Without a display in the environment, so runs never try to open a window, unless
+// `extraEnv` ("NAME=value") puts one back.
+inline RunResult runSlopes(const std::vector<std::string>& args, const TempDir& dir,
+                           const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -34,6 +36,7 @@ inline RunResult runSlopes(const std::vector<std::string>& args, const TempDir& 
     }
     // Saves and preferences land in the scratch folder, never in the real home.
     env.push_back("XDG_DATA_HOME=" + dir.path().string());
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -1,0 +1,48 @@
+# shellcheck shell=bash disable=SC2034
+# Shared by play.sh and test.sh (sourced, not run): installs missing Debian packages.
+#
+#   ensure_packages PACKAGE...
+#
+# Packages already installed are not touched, so a second run never calls apt at all.
+# As root apt-get runs directly; otherwise through sudo when there is one; otherwise the
+# one line to run as root is printed and the script stops with exit code 1.
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" != "installed" ]]; then
+            missing+=("$pkg")
+        fi
+    done
+    if [[ ${#missing[@]} -eq 0 ]]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [[ "$(id -u)" -ne 0 ]]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These packages are missing; as root, run:" >&2
+            echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+# What building the game needs.
+SLOPES_BUILD_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
+    fonts-dejavu-core
+)
+
+# What the tests need on top: test and benchmark libraries, a virtual display, the
+# reference serializer for save files, clang and its sanitizer runtimes, image tools.
+SLOPES_TEST_PACKAGES=(
+    "${SLOPES_BUILD_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb mono-devel clang libclang-rt-14-dev imagemagick
+)
