@@ -1,0 +1,58 @@
+// One audio channel: what it plays and whether it plays. The mixer behind it is reached
+// through AudioSource::backend (filled by the app from the platform audio); without one
+// the channel keeps its state only, so the logic runs headless and in tests.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/object.h"
+
+namespace slopes {
+
+class AudioSource;
+
+// The platform mixer as the game's channels need it.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void play(AudioSource& source) = 0;
+    virtual void stop(AudioSource& source) = 0;
+    virtual void setPaused(AudioSource& source, bool paused) = 0;
+    // Whether the mixer still plays the channel (a one-shot clip may have ended).
+    virtual bool isPlaying(const AudioSource& source) const = 0;
+    virtual void rewind(AudioSource& source) = 0;
+    // Freezes or thaws every game sound (the pause screens).
+    virtual void setGlobalPause(bool paused) = 0;
+    // Blends the mixer to a named snapshot.
+    virtual void transitionToSnapshot(const std::string& snapshot, float seconds) = 0;
+};
+
+class AudioSource : public engine::Component {
+public:
+    static inline AudioBackend* backend = nullptr;
+
+    std::string clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    void pause();
+    void unpause();
+    void rewind();
+    bool isPlaying() const;
+    bool isPaused() const { return paused_; }
+    // How many times play() was called (tests).
+    int playCount() const { return plays_; }
+
+    void onDestroy() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    int plays_ = 0;
+};
+
+}  // namespace slopes

@@ -1,0 +1,21 @@
+#include "flow/flow_hooks.h"
+
+namespace slopes {
+
+void FlowHooks::resetForTests() {
+    alivePlayers = nullptr;
+    inputIntroduced = nullptr;
+    chooseInput = nullptr;
+    setContinueLevel = nullptr;
+    walletHasCoins = nullptr;
+    walletUseCoins = nullptr;
+    commitScore = nullptr;
+    missionRefillCheck = nullptr;
+    adHasPreloaded = nullptr;
+    adShow = nullptr;
+    adOpenedEvent.clear();
+    adClosedEvent.clear();
+    markGameStartedSinceLast = nullptr;
+}
+
+}  // namespace slopes

@@ -1,0 +1,50 @@
+// What the flow needs from folders above it. Each hook is filled at start-up by the
+// folder that owns the answer; an unset hook falls back to the behaviour noted here, so
+// the flow runs (and is tested) before those folders exist.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/engine/event.h"
+
+namespace slopes {
+
+struct FlowHooks {
+    // skier: Controller.alivePlayers. Unset: one skier alive.
+    static inline std::function<int()> alivePlayers;
+    // skier: InputPositionTracker.inputIntroduced (the "fv_input" record). Unset: false,
+    // so the main menu's play button asks for a steering mode first.
+    static inline std::function<bool()> inputIntroduced;
+    // skier: the input-select screen's choices (set useSlider and inputIntroduced).
+    static inline std::function<void(bool useSlider)> chooseInput;
+
+    // course: Level.continueLevel = value.
+    static inline std::function<void(bool)> setContinueLevel;
+
+    // scoring: Wallet.hasCoins(n) / useCoins(n). Unset: no coins.
+    static inline std::function<bool(int64_t)> walletHasCoins;
+    static inline std::function<bool(int64_t)> walletUseCoins;
+    // scoring: commit the run's score to the local high scores and the leaderboard
+    // (PostGameState enter and exit).
+    static inline std::function<void()> commitScore;
+
+    // missions: on leaving the menu group, refill all three slots if the missions are not
+    // all complete and at least 3 current ones are.
+    static inline std::function<void()> missionRefillCheck;
+
+    // services: KavrinAdSystem.hasAdPreloaded() and show(). Unset: no ad.
+    static inline std::function<bool()> adHasPreloaded;
+    static inline std::function<void()> adShow;
+    // services: raise these when an ad opens and when it has gone away (or forward
+    // KavrinAdSystem.adOpenedEvent / adClosedEvent into them).
+    static inline engine::Event<> adOpenedEvent;
+    static inline engine::Event<> adClosedEvent;
+    // services: OfferEarnCoins.gameStartedSinceLast = true, whenever a game starts.
+    static inline std::function<void()> markGameStartedSinceLast;
+
+    // Drops every hook (tests).
+    static void resetForTests();
+};
+
+}  // namespace slopes

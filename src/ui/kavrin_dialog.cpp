@@ -1,0 +1,358 @@
+#include "ui/kavrin_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "audio/audio_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "ui/dialog_hooks.h"
+#include "ui/dialog_views.h"
+
+namespace slopes {
+
+namespace {
+constexpr const char* kTwoButton = "KavrinDialog/KavrinTwoButtonDialogUI";
+constexpr const char* kOneButton = "KavrinDialog/KavrinOneButtonDialogUI";
+constexpr const char* kWait = "KavrinDialog/KavrinWaitDialogUI";
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+KavrinDialogView* createView(const char* path) {
+    engine::World& w = engine::world();
+    if (!w.hasTemplate(path)) registerDialogTemplates(w);
+    engine::Transform* parent = KavrinDialogUIRoot::instance ? &KavrinDialogUIRoot::instance->transform() : nullptr;
+    engine::GameObject* o = w.instantiate(path, parent);
+    if (!o) return nullptr;
+    auto* view = o->getComponent<KavrinDialogView>();
+    if (!view) {
+        engine::log::error(std::string(path) + ": template has no dialog view");
+        w.destroy(o);
+    }
+    return view;
+}
+
+void registerBack(bool& registered, std::function<void()> answer) {
+    if (registered || !DialogHooks::addBackCallback) return;
+    DialogHooks::addBackCallback(std::move(answer));
+    registered = true;
+}
+
+void cancelBack(bool& registered) {
+    if (!registered) return;
+    registered = false;
+    if (DialogHooks::cancelBackCallback) DialogHooks::cancelBackCallback();
+}
+}  // namespace
+
+// ---- root ----
+
+void KavrinDialogUIRoot::awake() { instance = this; }
+void KavrinDialogUIRoot::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+KavrinDialogUIRoot::~KavrinDialogUIRoot() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- view ----
+
+void KavrinDialogView::splitText(const std::string& text, std::string& label, std::string& icon) {
+    if (hasIcon && hasIcon(text)) {
+        icon = text;
+        label.clear();
+    } else {
+        icon.clear();
+        label = upper(text);
+    }
+}
+
+void KavrinDialogView::setTitle(const std::string& text) {
+    title_ = text;
+    DialogViewWidgets::setText(*this, "Title", text);
+}
+void KavrinDialogView::setDescription(const std::string& text) {
+    description_ = text;
+    DialogViewWidgets::setText(*this, "Description", text);
+}
+void KavrinDialogView::setDescriptionAlignment(TextAlignment a) {
+    alignment_ = a;
+    DialogViewWidgets::setAlignment(*this, "Description", a);
+}
+void KavrinDialogView::setPositiveText(const std::string& text) {
+    splitText(text, positiveLabel_, positiveIcon_);
+    DialogViewWidgets::setButtonFace(*this, "PositiveButton", positiveLabel_, positiveIcon_);
+}
+void KavrinDialogView::setNegativeText(const std::string& text) {
+    splitText(text, negativeLabel_, negativeIcon_);
+    DialogViewWidgets::setButtonFace(*this, "NegativeButton", negativeLabel_, negativeIcon_);
+}
+void KavrinDialogView::setButtonVisible(bool visible) {
+    buttonVisible_ = visible;
+    DialogViewWidgets::setActive(*this, "PositiveButton", visible);
+}
+void KavrinDialogView::disableButton(DisableButtonOption option) {
+    if (option == DisableButtonOption::Positive) {
+        positiveEnabled_ = false;
+        DialogViewWidgets::setEnabled(*this, "PositiveButton", false);
+    } else {
+        negativeEnabled_ = false;
+        DialogViewWidgets::setEnabled(*this, "NegativeButton", false);
+    }
+}
+
+void KavrinDialogView::pressPositive() {
+    if (closing_ || destroyed_) return;
+    if (!positiveEnabled_) {
+        AudioManager::playEffect(AudioID::ButtonLocked);
+        return;
+    }
+    positivePressed.invoke();
+}
+
+void KavrinDialogView::pressNegative() {
+    if (closing_ || destroyed_) return;
+    if (!negativeEnabled_) {
+        AudioManager::playEffect(AudioID::ButtonLocked);
+        return;
+    }
+    negativePressed.invoke();
+}
+
+engine::Transform& KavrinDialogView::tweenRoot() {
+    if (engine::Transform* t = transform().find("TweenRoot")) return *t;
+    return transform();
+}
+
+void KavrinDialogView::animateIn() {
+    stopAllRoutines();
+    startRoutine(scale(0.001f, 1.0f, 0, IN_DURATION, false));
+}
+
+void KavrinDialogView::closeAnimated() {
+    if (closing_ || destroyed_) return;
+    closing_ = true;
+    positivePressed.clear();
+    negativePressed.clear();
+    if (onGone) {
+        auto gone = std::move(onGone);
+        onGone = nullptr;
+        gone();
+    }
+    stopAllRoutines();
+    if (!startRoutine(scale(1.0f, 0.001f, OUT_DELAY, OUT_DURATION, true))) destroyNow();
+}
+
+void KavrinDialogView::destroyNow() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    positivePressed.clear();
+    negativePressed.clear();
+    if (onGone) {
+        auto gone = std::move(onGone);
+        onGone = nullptr;
+        gone();
+    }
+    world().destroy(&gameObject());
+}
+
+void KavrinDialogView::onDestroy() {
+    destroyed_ = true;
+    if (onGone) {
+        auto gone = std::move(onGone);
+        onGone = nullptr;
+        gone();
+    }
+}
+
+// Dialogs are modal UI: their animation counts real time, so it also runs while paused.
+engine::Routine KavrinDialogView::scale(float from, float to, float delay, float duration, bool destroyAtEnd) {
+    engine::Transform& t = tweenRoot();
+    t.setLocalScale(engine::Vec3(from));
+    if (delay > 0) co_await engine::WaitUnscaledSeconds{delay};
+    float elapsed = 0;
+    while (elapsed < duration) {
+        co_await engine::WaitFrame{};
+        elapsed += world().time().unscaledDeltaTime;
+        float k = std::min(1.0f, elapsed / duration);
+        // Ease out.
+        float e = 1 - (1 - k) * (1 - k);
+        t.setLocalScale(engine::Vec3(from + (to - from) * e));
+    }
+    t.setLocalScale(engine::Vec3(to));
+    if (destroyAtEnd) destroyNow();
+}
+
+// ---- two-button dialog ----
+
+KavrinDialog::KavrinDialog(std::string positiveText, std::string negativeText)
+    : positive(std::move(positiveText)), negative(std::move(negativeText)) {}
+
+KavrinDialog::~KavrinDialog() {
+    cancelBack(backRegistered_);
+    if (view_) {
+        view_->onGone = nullptr;
+        view_->positivePressed.removeOwner(this);
+        view_->negativePressed.removeOwner(this);
+        view_->destroyNow();
+    }
+}
+
+void KavrinDialog::show(const std::string& title, const std::string& message) {
+    if (!view_) {
+        view_ = createView(kTwoButton);
+        if (!view_) return;
+        view_->onGone = [this] { view_ = nullptr; };
+        view_->setTitle(title);
+        view_->setDescription(message);
+        view_->setPositiveText(positive);
+        view_->setNegativeText(negative);
+    }
+    view_->positivePressed.remove(this, &KavrinDialog::onPositive);
+    view_->positivePressed.add(this, &KavrinDialog::onPositive);
+    view_->negativePressed.remove(this, &KavrinDialog::onNegative);
+    view_->negativePressed.add(this, &KavrinDialog::onNegative);
+    view_->animateIn();
+    // Shown twice before an answer: still one back-key entry.
+    registerBack(backRegistered_, [this] { onNegative(); });
+}
+
+void KavrinDialog::unhook() {
+    cancelBack(backRegistered_);
+    if (!view_) return;
+    KavrinDialogView* v = view_;
+    v->positivePressed.removeOwner(this);
+    v->negativePressed.removeOwner(this);
+    view_ = nullptr;
+    v->onGone = nullptr;
+    v->closeAnimated();
+}
+
+void KavrinDialog::onPositive() {
+    if (!view_) return;  // already answered
+    unhook();
+    positiveEvent.invoke();
+}
+
+void KavrinDialog::onNegative() {
+    if (!view_) return;
+    unhook();
+    negativeEvent.invoke();
+}
+
+void KavrinDialog::disableButton(DisableButtonOption option) {
+    if (view_) view_->disableButton(option);
+}
+
+void KavrinDialog::setDescriptionAlignment(TextAlignment alignment) {
+    if (view_) view_->setDescriptionAlignment(alignment);
+}
+
+// ---- note ----
+
+KavrinDialogNote::KavrinDialogNote(std::string text) : buttonText(std::move(text)) {}
+
+KavrinDialogNote::~KavrinDialogNote() {
+    cancelBack(backRegistered_);
+    if (view_) {
+        view_->onGone = nullptr;
+        view_->positivePressed.removeOwner(this);
+        view_->destroyNow();
+    }
+}
+
+void KavrinDialogNote::show(const std::string& title, const std::string& message) {
+    if (!view_) {
+        view_ = createView(kOneButton);
+        if (!view_) return;
+        view_->onGone = [this] { view_ = nullptr; };
+        view_->setTitle(title);
+        view_->setDescription(message);
+        view_->setPositiveText(buttonText);
+    }
+    view_->positivePressed.remove(this, &KavrinDialogNote::onDismiss);
+    view_->positivePressed.add(this, &KavrinDialogNote::onDismiss);
+    view_->animateIn();
+    registerBack(backRegistered_, [this] { onDismiss(); });
+}
+
+void KavrinDialogNote::unhook() {
+    cancelBack(backRegistered_);
+    if (!view_) return;
+    KavrinDialogView* v = view_;
+    v->positivePressed.removeOwner(this);
+    view_ = nullptr;
+    v->onGone = nullptr;
+    v->closeAnimated();
+}
+
+void KavrinDialogNote::onDismiss() {
+    if (!view_) return;
+    unhook();
+    dismissedEvent.invoke();
+}
+
+// ---- wait ----
+
+KavrinDialogWait::KavrinDialogWait(std::string label, bool cancellable)
+    : buttonLabel(std::move(label)), isCancellable(cancellable) {}
+
+KavrinDialogWait::~KavrinDialogWait() {
+    cancelBack(backRegistered_);
+    if (view_) {
+        view_->onGone = nullptr;
+        view_->positivePressed.removeOwner(this);
+        view_->destroyNow();
+    }
+}
+
+void KavrinDialogWait::show(const std::string& title, const std::string& message) {
+    if (!view_) {
+        view_ = createView(kWait);
+        if (!view_) return;
+        view_->onGone = [this] { view_ = nullptr; };
+        view_->setTitle(title);
+        view_->setDescription(message);
+        view_->setPositiveText(buttonLabel);
+    }
+    if (!isCancellable) {
+        view_->setButtonVisible(false);
+        return;
+    }
+    view_->setButtonVisible(true);
+    view_->positivePressed.remove(this, &KavrinDialogWait::onCancel);
+    view_->positivePressed.add(this, &KavrinDialogWait::onCancel);
+    registerBack(backRegistered_, [this] { onCancel(); });
+}
+
+void KavrinDialogWait::setMessage(const std::string& text) {
+    if (view_) view_->setDescription(text);
+}
+
+void KavrinDialogWait::onCancel() {
+    if (!isCancellable || !view_) return;
+    cancelBack(backRegistered_);
+    KavrinDialogView* v = view_;
+    v->positivePressed.removeOwner(this);
+    view_ = nullptr;
+    v->onGone = nullptr;
+    v->destroyNow();
+    cancelledEvent.invoke();
+}
+
+void KavrinDialogWait::finish() {
+    cancelBack(backRegistered_);
+    if (view_) {
+        KavrinDialogView* v = view_;
+        v->positivePressed.removeOwner(this);
+        view_ = nullptr;
+        v->onGone = nullptr;
+        v->destroyNow();
+    }
+    finishedEvent.invoke();
+}
+
+}  // namespace slopes

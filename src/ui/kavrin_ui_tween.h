@@ -1,0 +1,48 @@
+// Screens scale in when shown in one of their states and scale out when their state is
+// left. tweenOutAll is how a state leaves: it tells the screens of that state to scale
+// out and continues 0.2 s later (real time). One shared timer carries the continuation,
+// so when two tween-outs are requested within 0.2 s only the later one continues.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+
+namespace slopes {
+
+class KavrinUITween : public engine::Component {
+public:
+    static constexpr float SCALE_TWEEN_DURATION = 0.2f;
+
+    static void tweenOutAll(int stateId, std::function<void()> doAfterTweens);
+    // Raised with the state id whose screens should scale out.
+    static inline engine::Event<int> tweenOutEvent;
+
+    // Hooks filled by the flow: the ids of the current leaf state and top-tier group
+    // (-1 when none). Unset: no state, so nothing scales in.
+    static inline std::function<int()> currentLeafStateId;
+    static inline std::function<int()> currentTopTierStateId;
+
+    // The states (GameStateID values) in which this element animates.
+    std::vector<int> tweenableStates;
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+    ~KavrinUITween() override { onDestroy(); }
+    void update() override;
+
+    bool isTweening() const { return running_; }
+
+private:
+    void onTweenOut(int stateId);
+    bool listed(int id) const;
+    void startTween(float from, float to);
+
+    bool running_ = false;
+    float from_ = 1, to_ = 1, elapsed_ = 0;
+};
+
+}  // namespace slopes
