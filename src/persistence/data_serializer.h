@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/event.h"
 
@@ -42,7 +43,8 @@ private:
     using TypeCheck = bool (*)(const DataContainer&);
     template <class T>
     static bool isA(const DataContainer& record) {
-        return dynamic_cast<const T*>(&record) != nullptr;
+        if constexpr (std::is_same_v<T, DataContainer>) return true;
+        else return dynamic_cast<const T*>(&record) != nullptr;
     }
     static std::unique_ptr<DataContainer> loadRecord(std::string_view key, TypeCheck accepts);
 };
