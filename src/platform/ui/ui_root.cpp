@@ -31,7 +31,6 @@ struct Gesture {
     Vec2 lastScreen{0};
     std::array<int, 10> ignored{};  // other fingers down meanwhile, ignored until they lift
     int ignoredCount = 0;
-    int64_t routedFrame = -1;
 };
 
 Gesture& gesture() {
@@ -194,10 +193,8 @@ UIRoot::UIRoot() {
 
 UIRoot::~UIRoot() {
     std::erase(registry(), this);
-    if (gesture().root == this) {
-        gesture().root = nullptr;
-        gesture().press = gesture().drag = nullptr;
-    }
+    // A gesture on this tree (or on nothing, once no tree is left) ends with it.
+    if (gesture().root == this || registry().empty()) gesture() = Gesture{};
 }
 
 const std::vector<UIRoot*>& UIRoot::all() { return registry(); }
@@ -372,7 +369,14 @@ bool UIRoot::press(std::string_view name) {
     return false;
 }
 
-void UIRoot::update() { routeInput(world().input(), world().time().frameCount); }
+void UIRoot::update() {
+    // The first live root routes for all of them, once per frame.
+    for (UIRoot* r : registry())
+        if (r->isActiveAndEnabled()) {
+            if (r == this) routeInput(world().input());
+            return;
+        }
+}
 
 bool UIRoot::pointerOverUI() { return gesture().tracking && gesture().overUI; }
 
@@ -392,10 +396,8 @@ void UIRoot::cancelPointer() {
     }
 }
 
-void UIRoot::routeInput(const engine::Input& input, int64_t frame) {
+void UIRoot::routeInput(const engine::Input& input) {
     Gesture& g = gesture();
-    if (g.routedFrame == frame) return;
-    g.routedFrame = frame;
     for (const engine::Touch& t : input.touches()) {
         bool lifting = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
         if (g.tracking && t.fingerId == g.finger) {

@@ -73,8 +73,8 @@ public:
     static const std::vector<UIRoot*>& all();
     // True while the current gesture started on a widget (game input should ignore it).
     static bool pointerOverUI();
-    // Routes the touches of `input` to every root; runs once per frame from the first root.
-    static void routeInput(const engine::Input& input, int64_t frame);
+    // Routes this frame's touches to every root; the first live root's update calls it.
+    static void routeInput(const engine::Input& input);
     // Drops any gesture in progress (scene changes, suspension).
     static void cancelPointer();
 
