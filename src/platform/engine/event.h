@@ -90,11 +90,17 @@ private:
         Handler h;
         h.owner = owner;
         h.kind = kindOf<F>();
-        std::memcpy(h.storage, &fn, sizeof(F));
+        // A capture-less lambda's one byte is indeterminate: leave it out of the identity.
+        if constexpr (!std::is_empty_v<F>) std::memcpy(h.storage, &fn, sizeof(F));
         h.thunk = [](const Handler& self, Args... a) {
-            alignas(F) unsigned char buf[sizeof(F)];
-            std::memcpy(buf, self.storage, sizeof(F));
-            (*reinterpret_cast<F*>(buf))(a...);
+            if constexpr (std::is_empty_v<F> && std::is_default_constructible_v<F>) {
+                F f;
+                f(a...);
+            } else {
+                alignas(F) unsigned char buf[sizeof(F)];
+                std::memcpy(buf, self.storage, sizeof(F));
+                (*reinterpret_cast<F*>(buf))(a...);
+            }
         };
         return h;
     }

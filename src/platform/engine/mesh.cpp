@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/visibility.h"
+#include "platform/engine/world.h"
+
 namespace engine {
 
 MeshLibrary& MeshLibrary::get() {
@@ -68,6 +71,13 @@ void Camera::setMain(Camera* c) { mainCamera = c; }
 void Camera::onDestroy() {
     if (mainCamera == this) mainCamera = nullptr;
 }
+// A world torn down without callbacks (World::reset) must not leave main dangling.
+Camera::~Camera() {
+    if (mainCamera == this) mainCamera = nullptr;
+}
+
+void MeshRenderer::onEnable() { world().visibility().add(this); }
+void MeshRenderer::onDisable() { world().visibility().remove(this); }
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

@@ -60,17 +60,25 @@ struct Material {
     friend bool operator==(const Material&, const Material&) = default;
 };
 
+// While enabled on an active object, a renderer is listed in World::visibility(), which
+// tells its object's components when it enters or leaves the game camera's view.
+// Subclasses that override onEnable or onDisable must call these versions.
 class MeshRenderer : public Component {
 public:
     MeshId mesh = -1;
     Material material;
     // World-space bounds of the mesh under this object's transform.
     Bounds worldBounds() const;
+    // In the game camera's view as of the last visibility phase (never without a mesh).
     bool isVisible() const { return visible_; }
+
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     friend class Visibility;
     bool visible_ = false;
+    int visibilitySlot_ = -1;
 };
 
 class Camera : public Component {
@@ -98,6 +106,7 @@ public:
     static Camera* main();
     static void setMain(Camera* c);
     void onDestroy() override;
+    ~Camera() override;
 };
 
 }  // namespace engine

@@ -41,7 +41,7 @@ void routineFrameFree(void* p, std::size_t size) {
 }
 
 void routineBeginWait(RoutineState* state, WaitKind kind, float seconds) {
-    const Time& t = World::get().time();
+    const Time& t = state->clock ? *state->clock : World::get().time();
     state->wait = kind;
     state->setFrame = t.frameCount;
     if (kind == WaitKind::Seconds)
@@ -65,6 +65,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine) {
     e->root = std::move(routine);
     e->owner = owner;
     e->state = RoutineState{};
+    e->state.clock = clock_;
     e->state.leaf = e->root.handle();
     e->root.handle().promise().state = &e->state;
     e->id = nextId_++;
@@ -156,11 +157,17 @@ void RoutineScheduler::resumeDue(int64_t frame, double time, double unscaledTime
 }
 
 void RoutineScheduler::resumeEndOfFrame(int64_t frame) {
+    (void)frame;
+    // Only routines already waiting when the pass begins resume now; one that starts
+    // waiting for the end of frame during the pass (a new routine, or one resumed here
+    // that waits again) waits for the next frame's end, wherever its entry sits.
+    for (auto& e : entries_)
+        e->state.endOfFrameDue = e->live && !e->stopRequested && e->state.wait == WaitKind::EndOfFrame;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
-        if (!e.live || e.running || e.stopRequested) continue;
-        if (e.state.wait != WaitKind::EndOfFrame) continue;
-        (void)frame;
+        if (!e.state.endOfFrameDue) continue;
+        e.state.endOfFrameDue = false;
+        if (!e.live || e.running || e.stopRequested || e.state.wait != WaitKind::EndOfFrame) continue;
         resume(e);
     }
 }

@@ -22,6 +22,7 @@
 namespace engine {
 
 class Component;
+struct Time;
 using RoutineId = uint32_t;  // 0 means none
 
 struct WaitFrame {};
@@ -37,10 +38,12 @@ void routineFrameFree(void* p, std::size_t size);
 
 struct RoutineState {
     std::coroutine_handle<> leaf;  // innermost suspended coroutine of the chain
+    const Time* clock = nullptr;   // the owning world's time
     WaitKind wait = WaitKind::None;
     double until = 0;
     int64_t setFrame = 0;
     bool done = false;
+    bool endOfFrameDue = false;    // waiting for the end of frame when that pass began
 };
 
 // Records a wait in the running chain's state; defined in routine.cpp.
@@ -143,6 +146,9 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
+    // The time waits are measured against (World sets its own).
+    void setClock(const Time* clock) { clock_ = clock; }
+
     RoutineId start(Component* owner, Routine routine);
     void stop(RoutineId id);
     void stopOwnedBy(const Component* owner);
@@ -169,6 +175,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<Entry*> free_;
+    const Time* clock_ = nullptr;
     RoutineId nextId_ = 1;
 };
 

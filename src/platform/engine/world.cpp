@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/animation.h"
 #include "platform/engine/log.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/visibility.h"
 
@@ -15,8 +17,13 @@ std::unique_ptr<World>& instance() {
 }
 }  // namespace
 
-World::World() : physics_(std::make_unique<Physics>()), visibility_(std::make_unique<Visibility>()) {
+World::World()
+    : physics_(std::make_unique<Physics>()),
+      visibility_(std::make_unique<Visibility>()),
+      animators_(std::make_unique<Animators>()),
+      particles_(std::make_unique<ParticleSystems>()) {
     loadedScenes_.push_back(0);
+    routines_.setClock(&time_);
 }
 
 World::~World() {
@@ -42,9 +49,16 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(this, std::move(name));
     GameObject* raw = obj.get();
     raw->id_ = nextObjectId_++;
+    bool templateRoot = instantiating_ && !parent;
+    if (templateRoot) {
+        // The root of the template being instantiated: place it before it gets components.
+        instantiating_ = false;
+        parent = instantiateParent_;
+    }
     raw->scene_ = parent ? parent->gameObject().scene_ : buildingScene_;
     objects_.push_back(std::move(obj));
     if (parent) raw->transform_.setParent(parent, false);
+    if (templateRoot && instantiatePosition_) raw->transform_.setPositionAndRotation(*instantiatePosition_, *instantiateRotation_);
     return raw;
 }
 
@@ -57,15 +71,16 @@ void World::markDestroyed(GameObject* o) {
 
 void World::destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
-    // Callbacks run at the end of the frame; from now on queries no longer see it.
-    bool wasActive = object->activeInHierarchy();
-    std::vector<GameObject*> subtree;
+    // Callbacks run at the end of the frame; from now on queries no longer see it, and
+    // its routines (and its children's) never resume.
+    std::vector<GameObject*>& subtree = destroyScratch_;
+    subtree.clear();
     subtree.push_back(object);
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(&c->gameObject());
     for (GameObject* o : subtree)
         for (auto& c : o->components_) routines_.stopOwnedBy(c.get());
-    (void)wasActive;
+    subtree.clear();
     markDestroyed(object);
 }
 
@@ -81,35 +96,43 @@ void World::eraseObject(GameObject* o) {
 }
 
 void World::flushDestroyed() {
-    // Children were queued after their parents; send callbacks children first.
+    // Children were queued after their parents; send callbacks children first. Handlers
+    // may destroy more objects (or add components): loop by index until nothing is left.
     while (!destroyQueue_.empty()) {
         std::vector<GameObject*> batch;
-        batch.swap(destroyQueue_);
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-            GameObject* o = *it;
-            for (auto& c : o->components_) {
-                routines_.stopOwnedBy(c.get());
+        batch.swap(destroyBatch_);
+        batch.swap(destroyQueue_);  // the queue takes the spare buffer, the batch the work
+        for (size_t b = batch.size(); b-- > 0;) {
+            GameObject* o = batch[b];
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                routines_.stopOwnedBy(c);
                 if (c->liveEnabled_) {
                     c->liveEnabled_ = false;
                     c->onDisable();
                 }
             }
-            for (auto& c : o->components_)
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
                 if (c->awoken_) c->onDestroy();
-            for (auto& c : o->components_) {
-                routines_.stopOwnedBy(c.get());
-                unregisterComponent(c.get());
+            }
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                routines_.stopOwnedBy(c);
+                unregisterComponent(c);
             }
         }
         // Detach roots of the batch, then free children before parents.
-        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-            GameObject* o = *it;
+        for (size_t b = batch.size(); b-- > 0;) {
+            GameObject* o = batch[b];
             if (Transform* p = o->transform_.parent()) std::erase(p->children_, &o->transform_);
             for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
             o->transform_.children_.clear();
             o->transform_.parent_ = nullptr;
         }
         for (GameObject* o : batch) eraseObject(o);
+        batch.clear();
+        if (destroyBatch_.capacity() < batch.capacity()) batch.swap(destroyBatch_);
     }
     if (componentsDirty_) {
         std::erase(components_, nullptr);
@@ -127,19 +150,67 @@ void World::registerTemplate(std::string path, TemplateBuilder builder) { templa
 
 bool World::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
 
+namespace {
+// Restores the instantiation hand-over on every way out, nested instantiation included.
+struct InstantiateScope {
+    bool& active;
+    Transform*& parent;
+    const Vec3*& position;
+    const Quat*& rotation;
+    bool savedActive;
+    Transform* savedParent;
+    const Vec3* savedPosition;
+    const Quat* savedRotation;
+    InstantiateScope(bool& a, Transform*& p, const Vec3*& pos, const Quat*& rot, Transform* newParent,
+                     const Vec3* newPosition, const Quat* newRotation)
+        : active(a), parent(p), position(pos), rotation(rot), savedActive(a), savedParent(p), savedPosition(pos),
+          savedRotation(rot) {
+        active = true;
+        parent = newParent;
+        position = newPosition;
+        rotation = newRotation;
+    }
+    ~InstantiateScope() {
+        active = savedActive;
+        parent = savedParent;
+        position = savedPosition;
+        rotation = savedRotation;
+    }
+};
+}  // namespace
+
 GameObject* World::instantiate(std::string_view path, Transform* parent) {
     auto it = templates_.find(path);
     if (it == templates_.end()) {
         log::error("no template at \"" + std::string(path) + "\"");
         return nullptr;
     }
-    GameObject* o = it->second(*this);
-    if (o && parent) o->transform().setParent(parent, false);
+    GameObject* o;
+    {
+        InstantiateScope scope(instantiating_, instantiateParent_, instantiatePosition_, instantiateRotation_, parent,
+                               nullptr, nullptr);
+        o = it->second(*this);
+    }
+    // A builder that made its root with an explicit parent (or returned another object).
+    if (o && parent && o->transform().parent() != parent && !o->transform().isChildOf(parent))
+        o->transform().setParent(parent, false);
     return o;
 }
 
 GameObject* World::instantiate(std::string_view path, const Vec3& position, const Quat& rotation, Transform* parent) {
-    GameObject* o = instantiate(path, parent);
+    auto it = templates_.find(path);
+    if (it == templates_.end()) {
+        log::error("no template at \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    GameObject* o;
+    {
+        InstantiateScope scope(instantiating_, instantiateParent_, instantiatePosition_, instantiateRotation_, parent,
+                               &position, &rotation);
+        o = it->second(*this);
+    }
+    if (o && parent && o->transform().parent() != parent && !o->transform().isChildOf(parent))
+        o->transform().setParent(parent, false);
     if (o) o->transform().setPositionAndRotation(position, rotation);
     return o;
 }
@@ -242,7 +313,11 @@ void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
     // 5. routines
     routines_.resumeDue(frame, time_.time, time_.unscaledTime);
 
-    // 6. late update
+    // 6. animation
+    animators_->update(time_.deltaTime, time_.unscaledDeltaTime);
+    particles_->update(time_.deltaTime, time_.unscaledDeltaTime);
+
+    // 7. late update
     count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -250,10 +325,10 @@ void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
         c->lateUpdate();
     }
 
-    // 7. visibility
+    // 8. visibility
     visibility_->update();
 
-    // 8. end of frame
+    // 9. end of frame
     routines_.resumeEndOfFrame(frame);
     if (!afterFrame_.empty()) {
         afterFrameRunning_.swap(afterFrame_);

@@ -3,15 +3,16 @@
 //
 // One frame, in this fixed order (World::step):
 //   1. input        the driver has fed this frame's touches and keys
-//   2. contacts     trigger enter/stay/exit from the positions at the end of the last frame
+//   2. contacts     trigger exit/enter/stay from the positions at the end of the last frame
 //   3. start        components created before this frame that have not started yet
 //   4. update
 //   5. routines     waits on frames and on scaled or unscaled seconds
-//   6. late update
-//   7. visibility   renderers entering or leaving the game camera's view
-//   8. end of frame routines waiting for the end of frame, after-frame callbacks, then
-//                   deferred destruction
-//   9. render       done by the presenter after step() returns
+//   6. animation    animators advance and send their events; particle emitters simulate
+//   7. late update
+//   8. visibility   renderers entering or leaving the game camera's view
+//   9. end of frame routines waiting for the end of frame, after-frame callbacks, the
+//                   frameEnded event, then deferred destruction
+//  10. render       done by the presenter after step() returns
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ namespace engine {
 
 class Physics;
 class Visibility;
+class Animators;
+class ParticleSystems;
 
 struct Time {
     float deltaTime = 0;          // scaled; 0 while paused
@@ -78,6 +81,9 @@ public:
     size_t objectCount() const { return objects_.size(); }
 
     // Templates: builders registered by resource path make a fresh object tree each call.
+    // The first object a builder creates without a parent is the tree's root: it is made
+    // under the given parent and at the given pose before any component is added, so awake
+    // already sees its place, and under an inactive parent awake waits for activation.
     using TemplateBuilder = std::function<GameObject*(World&)>;
     void registerTemplate(std::string path, TemplateBuilder builder);
     bool hasTemplate(std::string_view path) const;
@@ -110,6 +116,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     Physics& physics() { return *physics_; }
     Visibility& visibility() { return *visibility_; }
+    Animators& animators() { return *animators_; }
+    ParticleSystems& particles() { return *particles_; }
 
     // Asks the driver to end the run loop.
     void requestQuit() { quitRequested_ = true; }
@@ -129,6 +137,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // null slots are compacted at the end of a frame
     std::vector<GameObject*> destroyQueue_;
+    std::vector<GameObject*> destroyBatch_;    // reused so destruction does not allocate
+    std::vector<GameObject*> destroyScratch_;
+    Transform* instantiateParent_ = nullptr;   // handed to the template's root object
+    const Vec3* instantiatePosition_ = nullptr;
+    const Quat* instantiateRotation_ = nullptr;
+    bool instantiating_ = false;
     std::vector<std::function<void()>> afterFrame_;
     std::vector<std::function<void()>> afterFrameRunning_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
@@ -144,6 +158,8 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Visibility> visibility_;
+    std::unique_ptr<Animators> animators_;
+    std::unique_ptr<ParticleSystems> particles_;
 };
 
 // Shorthands for game code.
