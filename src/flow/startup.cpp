@@ -11,6 +11,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/world.h"
 #include "quality/game_quality.h"
+#include "quality/quality_listeners.h"
 #include "util/yielders.h"
 
 namespace slopes {
@@ -151,7 +152,7 @@ void GameInitialization::awake() {
     KavrinGame::initialize();
     if (h.effects) h.effects();
     if (h.screenshot) h.screenshot();
-    // Quality-dependent materials come from the renderer's "ShaderSetup" through this hook.
+    MaterialsByQuality::Initialize();
     if (h.coinParticles) h.coinParticles();
     if (h.meshGroups) h.meshGroups();
     if (h.ratingPrompt) h.ratingPrompt();

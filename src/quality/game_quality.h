@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "persistence/value_containers.h"
 #include "platform/engine/event.h"
 
 namespace slopes {
 
-class BoolContainer;
 
 class GameQuality {
 public:

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/world.h"
+#include "ui/dialog_hooks.h"
+#include "ui/kavrin_dialog.h"
+#include "ui/toast_ui.h"
+
+using namespace slopes;
+
+namespace {
+// A back stack as the flow provides it.
+std::vector<std::function<void()>> backStack;
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::reset();
+        backStack.clear();
+        DialogHooks::addBackCallback = [](std::function<void()> cb) { backStack.push_back(std::move(cb)); };
+        DialogHooks::cancelBackCallback = [] {
+            if (!backStack.empty()) backStack.pop_back();
+        };
+        KavrinDialogView::hasIcon = [](const std::string& n) { return n.rfind("UI-Icon-", 0) == 0; };
+        engine::world().createObject("DialogRoot")->addComponent<KavrinDialogUIRoot>();
+    }
+    void TearDown() override {
+        engine::World::reset();
+        DialogHooks::addBackCallback = nullptr;
+        DialogHooks::cancelBackCallback = nullptr;
+        KavrinDialogView::hasIcon = nullptr;
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine::world().step(0.02f, 0.02f);
+    }
+    void back() {
+        ASSERT_FALSE(backStack.empty());
+        auto top = backStack.back();
+        top();
+    }
+    struct Count {
+        int n = 0;
+        void hit() { ++n; }
+    };
+};
+}  // namespace
+
+TEST_F(DialogTest, ShowingTwiceRegistersOneBackEntryAndAnsweringIsIdempotent) {
+    KavrinDialog d("UI-Icon-Check", "cancel");
+    Count yes, no;
+    d.positiveEvent.add(&yes, &Count::hit);
+    d.negativeEvent.add(&no, &Count::hit);
+    d.show("TITLE", "first");
+    d.show("TITLE", "second");
+    EXPECT_EQ(backStack.size(), 1u);
+    ASSERT_NE(d.view(), nullptr);
+    EXPECT_EQ(d.view()->description(), "first");  // the first texts are kept
+    EXPECT_EQ(d.view()->positiveIcon(), "UI-Icon-Check");
+    EXPECT_EQ(d.view()->positiveLabel(), "");
+    EXPECT_EQ(d.view()->negativeLabel(), "CANCEL");
+    EXPECT_EQ(d.view()->negativeIcon(), "");
+
+    KavrinDialogView* view = d.view();
+    view->pressPositive();
+    view->pressPositive();
+    d.onPositive();
+    d.onNegative();
+    EXPECT_EQ(yes.n, 1);
+    EXPECT_EQ(no.n, 0);
+    EXPECT_TRUE(backStack.empty());
+    EXPECT_FALSE(d.isShown());
+    run(0.5f);
+    EXPECT_EQ(engine::world().find("KavrinTwoButtonDialogUI"), nullptr);
+}
+
+TEST_F(DialogTest, BackKeyClosesANoteOnce) {
+    KavrinDialogNote note;
+    Count dismissed;
+    note.dismissedEvent.add(&dismissed, &Count::hit);
+    note.show("RESET REQUESTED", "Will wipe all saves clean on next reboot.");
+    ASSERT_NE(engine::world().find("KavrinOneButtonDialogUI"), nullptr);
+    back();
+    EXPECT_EQ(dismissed.n, 1);
+    EXPECT_TRUE(backStack.empty());
+    note.onDismiss();
+    EXPECT_EQ(dismissed.n, 1);
+}
+
+TEST_F(DialogTest, DisabledButtonIgnoresPresses) {
+    KavrinDialog d;
+    Count yes;
+    d.positiveEvent.add(&yes, &Count::hit);
+    d.show("T", "M");
+    d.disableButton(DisableButtonOption::Positive);
+    d.view()->pressPositive();
+    EXPECT_EQ(yes.n, 0);
+    EXPECT_TRUE(d.isShown());
+}
+
+TEST_F(DialogTest, NonCancellableWaitShowsNoButtonAndIgnoresBack) {
+    KavrinDialogWait wait("CANCEL", false);
+    Count cancelled, finished;
+    wait.cancelledEvent.add(&cancelled, &Count::hit);
+    wait.finishedEvent.add(&finished, &Count::hit);
+    wait.show("PLEASE WAIT", "Connecting");
+    EXPECT_TRUE(backStack.empty());
+    EXPECT_FALSE(wait.view()->buttonVisible());
+    wait.onCancel();
+    EXPECT_EQ(cancelled.n, 0);
+    wait.setMessage("Still connecting");
+    EXPECT_EQ(wait.view()->description(), "Still connecting");
+    wait.finish();
+    EXPECT_EQ(finished.n, 1);
+    EXPECT_FALSE(wait.isShown());
+    wait.setMessage("ignored");  // closed: nothing happens
+
+    KavrinDialogWait cancellable;
+    cancellable.cancelledEvent.add(&cancelled, &Count::hit);
+    cancellable.show("PLEASE WAIT", "Connecting");
+    EXPECT_EQ(backStack.size(), 1u);
+    back();
+    EXPECT_EQ(cancelled.n, 1);
+    EXPECT_TRUE(backStack.empty());
+}
+
+TEST_F(DialogTest, DestroyingTheViewElsewhereLeavesTheDialogSafe) {
+    KavrinDialog d;
+    d.show("T", "M");
+    engine::world().destroy(&d.view()->gameObject());
+    run(0.1f);
+    EXPECT_FALSE(d.isShown());
+    d.onPositive();  // nothing to answer
+}
+
+namespace {
+class ToastTest : public DialogTest {};
+}  // namespace
+
+TEST_F(ToastTest, QueuedToastSlidesInAfterThePreviousStartsSlidingOut) {
+    engine::GameObject* o = engine::world().createObject("Toast");
+    o->transform().setLocalPosition(engine::Vec3(0, 800, 0));
+    ToastUI* toast = o->addComponent<ToastUI>();
+    toast->basicRoot = engine::world().createObject("Basic", &o->transform());
+    toast->missionSetRoot = engine::world().createObject("MissionSet", &o->transform());
+    std::vector<std::pair<double, std::string>> shown;
+    toast->onShown = [&](const ToastUI::ToastText& t) { shown.emplace_back(engine::world().time().unscaledTime, t.title); };
+    ToastUI::requestToast("FIRST", "sub");
+    ToastUI::requestToast("SECOND", "sub", "x2");
+    EXPECT_TRUE(toast->basicRoot->activeSelf());
+    EXPECT_FALSE(toast->missionSetRoot->activeSelf());
+    EXPECT_GT(toast->hidePosition.y, toast->displayPosition.y);
+    run(1.0f);
+    EXPECT_NEAR(toast->shownAmount(), 1.0f, 1e-4f);
+    run(2.0f);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].second, "SECOND");
+    EXPECT_NEAR(shown[1].first - shown[0].first, ToastUI::delayBeforeHide + ToastUI::tweenDuration, 0.05);
+    EXPECT_FALSE(toast->basicRoot->activeSelf());
+    EXPECT_TRUE(toast->missionSetRoot->activeSelf());
+    run(3.0f);
+    EXPECT_NEAR(toast->shownAmount(), 0.0f, 1e-4f);
+}
