@@ -1,9 +1,15 @@
 #include "ui/widget_bridge.h"
 
+#include "platform/ui/widget.h"
+
 namespace slopes {
 
-// Until the widget kit's widgets exist these only keep the game logic going.
-void WidgetBridge::setAlpha(engine::GameObject&, float) {}
-void WidgetBridge::setBlocking(engine::GameObject&, bool) {}
+void WidgetBridge::setAlpha(engine::GameObject& object, float alpha) {
+    if (::ui::Widget* w = ::ui::widgetOf(object)) w->alpha = alpha;
+}
+
+void WidgetBridge::setBlocking(engine::GameObject& object, bool blocking) {
+    if (::ui::Widget* w = ::ui::widgetOf(object)) w->blocksTouches = blocking;
+}
 
 }  // namespace slopes
