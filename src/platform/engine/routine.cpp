@@ -17,6 +17,7 @@ struct FreeBlock {
 FreeBlock* freeLists[kClasses] = {};
 
 std::size_t classOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+constexpr double kWaitSlackSeconds = 1e-5;
 }  // namespace
 
 void* routineFrameAlloc(std::size_t size) {
@@ -147,8 +148,10 @@ void RoutineScheduler::resumeDue(int64_t frame, double time, double unscaledTime
         bool due = false;
         switch (e.state.wait) {
             case WaitKind::Frame: due = true; break;
-            case WaitKind::Seconds: due = time >= e.state.until; break;
-            case WaitKind::UnscaledSeconds: due = unscaledTime >= e.state.until; break;
+            // A hair of slack: 0.3 s waited at 0.1 s a frame is due on the third frame even
+            // though three float steps add up to a little less than the float 0.3.
+            case WaitKind::Seconds: due = time + kWaitSlackSeconds >= e.state.until; break;
+            case WaitKind::UnscaledSeconds: due = unscaledTime + kWaitSlackSeconds >= e.state.until; break;
             case WaitKind::EndOfFrame:
             case WaitKind::None: break;
         }
