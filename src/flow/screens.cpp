@@ -1,17 +1,333 @@
+// Every state's screen: a title and the buttons that raise the state's flow events. Later
+// features fill the screens with their own content; the names stay, so scripts and the
+// autopilot can press them.
 #include "flow/screens.h"
 
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "flow/continue_offer.h"
+#include "flow/event_manager.h"
 #include "flow/fill_unfill_sprite.h"
+#include "flow/flow_hooks.h"
+#include "flow/kavrin_button.h"
+#include "flow/startup.h"
+#include "flow/state_ui.h"
+#include "flow/states.h"
+#include "flow/tap_pattern_tracker.h"
 #include "platform/engine/world.h"
+#include "platform/ui/factory.h"
+#include "platform/ui/kit.h"
+#include "quality/game_quality.h"
 #include "ui/kavrin_dialog.h"
+#include "ui/kavrin_ui_tween.h"
+#include "ui/toast_ui.h"
 
 namespace slopes::flow {
 
-void buildScreens(engine::World& w) {
-    engine::GameObject* root = w.createObject("UIRoot");
-    w.createObject("KavrinDialogUIRoot", &root->transform())->addComponent<KavrinDialogUIRoot>();
-    w.createObject("TransitionOverlay", &root->transform())->addComponent<FillUnfillSprite>();
+namespace {
+using ::ui::Color;
+using ::ui::Vec2;
+
+const Color kSky{0.55f, 0.78f, 0.95f, 1};
+const Color kInk{0.13f, 0.20f, 0.32f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kGo{0.30f, 0.72f, 0.42f, 1};
+const Color kNeutral{0.30f, 0.52f, 0.85f, 1};
+const Color kWarm{0.95f, 0.60f, 0.25f, 1};
+
+// A button that raises a flow event (KavrinButton on a kit button).
+::ui::Button* flowButton(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,
+                         KavrinEvent event, Color color = kNeutral) {
+    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
+    auto* kb = b->gameObject().addComponent<KavrinButton>();
+    kb->kavrinEvent = event;
+    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    b->onClick.add([kb] { kb->UI_simpleSignal(); });
+    return b;
 }
 
-void buildSplash(engine::GameObject&) {}
+// A button that runs its own action, through the shared tap cooldown.
+::ui::Button* actionButton(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,
+                           std::function<void()> action, Color color = kNeutral) {
+    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
+    auto* kb = b->gameObject().addComponent<KavrinButton>();
+    kb->onClick.push_back(std::move(action));
+    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    b->onClick.add([kb] { kb->UI_simpleSignal(); });
+    return b;
+}
+
+struct ScreenSet {
+    engine::World& w;
+    ::ui::UIRoot* root;
+    engine::GameObject* switches;
+
+    // A full-screen container shown in the given states, scaling in and out with them.
+    engine::GameObject& screen(const char* name, std::vector<GameStateID> states, const char* title, bool background) {
+        ::ui::Widget* s = ::ui::makeWidget(root->gameObject(), name);
+        s->stretchToParent();
+        if (background) {
+            ::ui::Sprite* bg = ::ui::makeSprite(s->gameObject(), "Background", "UI-Gradient", {0, 0}, {100, 100}, kSky);
+            bg->stretchToParent();
+        }
+        if (title) {
+            ::ui::Label* t = ::ui::makeLabel(s->gameObject(), "Title", title, {0, 700}, {1000, 160}, 96, kInk);
+            t->bold = true;
+            t->overflow = ::ui::Overflow::Shrink;
+        }
+        auto* tween = s->gameObject().addComponent<KavrinUITween>();
+        for (GameStateID id : states) tween->tweenableStates.push_back(static_cast<int>(id));
+        auto* show = switches->addComponent<ShowUIInState>();
+        show->validStates = std::move(states);
+        show->container = &s->gameObject();
+        s->gameObject().setActive(false);
+        return s->gameObject();
+    }
+};
+
+void setLabel(engine::GameObject& button, const std::string& text) {
+    if (auto* b = button.getComponent<::ui::Button>()) b->setText(text);
+}
+
+std::string soundText() { return AudioManager::soundMuted() ? "SOUND: OFF" : "SOUND: ON"; }
+std::string qualityText() { return GameQuality::isUsingLowQuality() ? "QUALITY: LOW" : "QUALITY: HIGH"; }
+std::string shadowsText() { return GameQuality::useShadows() ? "SHADOWS: ON" : "SHADOWS: OFF"; }
+std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
+
+void buildMainMenu(ScreenSet& s) {
+    engine::GameObject& m = s.screen("MainMenuScreen", {GameStateID::PreGame}, "SLOPES", true);
+    // Play asks for a steering mode first until one was chosen.
+    actionButton(m, "PlayButton", "PLAY", {0, 150}, {620, 220}, [] {
+        bool introduced = FlowHooks::inputIntroduced && FlowHooks::inputIntroduced();
+        EventManager::TriggerEvent(introduced ? KavrinEvent::Play : KavrinEvent::InputSelect);
+    }, kGo);
+    flowButton(m, "CharactersButton", "CHARACTERS", {-240, -120}, {440, 160}, KavrinEvent::CharacterSelect);
+    flowButton(m, "MissionsButton", "MISSIONS", {240, -120}, {440, 160}, KavrinEvent::Missions);
+    flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge);
+    flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
+    flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
+}
+
+void buildOptions(ScreenSet& s) {
+    engine::GameObject& o = s.screen("OptionsScreen", {GameStateID::Options}, "OPTIONS", true);
+    actionButton(o, "SoundToggle", "", {0, 300}, {700, 160}, [] {
+        AudioManager* m = AudioManager::instance();
+        if (!m) return;
+        const bool mute = !AudioManager::soundMuted();
+        m->setSoundMuted(mute);
+        m->setMusicMuted(mute);
+        AudioManager::playEffect(AudioID::Toggle);
+        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
+    });
+    actionButton(o, "QualityToggle", "", {0, 100}, {700, 160}, [] {
+        GameQuality::setNextQuality();
+        AudioManager::playEffect(AudioID::Toggle);
+        if (engine::GameObject* b = ::ui::findByName("QualityToggle")) setLabel(*b, qualityText());
+    });
+    actionButton(o, "ShadowsToggle", "", {0, -100}, {700, 160}, [] {
+        GameQuality::setUseShadows(!GameQuality::useShadows());
+        AudioManager::playEffect(AudioID::Toggle);
+        if (engine::GameObject* b = ::ui::findByName("ShadowsToggle")) setLabel(*b, shadowsText());
+    });
+    // The hidden rhythm: tapping the title area.
+    ::ui::Button* secret = ::ui::makeButton(o, "SecretTapArea", "", {0, 700}, {1000, 160}, Color(1, 1, 1, 0), "");
+    auto* tracker = secret->gameObject().addComponent<TapPatternTracker>();
+    secret->onClick.add([tracker] { tracker->tap(); });
+    flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+    // Labels refresh and tracking switches on each time the screen comes up.
+    auto* refresh = s.switches->addComponent<TriggerByState>();
+    refresh->validStates = {GameStateID::Options};
+    refresh->triggerTargets.push_back([] {
+        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
+        if (engine::GameObject* b = ::ui::findByName("QualityToggle")) setLabel(*b, qualityText());
+        if (engine::GameObject* b = ::ui::findByName("ShadowsToggle")) setLabel(*b, shadowsText());
+        TapPatternTracker::enableTracking();
+    });
+}
+
+void buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
+    engine::GameObject& scr = s.screen(name, {id}, title, true);
+    if (shop) flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm);
+    flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+}
+
+void buildInputSelect(ScreenSet& s) {
+    engine::GameObject& scr = s.screen("InputSelectScreen", {GameStateID::InputSelect}, "HOW DO YOU STEER?", true);
+    actionButton(scr, "DragButton", "DRAG", {0, 150}, {620, 220}, [] {
+        if (FlowHooks::chooseInput) FlowHooks::chooseInput(false);
+        EventManager::TriggerEvent(KavrinEvent::Play);
+    }, kGo);
+    actionButton(scr, "SliderButton", "SLIDER", {0, -150}, {620, 220}, [] {
+        if (FlowHooks::chooseInput) FlowHooks::chooseInput(true);
+        EventManager::TriggerEvent(KavrinEvent::Play);
+    }, kGo);
+}
+
+void buildDevOptions(ScreenSet& s) {
+    engine::GameObject& scr = s.screen("DevOptionsScreen", {GameStateID::DevOptions}, "DEVELOPER OPTIONS", true);
+    struct Toggle {
+        const char* name;
+        const char* text;
+        bool* flag;
+        float y;
+    };
+    static const Toggle toggles[] = {
+        {"InvulnerableToggle", "INVULNERABLE", &DevOptionsState::isPlayerInvulnerable, 360},
+        {"AllCharactersToggle", "ALL CHARACTERS", &DevOptionsState::isAllCharactersSelectable, 180},
+        {"FreeCharactersToggle", "FREE SLOT MACHINE", &DevOptionsState::freeCharacters, 0},
+    };
+    for (const Toggle& t : toggles) {
+        ::ui::Button* b = actionButton(scr, t.name, "", {0, t.y}, {760, 150}, nullptr);
+        b->setText(onOff(t.text, *t.flag));
+        const Toggle* tp = &t;
+        b->gameObject().getComponent<KavrinButton>()->onClick.back() = [tp] {
+            *tp->flag = !*tp->flag;
+            if (engine::GameObject* o = ::ui::findByName(tp->name)) setLabel(*o, onOff(tp->text, *tp->flag));
+        };
+    }
+    static KavrinDialogNote* resetNote = nullptr;
+    actionButton(scr, "ResetSavesButton", "RESET SAVES", {0, -250}, {760, 150}, [] {
+        GameInitialization::triggerDeleteOnNextBoot();
+        if (!resetNote) resetNote = new KavrinDialogNote();
+        resetNote->show("RESET REQUESTED", "Will wipe all saves clean on next reboot.");
+    }, kWarm);
+    flowButton(scr, "DebugCoinsButton", "+1000 COINS", {0, -430}, {760, 150}, KavrinEvent::DebugCoins);
+    flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+}
+
+void buildResults(ScreenSet& s) {
+    engine::GameObject& scr = s.screen("ResultsScreen", {GameStateID::PostGame}, "RESULTS", true);
+    flowButton(scr, "PlayButton", "PLAY AGAIN", {0, -300}, {620, 220}, KavrinEvent::Play, kGo);
+    flowButton(scr, "ShopButton", "SHOP", {240, -560}, {400, 160}, KavrinEvent::Shop, kWarm);
+    flowButton(scr, "HomeButton", "MENU", {-240, -560}, {400, 160}, KavrinEvent::Back);
+}
+
+void buildGameScreens(ScreenSet& s) {
+    engine::GameObject& hud = s.screen("GameHud", {GameStateID::Play}, nullptr, false);
+    ::ui::Button* pause = flowButton(hud, "PauseButton", "UI-Icon-Pause", {0, 0}, {150, 150}, KavrinEvent::Back);
+    ::ui::Widget* pw = ::ui::widgetOf(pause->gameObject());
+    pw->setAnchor({1, 1});
+    pw->setPosition({-40, -40});
+
+    engine::GameObject& p = s.screen("PauseScreen", {GameStateID::Pause}, "PAUSED", false);
+    ::ui::Sprite* dim = ::ui::makeSprite(p, "Dim", "UI-White", {0, 0}, {100, 100}, Color(0, 0, 0, 0.45f));
+    dim->stretchToParent();
+    dim->depth = -1;
+    flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo);
+    flowButton(p, "QuitRunButton", "MAIN MENU", {0, -160}, {620, 180}, KavrinEvent::PreGame);
+
+    s.screen("ResumeScreen", {GameStateID::Resuming}, "GET READY", false);
+
+    engine::GameObject& wait = s.screen("EndOfRunScreen", {GameStateID::EndGameWait}, "CONTINUE?", false);
+    ::ui::Button* skip = ::ui::makeButton(wait, "SkipTapArea", "", {0, 0}, {100, 100}, Color(1, 1, 1, 0), "");
+    ::ui::Widget* sw = ::ui::widgetOf(skip->gameObject());
+    sw->stretchToParent();
+    sw->depth = -1;
+    auto* skipper = skip->gameObject().addComponent<SkipEndGameWait>();
+    skip->onClick.add([skipper] { skipper->UI_onTap(); });
+
+    ::ui::Widget* offer = ::ui::makeWidget(wait, "ContinueOffer", {0, -100}, {1000, 600});
+    engine::GameObject& o = offer->gameObject();
+    auto* availability = o.addComponent<ContinueAvailability>();
+    ::ui::Button* byAd = ::ui::makeButton(o, "ContinueAdButton", "WATCH AD", {-240, 0}, {440, 200}, kGo);
+    ::ui::Button* byCoins = ::ui::makeButton(o, "ContinueCoinsButton", "", {240, 0}, {440, 200}, kWarm);
+    auto* cost = byCoins->gameObject().addComponent<ContinueButton>();
+    cost->coinCostLabel = [byCoins](const std::string& text) { byCoins->setText(text + " COINS"); };
+    byAd->onClick.add([cost] { cost->UI_continueByAd(); });
+    byCoins->onClick.add([cost] { cost->UI_continueByCoins(); });
+    ::ui::Button* adOff = ::ui::makeButton(o, "ContinueAdButtonDisabled", "WATCH AD", {-240, 0}, {440, 200}, kGo);
+    adOff->setInteractable(false);
+    ::ui::Button* coinsOff = ::ui::makeButton(o, "ContinueCoinsButtonDisabled", "500 COINS", {240, 0}, {440, 200}, kWarm);
+    coinsOff->setInteractable(false);
+    ::ui::Label* hint = ::ui::makeLabel(o, "ContinueHint", "Tap to skip", {0, -220}, {800, 90}, 44, kWhite);
+    availability->adButton = &byAd->gameObject();
+    availability->coinButton = &byCoins->gameObject();
+    availability->adButtonDisabled = &adOff->gameObject();
+    availability->coinButtonDisabled = &coinsOff->gameObject();
+    availability->otherVisuals = &hint->gameObject();
+    availability->fade = o.addComponent<ContinueFade>();
+    availability->fade->initialize();
+
+    engine::GameObject& tutorial = s.screen("TutorialScreen", {GameStateID::Tutorial}, "HOW TO PLAY", true);
+    flowButton(tutorial, "StartButton", "START", {0, -400}, {620, 220}, KavrinEvent::Forward, kGo);
+}
+
+void buildToast(::ui::UIRoot& root) {
+    ::ui::Sprite* panel = ::ui::makePanel(root.gameObject(), "Toast", {0, 0}, {1000, 180}, Color(1, 1, 1, 0.95f));
+    panel->setAnchor({0.5f, 1});
+    panel->setPosition({0, -ToastUI::marginToScreenEdgeDouble - 90});
+    panel->depth = 50;
+    engine::GameObject& t = panel->gameObject();
+    engine::GameObject& basic = ::ui::makeWidget(t, "BasicToast", {0, 0}, {1000, 180})->gameObject();
+    ::ui::Label* title = ::ui::makeLabel(basic, "Title", "", {0, 30}, {940, 70}, 50, kInk);
+    title->bold = true;
+    ::ui::Label* sub = ::ui::makeLabel(basic, "Subtitle", "", {0, -40}, {940, 60}, 38, kInk);
+    engine::GameObject& set = ::ui::makeWidget(t, "MissionSetToast", {0, 0}, {1000, 180})->gameObject();
+    ::ui::Label* setTitle = ::ui::makeLabel(set, "Title", "", {-80, 30}, {780, 70}, 50, kInk);
+    ::ui::Label* setSub = ::ui::makeLabel(set, "Subtitle", "", {-80, -40}, {780, 60}, 38, kInk);
+    ::ui::Label* mult = ::ui::makeLabel(set, "Multiplier", "", {400, 0}, {160, 140}, 72, kWarm);
+    engine::GameObject& daily = ::ui::makeWidget(t, "DailyWordToast", {0, 0}, {1000, 180})->gameObject();
+    ::ui::Label* all = ::ui::makeLabel(daily, "DailyWordAll", "", {0, 30}, {940, 70}, 50, kInk);
+    ::ui::Label* got = ::ui::makeLabel(daily, "DailyWordCollected", "", {0, -40}, {940, 60}, 38, kInk);
+    auto* toast = t.addComponent<ToastUI>();
+    toast->basicRoot = &basic;
+    toast->missionSetRoot = &set;
+    toast->dailyWordRoot = &daily;
+    toast->toastHeight = 180;
+    toast->onShown = [=](const ToastUI::ToastText& text) {
+        title->setText(text.title);
+        sub->setText(text.subtitle);
+        setTitle->setText(text.title);
+        setSub->setText(text.subtitle);
+        mult->setText(text.multiplier);
+        all->setText(text.subtitle);
+        got->setText(text.multiplier);
+    };
+}
+}  // namespace
+
+void buildScreens(engine::World& w) {
+    ::ui::Kit::get().init();
+    ::ui::UIRoot* root = ::ui::makeRoot(w, "UIRoot", 0);
+    engine::GameObject* switches = w.createObject("ScreenSwitches");
+    ScreenSet s{w, root, switches};
+    buildMainMenu(s);
+    buildOptions(s);
+    buildSimpleMenu(s, "ShopScreen", GameStateID::Shop, "SHOP", false);
+    buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
+    buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
+    buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    buildInputSelect(s);
+    buildDevOptions(s);
+    buildResults(s);
+    buildGameScreens(s);
+    buildToast(*root);
+
+    // Dialogs above the screens, the transition wipe above everything.
+    ::ui::UIRoot* dialogs = ::ui::makeRoot(w, "DialogRoot", 100);
+    dialogs->gameObject().addComponent<KavrinDialogUIRoot>();
+    ::ui::UIRoot* overlayRoot = ::ui::makeRoot(w, "OverlayRoot", 200);
+    ::ui::Sprite* wipe = ::ui::makeSprite(overlayRoot->gameObject(), "TransitionOverlay", "UI-White", {0, 0}, {100, 100},
+                                          Color(0.93f, 0.96f, 1.0f, 1));
+    wipe->stretchToParent();
+    wipe->alpha = 0;
+    wipe->gameObject().addComponent<FillUnfillSprite>();
+}
+
+void buildSplash(engine::GameObject& loader) {
+    ::ui::Kit::get().init();
+    engine::World& w = loader.world();
+    ::ui::UIRoot* root = ::ui::makeRoot(w, "SplashRoot", 300);
+    root->transform().setParent(&loader.transform(), false);
+    ::ui::Sprite* bg = ::ui::makeSprite(root->gameObject(), "Splash", "UI-Gradient", {0, 0}, {100, 100}, kSky);
+    bg->stretchToParent();
+    bg->blocksTouches = true;
+    ::ui::Label* name = ::ui::makeLabel(root->gameObject(), "SplashTitle", "SLOPES", {0, 120}, {1000, 240}, 160, kWhite);
+    name->bold = true;
+    name->effect = ::ui::TextEffect::Shadow;
+    ::ui::makeSprite(root->gameObject(), "SplashStar", "UI-Icon-Star", {0, -160}, {160, 160}, kWhite);
+}
 
 }  // namespace slopes::flow

@@ -71,6 +71,7 @@ void OptionsState::enter() {
 void OptionsState::exit() {
     EventManager::StopListening(KavrinEvent::Back, this, &OptionsState::onBack);
     TapPatternTracker::patternCompletedEvent.remove(this, &OptionsState::onPatternCompleted);
+    TapPatternTracker::disableTracking();
     GameState::exit();
 }
 void OptionsState::onBack() { tweenThenGo(AllStates::preGameState); }
