@@ -29,8 +29,9 @@ struct ColliderSpec {
     bool isTrigger = true;
 };
 
-// Bounds that hold a collider of this spec under a transform (the shape's local box,
-// rotated): the content checker measures layouts with them, so it never under-counts.
+// Bounds that hold a collider of this spec under a transform (exact for spheres and
+// capsules, the turned box's bounds for boxes): the content checker measures layouts
+// with them, so it never under-counts.
 engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& localToWorld);
 
 // Adds the collider to `object` (on the object's layer); null for ColliderShape::None.

@@ -1,5 +1,6 @@
 #include "course/level.h"
 
+#include "audio/audio_manager.h"
 #include "course/level_data.h"
 #include "course/level_piece.h"
 #include "course/object_pool.h"
@@ -18,7 +19,6 @@ void LevelHooks::resetForTests() {
     powerupsResetDistance = nullptr;
     checkPowerup = nullptr;
     triggerCollectablePowerup = nullptr;
-    playContinueSound = nullptr;
     recenterCarousel = nullptr;
     releaseUnusedResources = nullptr;
 }
@@ -97,7 +97,7 @@ void Level::startLevel() {
 void Level::resetLevel() {
     if (LevelHooks::releaseUnusedResources) LevelHooks::releaseUnusedResources();
     if (continueLevel) {
-        if (LevelHooks::playContinueSound) LevelHooks::playContinueSound();
+        AudioManager::playEffect(AudioID::continueGame);
         continueLevel = false;
         clearAroundCharacter();
         engine::trace::event("levelContinue");
@@ -163,13 +163,14 @@ void Level::forwardCheck() {
 }
 
 void Level::updateWalls(float t) {
+    bool grown = false;
     while (t < currentWallPieceZ) {
         if (storageWallPieces.empty()) {
             // More ground than the store holds in one frame (a very long frame at head-start
             // speed): grow the store rather than leave a hole.
             WallPiece* extra = makeWallSegment();
-            if (!extra) return;
-            engine::log::warning("Level: wall segment store grown to " + std::to_string(wallSegmentsMade_));
+            if (!extra) break;
+            grown = true;
             storageWallPieces.push(extra);
         }
         WallPiece* w = storageWallPieces.pop();
@@ -179,6 +180,7 @@ void Level::updateWalls(float t) {
         engine::trace::event("wallSegment", {{"z", currentWallPieceZ}});
         currentWallPieceZ -= w->length;
     }
+    if (grown) engine::log::warning("Level: wall segment store grown to " + std::to_string(wallSegmentsMade_) + " segments");
 }
 
 }  // namespace slopes

@@ -30,8 +30,6 @@ struct LevelHooks {
     static inline std::function<void()> powerupsResetDistance;
     static inline std::function<bool(float skierZ)> checkPowerup;
     static inline std::function<void(const engine::Vec3& point)> triggerCollectablePowerup;
-    // audio: play AudioID.continueGame.
-    static inline std::function<void()> playContinueSound;
     // characters: CenterImmediate.recenterOnEnable = true.
     static inline std::function<void()> recenterCarousel;
     // app: release resources nothing references any more (the run's start is the one

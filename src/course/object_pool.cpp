@@ -95,11 +95,11 @@ void ObjectPool::init() {
         if (w.hasTemplate(name))
             templateList[name] = name;
         else
-            engine::log::warning("Pools: no template \"" + name + "\" to keep for one-off objects");
+            engine::log::info("Pools: no template \"" + name + "\" to keep for one-off objects");
     }
     for (const DynamicPool& d : DYNAMIC_POOLS) {
         if (!w.hasTemplate(d.name)) {
-            engine::log::warning(std::string("Pools: no template \"") + d.name + "\" for its dynamic pool");
+            engine::log::info(std::string("Pools: no template \"") + d.name + "\" for its dynamic pool");
             continue;
         }
         engine::GameObject* o = w.createObject(std::string(d.name) + "pooler", &transform());

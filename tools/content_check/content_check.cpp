@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "course/bezier.h"
 #include "course/content.h"
 #include "course/level.h"
 #include "course/level_data.h"
