@@ -1,0 +1,98 @@
+#include "buddies/follower.h"
+
+#include "buddies/combined_follow.h"
+#include "course/level_spawn_target.h"
+#include "platform/engine/world.h"
+
+namespace slopes {
+
+void Follower::awake() {
+    if (!_follower) _follower = gameObject().getComponent<CombinedFollow>();
+    if (_follower) _follower->follower = this;
+    if (mCollider) defaultLayer = mCollider->gameObject().layer;
+}
+
+void Follower::onDestroy() {
+    // A detached death body is not ours to destroy with us; take it back first.
+    if (deathBody && deathBody->parent() != &transform() && !deathBody->gameObject().destroyed())
+        world().destroy(&deathBody->gameObject());
+}
+
+void Follower::resetDefaultState() {
+    alive = true;
+    if (mCollider) mCollider->gameObject().layer = defaultLayer;
+    gameObject().setActive(true);
+    if (realBody) realBody->gameObject().setActive(true);
+    if (deathBody) {
+        deathBody->gameObject().setActive(false);
+        deathBody->setParent(&transform(), false);
+        deathBody->setLocalPosition(engine::Vec3(0));
+        deathBody->setLocalRotation(engine::kQuatIdentity);
+    }
+    deathPoseReturnedEvent.invoke();
+}
+
+void Follower::activate() { PooledItem::activate(); }
+
+void Follower::dispose() {
+    if (!isActive) return;
+    resetDefaultState();
+    // Leave nothing switched on behind a skier that leaves the slope.
+    clearAbilities();
+    PooledItem::dispose();
+}
+
+void Follower::reset() {
+    resetDefaultState();
+    applyAbilities();
+}
+
+void Follower::die() {
+    if (!alive) return;
+    if (mCollider) mCollider->gameObject().layer = DEAD_SKIER_LAYER;
+    clearAbilities();
+    if (realBody) realBody->gameObject().setActive(false);
+    if (deathBody) {
+        deathBody->gameObject().setActive(true);
+        deathBody->setParent(nullptr, true);
+    }
+}
+
+void Follower::handelTrigger(engine::Collider* other) {
+    if (ingameRunning && !ingameRunning()) return;
+    if (other && other->layer() == COLLECTABLE_LAYER) {
+        if (collect) collect(*other);
+        return;
+    }
+    if (SkierState::isInvulnerable) return;
+    if (isPlayerInvulnerableDevOption && isPlayerInvulnerableDevOption()) return;
+    if (!alive) return;
+
+    const double now = engine::time().time;
+    if (!(now > lastHitTime + followerDeathCooldown)) return;
+    lastHitTime = now;
+
+    if (other && !hitObstacleEvent.empty())
+        if (auto* marker = other->gameObject().getComponentInParent<LevelSpawnTarget>())
+            hitObstacleEvent.invoke(marker->target);
+
+    if (isCharacter && character && character->shielded && character->shielded()) {
+        if (playSound) playSound("shieldBreak");
+        return;
+    }
+
+    if (mCollider) mCollider->gameObject().layer = DEAD_SKIER_LAYER;
+    die();
+    if (_follower) _follower->destroyed();
+    alive = false;
+
+    if (other) {
+        if (playSound) playSound("followerCollision");
+        if (isCharacter && onPlayerHit) onPlayerHit();
+    }
+    if (!isCharacter && playSound) playSound("followerDie");
+
+    followerDeathEvent.invoke(this);
+}
+
+}  // namespace slopes
