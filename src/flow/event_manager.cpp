@@ -37,6 +37,10 @@ void EventManager::TriggerEvent(KavrinEvent event) {
     list->invoke();
 }
 
+void EventManager::StopListeningAll(const void* owner) {
+    for (auto& [e, list] : table(false)) list.removeOwner(owner);
+}
+
 size_t EventManager::listenerCount(KavrinEvent event) {
     engine::Event<>* list = find(event);
     return list ? list->size() : 0;

@@ -38,6 +38,8 @@ public:
         if (auto* list = find(event)) list->remove(owner, fn);
     }
     static void TriggerEvent(KavrinEvent event);
+    // Removes every listener of this owner, from every event.
+    static void StopListeningAll(const void* owner);
 
     // Listeners of one event (tests).
     static size_t listenerCount(KavrinEvent event);

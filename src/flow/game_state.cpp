@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "flow/all_states.h"
+#include "flow/app_suspension.h"
+#include "flow/event_manager.h"
+#include "flow/flow_hooks.h"
+#include "flow/tap_pattern_tracker.h"
 #include "flow/kavrin_game.h"
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
@@ -38,6 +42,13 @@ std::string_view toString(GameStateID id) {
 
 GameState::GameState(GameStateID id, GameState* parent) : id_(id), parent_(parent) {
     AllStates::registerState(id, this);
+}
+
+GameState::~GameState() {
+    EventManager::StopListeningAll(this);
+    AppSuspension::suspendingAppEvent.removeOwner(this);
+    TapPatternTracker::patternCompletedEvent.removeOwner(this);
+    FlowHooks::adOpenedEvent.removeOwner(this);
 }
 
 void GameState::addSubState(GameState* state) {

@@ -42,7 +42,8 @@ public:
     GameState(GameStateID id, GameState* parent);
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
-    virtual ~GameState() = default;
+    // States live for the process; a destroyed one (tests) leaves every notification it joined.
+    virtual ~GameState();
 
     engine::Event<> enterStateEvent;
     engine::Event<> exitStateEvent;
