@@ -5,6 +5,7 @@
 //   load/<kind>        DataSerializer::load (stat, read, parse, build the record)
 //   read/<kind>        baseline: open, read() of the same bytes, close
 // After the table, one line per kind compares them; a save must stay under 1 ms.
+// Run with --benchmark_repetitions=5 to compare medians.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -162,14 +163,21 @@ void registerAll() {
     }
 }
 
-// Keeps every result so the comparison lines can follow the table.
+// Keeps every result so the comparison lines can follow the table; with repetitions, the
+// median (disk latency here is shared with other work and has outliers).
 class Collecting : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> microseconds;  // by benchmark name
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.skipped) microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            std::string name = r.benchmark_name();
+            if (r.run_type == Run::RT_Aggregate) name.resize(name.size() - std::string("_median").size());
+            else if (microseconds.count(name)) continue;  // keep the median once it is in
+            microseconds[name] = r.GetAdjustedRealTime();
+        }
     }
 };
 
