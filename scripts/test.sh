@@ -39,7 +39,9 @@ fail() {
     failures+=("$1")
 }
 
-# Configures and builds; a failed build counts as one failed test.
+# Configures and builds, going on past failures so every test that builds still runs
+# (one that does not shows up as a failed *_NOT_BUILT test). A failed build counts as
+# one failed test; false only when configuring failed.
 build_dir() {
     local dir="$1"
     shift
@@ -49,9 +51,8 @@ build_dir() {
         fail "configure $(basename "$dir")"
         return 1
     fi
-    if ! cmake --build "$dir" -j "$jobs"; then
+    if ! cmake --build "$dir" -j "$jobs" -- -k 0; then
         fail "build $(basename "$dir")"
-        return 1
     fi
 }
 

@@ -9,7 +9,7 @@
 // close, at exit and from a handler for crash and termination signals.
 //
 // Numbers are formatted locale-free and shortest-round-trip, so the same run writes the
-// same bytes.
+// same bytes. Like the rest of the engine, call it from the main thread only.
 //
 // The same header holds the run-summary collector: game code reports each finished
 // run, the app prints them all as one JSON object with --summary.
