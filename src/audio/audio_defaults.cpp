@@ -1,4 +1,4 @@
-// The built-in sound design: which synthesised clip each effect plays, how loud, and the
+// The built-in sound design: which clip of the synthesiser (platform/audio/synth.h) each effect plays, how loud, and the
 // guards against bursts.
 #include "audio/audio_manager.h"
 
@@ -15,39 +15,39 @@ struct EffectSpec {
 };
 
 constexpr EffectSpec kEffects[] = {
-    {AudioID::ButtonPress, "click", 0.8f, 0.05f, true, false},
-    {AudioID::ButtonRelease, "click_release", 0.6f, 0.05f, true, false},
-    {AudioID::ButtonLocked, "locked", 0.8f, 0.1f, true, false},
-    {AudioID::Appear, "appear", 0.6f, 0.05f, true, false},
-    {AudioID::Toggle, "toggle", 0.8f, 0.05f, true, false},
-    {AudioID::Attention, "attention", 0.8f, 0.5f, true, false},
-    {AudioID::TransitionIn, "whoosh_in", 0.7f, 0.1f, true, false},
-    {AudioID::TransitionOut, "whoosh_out", 0.7f, 0.1f, true, false},
-    {AudioID::SlamInScreen, "slam", 1.0f, 0.1f, true, false},
-    {AudioID::followerCollision, "thud", 0.9f, 0.05f, true, true},
-    {AudioID::coinConvert, "coin_convert", 0.8f, 0.03f, true, true},
-    {AudioID::followerDie, "die", 0.9f, 0.1f, true, false},
-    {AudioID::frostHit, "frost", 0.8f, 0.05f, true, false},
-    {AudioID::buddyPickUp, "pickup", 1.0f, 0.05f, true, false},
-    {AudioID::shieldBreak, "shield_break", 1.0f, 0.1f, true, false},
-    {AudioID::yetieat, "yeti_eat", 1.0f, 0.2f, true, false},
-    {AudioID::zap, "zap", 0.8f, 0.05f, true, true},
-    {AudioID::coinCollect, "coin", 0.6f, 0.03f, true, true},
-    {AudioID::nearmiss, "nearmiss", 0.8f, 0.05f, true, true},
-    {AudioID::toasShow, "toast", 0.7f, 0.1f, true, false},
-    {AudioID::missionSetComplete, "fanfare", 1.0f, 0.5f, true, false},
-    {AudioID::yetiAppear, "yeti_roar", 1.0f, 0.5f, true, false},
-    {AudioID::yetiAttack, "yeti_attack", 1.0f, 0.2f, true, false},
-    {AudioID::buyNewCharacter, "buy", 1.0f, 0.1f, true, false},
-    {AudioID::continueGame, "continue", 1.0f, 0.2f, true, false},
-    {AudioID::enableMultiplier, "multiplier", 1.0f, 0.1f, true, false},
-    {AudioID::enableShield, "shield", 1.0f, 0.1f, true, false},
-    {AudioID::coinsReceived, "coins_received", 0.9f, 0.05f, true, false},
-    {AudioID::coinBonus1, "bonus1", 0.9f, 0.05f, true, false},
-    {AudioID::coinBonus2, "bonus2", 0.9f, 0.05f, true, false},
-    {AudioID::noCoins, "no_coins", 0.9f, 0.1f, true, false},
-    {AudioID::upgrade, "upgrade", 1.0f, 0.1f, true, false},
-    {AudioID::letterPickup, "letter", 1.0f, 0.05f, true, false},
+    {AudioID::ButtonPress, "ButtonClick", 0.8f, 0.05f, true, false},
+    {AudioID::ButtonRelease, "ButtonRelease", 0.6f, 0.05f, true, false},
+    {AudioID::ButtonLocked, "ButtonLocked", 0.8f, 0.1f, true, false},
+    {AudioID::Appear, "Pop", 0.6f, 0.05f, true, false},
+    {AudioID::Toggle, "Toggle", 0.8f, 0.05f, true, false},
+    {AudioID::Attention, "Attention", 0.8f, 0.5f, true, false},
+    {AudioID::TransitionIn, "Swish", 0.7f, 0.1f, true, false},
+    {AudioID::TransitionOut, "Swish", 0.7f, 0.1f, true, false},
+    {AudioID::SlamInScreen, "Slam", 1.0f, 0.1f, true, false},
+    {AudioID::followerCollision, "Thud", 0.9f, 0.05f, true, true},
+    {AudioID::coinConvert, "CoinConvert", 0.8f, 0.03f, true, true},
+    {AudioID::followerDie, "Crash", 0.9f, 0.1f, true, false},
+    {AudioID::frostHit, "FrostHit", 0.8f, 0.05f, true, false},
+    {AudioID::buddyPickUp, "BuddyPickup", 1.0f, 0.05f, true, false},
+    {AudioID::shieldBreak, "ShieldBreak", 1.0f, 0.1f, true, false},
+    {AudioID::yetieat, "YetiRoar", 1.0f, 0.2f, true, false},
+    {AudioID::zap, "FreezeZap", 0.8f, 0.05f, true, true},
+    {AudioID::coinCollect, "CoinChime", 0.6f, 0.03f, true, true},
+    {AudioID::nearmiss, "Whoosh", 0.8f, 0.05f, true, true},
+    {AudioID::toasShow, "Pop", 0.7f, 0.1f, true, false},
+    {AudioID::missionSetComplete, "MissionComplete", 1.0f, 0.5f, true, false},
+    {AudioID::yetiAppear, "YetiGrowl", 1.0f, 0.5f, true, false},
+    {AudioID::yetiAttack, "YetiRoar", 1.0f, 0.2f, true, false},
+    {AudioID::buyNewCharacter, "PurchaseJingle", 1.0f, 0.1f, true, false},
+    {AudioID::continueGame, "Continue", 1.0f, 0.2f, true, false},
+    {AudioID::enableMultiplier, "PowerUp", 1.0f, 0.1f, true, false},
+    {AudioID::enableShield, "PowerUp", 1.0f, 0.1f, true, false},
+    {AudioID::coinsReceived, "TallyTick", 0.9f, 0.05f, true, false},
+    {AudioID::coinBonus1, "CoinBonus", 0.9f, 0.05f, true, false},
+    {AudioID::coinBonus2, "CoinBonus", 0.9f, 0.05f, true, false},
+    {AudioID::noCoins, "NoCoins", 0.9f, 0.1f, true, false},
+    {AudioID::upgrade, "Upgrade", 1.0f, 0.1f, true, false},
+    {AudioID::letterPickup, "LetterPickup", 1.0f, 0.05f, true, false},
 };
 }  // namespace
 
@@ -68,7 +68,7 @@ void AudioManager::loadDefaultItems() {
     loops.items.clear();
     loops.items.resize(kLoopAudioIdCount);
     auto rush = std::make_unique<LoopAudioItem>();
-    rush->clip = "rush";
+    rush->clip = "HeadStartRumbleLoop";
     rush->volume = 0.8f;
     loops.items[static_cast<size_t>(LoopAudioID::HeadStart)] = std::move(rush);
 }

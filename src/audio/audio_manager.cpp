@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/mixer_backend.h"
 #include "audio/music_trigger.h"
 #include "persistence/named_containers.h"
 #include "platform/engine/log.h"
@@ -99,7 +100,9 @@ void AudioGroup::setUp(engine::Transform& parent) {
     for (int i = 0; i < channels; ++i) {
         engine::GameObject* o = w.createObject("AudioSource", &holder_->transform());
         o->transform().setLocalPosition(engine::Vec3(0));
-        sources_.push_back(o->addComponent<AudioSource>());
+        AudioSource* s = o->addComponent<AudioSource>();
+        if (AudioSource::backend) AudioSource::backend->attach(*s);
+        sources_.push_back(s);
     }
 }
 
@@ -200,6 +203,7 @@ void AudioManager::init() {
         engine::log::error("AudioManager: one active audio manager must exist in the scene");
         return;
     }
+    if (!AudioSource::backend) AudioSource::backend = &MixerBackend::get();
     m->settings();
     m->effects.setUp(m->transform());
     m->loops.setUp(m->transform());

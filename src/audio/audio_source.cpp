@@ -37,8 +37,12 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onDestroy() {
-    if (playing_ && backend) backend->stop(*this);
+    if (backend) backend->detach(*this);
     playing_ = false;
+}
+
+AudioSource::~AudioSource() {
+    if (backend) backend->detach(*this);
 }
 
 }  // namespace slopes

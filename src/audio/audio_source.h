@@ -15,6 +15,10 @@ class AudioSource;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // A channel is being set up (start-up only); music channels go to the music group.
+    virtual void attach(AudioSource& source) = 0;
+    // The channel's object is gone; its mixer channel can serve another source.
+    virtual void detach(AudioSource& source) = 0;
     virtual void play(AudioSource& source) = 0;
     virtual void stop(AudioSource& source) = 0;
     virtual void setPaused(AudioSource& source, bool paused) = 0;
@@ -36,6 +40,9 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
+    bool music = false;
+    // The mixer's handle for this channel (backend-owned; -1 until attached).
+    int channel = -1;
 
     void play();
     void stop();
@@ -48,6 +55,7 @@ public:
     int playCount() const { return plays_; }
 
     void onDestroy() override;
+    ~AudioSource() override;
 
 private:
     bool playing_ = false;

@@ -26,6 +26,8 @@ void MusicTrigger::Initialize(engine::Transform& parent) {
         src->clip = check.string(t, "clip", "", at);
         src->volume = check.number(t, "volume", 1.0f, 0.0f, 1.0f, at, engine::SchemaCheck::Need::Optional);
         src->loop = true;
+        src->music = true;
+        if (AudioSource::backend) AudioSource::backend->attach(*src);
         auto* trig = o->addComponent<MusicTrigger>();
         trig->source = src;
         trig->snapshot = check.string(t, "snapshot", "", at);

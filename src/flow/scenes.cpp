@@ -14,6 +14,7 @@
 #include "flow/startup.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
 #include "ui/kavrin_dialog.h"
 
 namespace slopes::flow {
@@ -32,6 +33,7 @@ void runExtras(int scene, engine::World& w) {
 }
 
 int automationHandler = 0;
+int pressHandler = 0;
 
 void onStateChangeComplete() {
     GameState* leaf = KavrinGame::currentState();
@@ -95,6 +97,9 @@ void bootGame(engine::World& world) {
         return true;
     });
     world.loadScene(InitSceneLoader::SCENE_INIT, engine::SceneLoadMode::Single);
+    // Scripts press widgets by name (`press PlayButton`).
+    if (pressHandler) engine::automation::removePressHandler(pressHandler);
+    pressHandler = engine::automation::addPressHandler([](std::string_view name) { return ::ui::press(name); });
     EventManager::StopListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
 }
