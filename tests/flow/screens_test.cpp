@@ -1,5 +1,6 @@
 #include "flow/tap_pattern_tracker.h"
 #include "flow_harness.h"
+#include "platform/engine/automation.h"
 #include "platform/ui/ui_root.h"
 
 using namespace slopes;
@@ -94,4 +95,18 @@ TEST_F(ScreensTest, TheHiddenRhythmOnTheOptionsScreenOpensTheDeveloperOptions) {
     press("InvulnerableToggle");
     EXPECT_TRUE(DevOptionsState::isPlayerInvulnerable);
     DevOptionsState::isPlayerInvulnerable = false;
+}
+
+TEST_F(ScreensTest, ScriptsRaiseFlowEventsAndPressWidgetsByName) {
+    bootToMenu();
+    EXPECT_FALSE(engine::automation::raiseEvent("NoSuchEvent"));
+    EXPECT_TRUE(engine::automation::press("OptionsButton"));
+    run(0.4f);
+    EXPECT_EQ(current(), AllStates::optionsState);
+    EXPECT_TRUE(engine::automation::raiseEvent("Back"));
+    run(0.4f);
+    EXPECT_EQ(current(), AllStates::preGameState);
+    EXPECT_TRUE(engine::automation::raiseEvent("Play"));
+    run(0.4f);
+    EXPECT_EQ(current(), AllStates::playGameState);
 }
