@@ -1,7 +1,10 @@
 #include "buddies/follower.h"
 
+#include "audio/audio_manager.h"
 #include "buddies/combined_follow.h"
 #include "course/level_spawn_target.h"
+#include "flow/game_controller.h"
+#include "flow/states.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
@@ -59,13 +62,13 @@ void Follower::die() {
 }
 
 void Follower::handelTrigger(engine::Collider* other) {
-    if (ingameRunning && !ingameRunning()) return;
+    if (!GameController::ingameRunning()) return;
     if (other && other->layer() == COLLECTABLE_LAYER) {
         if (collect) collect(*other);
         return;
     }
     if (SkierState::isInvulnerable) return;
-    if (isPlayerInvulnerableDevOption && isPlayerInvulnerableDevOption()) return;
+    if (DevOptionsState::isPlayerInvulnerable) return;
     if (!alive) return;
 
     const double now = engine::time().time;
@@ -77,7 +80,7 @@ void Follower::handelTrigger(engine::Collider* other) {
             hitObstacleEvent.invoke(marker->target);
 
     if (isCharacter && character && character->shielded && character->shielded()) {
-        if (playSound) playSound("shieldBreak");
+        AudioManager::playEffect(AudioID::shieldBreak);
         return;
     }
 
@@ -87,10 +90,10 @@ void Follower::handelTrigger(engine::Collider* other) {
     alive = false;
 
     if (other) {
-        if (playSound) playSound("followerCollision");
+        AudioManager::playEffect(AudioID::followerCollision);
         if (isCharacter && onPlayerHit) onPlayerHit();
     }
-    if (!isCharacter && playSound) playSound("followerDie");
+    if (!isCharacter) AudioManager::playEffect(AudioID::followerDie);
 
     followerDeathEvent.invoke(this);
 }

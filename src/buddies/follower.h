@@ -5,10 +5,7 @@
 //
 // Hooks, for what higher layers own (unset hooks do nothing):
 //   collect       a collectable's collider touched this skier (pickups)
-//   onPlayerHit   the player's own skier was hit by an obstacle (camera shake)
-//   playSound     a sound of the hit rules by name: "followerCollision", "followerDie",
-//                 "shieldBreak" (audio)
-//   isPlayerInvulnerableDevOption  the developer invulnerability option
+//   onPlayerHit   the player's own skier was hit by an obstacle (the camera shakes)
 #pragma once
 
 #include <functional>
@@ -41,10 +38,6 @@ public:
 
     static inline std::function<void(engine::Collider&)> collect;
     static inline std::function<void()> onPlayerHit;
-    static inline std::function<void(std::string_view)> playSound;
-    static inline std::function<bool()> isPlayerInvulnerableDevOption;
-    // Whether a round is running (GameController.ingameRunning); unset means it is.
-    static inline std::function<bool()> ingameRunning;
 
     // The death pose was undone.
     engine::Event<> deathPoseReturnedEvent;

@@ -1,5 +1,6 @@
 #include "characters/body_part.h"
 
+#include "quality/game_quality.h"
 #include "util/shared_random.h"
 
 namespace slopes {
@@ -10,7 +11,7 @@ void BodyPart::awake() {
 
 void BodyPart::setMesh(int index) {
     if (!meshFilter) return;
-    if (isUsingLowQuality && isUsingLowQuality()) {
+    if (GameQuality::isUsingLowQuality()) {
         if (lowQualityMesh >= 0) meshFilter->mesh = lowQualityMesh;
         return;
     }

@@ -1,12 +1,8 @@
 // Variation inside a loaded body: each BodyPart picks one of its alternative meshes (an
 // outfit colour, a scarf), and the selector picks one index for all of them whenever the
-// body is shown.
-//
-// Hook: `isUsingLowQuality` answers whether the game runs in low quality, which shows
-// the simpler mesh; unset means high quality.
+// body is shown. In low quality every part shows its simpler mesh.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "platform/engine/mesh.h"
@@ -16,8 +12,6 @@ namespace slopes {
 
 class BodyPart : public engine::Component {
 public:
-    static inline std::function<bool()> isUsingLowQuality;
-
     void awake() override;
     void setMesh(int index);
 

@@ -9,6 +9,7 @@
 #include "characters/character_loader.h"
 #include "characters/character_managment.h"
 #include "characters/character_piece.h"
+#include "quality/game_quality.h"
 #include "platform/engine/files.h"
 #include "platform/engine/world.h"
 
@@ -163,9 +164,9 @@ TEST_F(PiecesTest, OutfitIndexPicksAnAlternativeAndLowQualityTheSimpleMesh) {
     part->setMesh(7);  // beyond the alternatives: unchanged
     EXPECT_EQ(renderer->mesh, 12);
 
-    BodyPart::isUsingLowQuality = [] { return true; };
+    GameQuality::setUsingLowQuality(true);
     part->setMesh(0);
-    BodyPart::isUsingLowQuality = nullptr;
+    GameQuality::setUsingLowQuality(false);
     EXPECT_EQ(renderer->mesh, 99);
 }
 

@@ -1,0 +1,23 @@
+// The "Follower" template every skier of the chain is made from (the player's character
+// and each buddy), and the invisible yeti target's template "YetiFollowTarget".
+//
+// Follower (root, facing +Z like every model; the chain turns it down the slope):
+//   CombinedFollow, Follower, CharacterLoader, a body capsule collider
+//   RealBody  skis and poles; Body (a BodyPiece from "Bodies/", with a built-in default);
+//             Head (a StringPiece from "Heads/")
+//   DeathBody the crash pose left on the slope: scattered skis and the head (from "Heads/")
+//   Abilities an AbilityPiece ("Abilities/<Name>_abilities", else the Default holder)
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace slopes {
+
+constexpr float SKIER_COLLIDER_RADIUS = 0.3f;
+constexpr float SKIER_COLLIDER_HEIGHT = 1.4f;
+
+void registerFollowerTemplate(engine::World& world);
+
+}  // namespace slopes

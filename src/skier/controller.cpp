@@ -1,0 +1,163 @@
+#include "skier/controller.h"
+
+#include <algorithm>
+
+#include "buddies/combined_follow.h"
+#include "buddies/follower.h"
+#include "course/level.h"
+#include "flow/game_controller.h"
+#include "skier/course_speed.h"
+#include "skier/input_position_tracker.h"
+#include "skier/skier_hooks.h"
+#include "platform/engine/world.h"
+
+namespace slopes {
+
+using engine::Vec3;
+
+void Controller::resetStatics() {
+    headstartDistance = 1000;
+    headstarting = false;
+    isInvulnerable = false;
+    characterPosition = Vec3(0);
+    alivePlayers_ = 1;
+}
+
+void Controller::setPlayers(int count) {
+    alivePlayers_ = count;
+    playersAliveChanged.invoke();
+}
+
+void Controller::addPlayer() {
+    alivePlayers_ += 1;
+    playersAliveChanged.invoke();
+}
+
+void Controller::awake() {
+    if (SkierHooks::setCollectDistance) SkierHooks::setCollectDistance(0.3f);
+
+    origin = transform().position();
+    if (!follow) follow = gameObject().getComponent<TargetToFollow>();
+    if (follow) {
+        follow->character.transform = &transform();
+        follow->character.setPlayers = [](int n) { Controller::setPlayers(n); };
+        follow->character.addPlayer = [] { Controller::addPlayer(); };
+        follow->character.shielded = [this] { return shielded(); };
+    }
+
+    playerDead.remove(this, &Controller::onDeath);
+    playerDead.add(this, &Controller::onDeath);
+    Level::levelReset.remove(this, &Controller::onLevelReset);
+    Level::levelReset.add(this, &Controller::onLevelReset);
+    Level::levelStart.remove(this, &Controller::onLevelStart);
+    Level::levelStart.add(this, &Controller::onLevelStart);
+    Follower::followerDeathEvent.remove(this, &Controller::onFollowerDeath);
+    Follower::followerDeathEvent.add(this, &Controller::onFollowerDeath);
+    GameController::gameEndedEvent.remove(this, &Controller::onDeath);
+    GameController::gameEndedEvent.add(this, &Controller::onDeath);
+    // The round driver ends the round when the player dies.
+    playerDead.remove(&playerDead, &GameController::onPlayerDead);
+    playerDead.add(&playerDead, &GameController::onPlayerDead);
+    // The chain's kill sequence runs after the skier has stopped.
+    if (follow) {
+        playerDead.remove(follow, &TargetToFollow::onPlayerDead);
+        playerDead.add(follow, &TargetToFollow::onPlayerDead);
+    }
+
+    setEnabled(false);
+}
+
+void Controller::onDestroy() {
+    playerDead.remove(this, &Controller::onDeath);
+    Level::levelReset.remove(this, &Controller::onLevelReset);
+    Level::levelStart.remove(this, &Controller::onLevelStart);
+    Follower::followerDeathEvent.remove(this, &Controller::onFollowerDeath);
+    GameController::gameEndedEvent.remove(this, &Controller::onDeath);
+    if (follow) playerDead.remove(follow, &TargetToFollow::onPlayerDead);
+}
+
+void Controller::update() {
+    const float dt = engine::time().deltaTime;
+    const float maxSpeed = courseMaxSpeed();
+
+    CombinedFollow::smoothingDuration = followersTargetDistance / std::max(moveVelocity, 0.01f);
+
+    if (headstarting)
+        moveVelocity = engine::moveTowards(moveVelocity, HEADSTART_SPEED, HEADSTART_ACCELERATION * dt);
+    else if (!engine::approximately(moveVelocity, maxSpeed))
+        moveVelocity = Level::editMode ? maxSpeed : engine::moveTowards(moveVelocity, maxSpeed, ACCELERATION * dt);
+
+    const float targetX = std::clamp(InputPositionTracker::relativeX, -MAX_STEER_X, MAX_STEER_X);
+    const Vec3 p = transform().position();
+    const float steer = headstarting ? moveVelocity * dt : maxSpeed * 0.7f * dt;
+    const Vec3 next(engine::lerp(p.x, targetX, steer), engine::moveTowards(p.y, headstarting ? headsTartYTarget : 0.0f, 10 * dt),
+                    p.z - moveVelocity * dt);
+    transform().setPosition(next);
+
+    if (!headstarting) {
+        engine::Quat wanted = engine::lookRotation(Vec3(targetX - next.x, 0, -0.7f));
+        transform().setRotation(engine::rotateTowards(transform().rotation(), wanted, 800 * dt));
+    }
+
+    characterPosition = next;
+    if (follow) follow->UpdateFollow();
+    if (SkierHooks::distanceUpdate) SkierHooks::distanceUpdate(next.z);
+
+    if (headstarting && next.z < -headstartDistance) {
+        moveVelocity = maxSpeed;
+        headstarting = false;
+        headStartEnd.invoke();
+        isInvulnerable = false;
+    }
+}
+
+void Controller::onLevelStart() {
+    setEnabled(true);
+    if (headstarting) isInvulnerable = true;
+}
+
+void Controller::onLevelReset() {
+    // A head start cut short by the reset ends like any other, and the new run must not
+    // start invulnerable.
+    const bool wasHeadstarting = headstarting;
+    headstarting = false;
+    isInvulnerable = false;
+    if (wasHeadstarting) headStartEnd.invoke();
+    transform().setPosition(origin);
+    characterPosition = origin;
+    playerWillResetEvent.invoke();
+    if (SkierHooks::clearCollectedCoins) SkierHooks::clearCollectedCoins();
+    alivePlayers_ = 1;
+    playersAliveChanged.invoke();
+    if (SkierHooks::distanceClear) SkierHooks::distanceClear();
+    if (SkierHooks::distanceResetStartposition) SkierHooks::distanceResetStartposition(transform().position().z);
+    moveVelocity = 5;
+    transform().setRotation(engine::lookRotation(Vec3(0, 0, -1)));
+    if (follow) {
+        follow->resetFollowers();
+        follow->resetPositions();
+    }
+    setEnabled(false);
+}
+
+void Controller::endHeadStart() {
+    headstarting = false;
+    isInvulnerable = false;
+    headStartEnd.invoke();
+    Vec3 p = transform().position();
+    transform().setPosition(Vec3(p.x, 0, p.z));
+    if (follow) follow->UpdateFollow();
+}
+
+void Controller::onDeath() {
+    if (headstarting) endHeadStart();
+    setEnabled(false);
+}
+
+void Controller::onFollowerDeath(Follower* follower) {
+    alivePlayers_ -= 1;
+    if (follower && follower->_follower && follower->_follower->isHead()) playerDead.invoke();
+    playersAliveChanged.invoke();
+}
+
+}  // namespace slopes

@@ -1,0 +1,159 @@
+#include "skier/input_position_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "course/level.h"
+#include "flow/game_controller.h"
+#include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
+#include "skier/controller.h"
+
+namespace slopes {
+
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::Vec3;
+
+InputSelectionContainer& InputPositionTracker::record() {
+    if (!record_) record_ = DataContainer::create<InputSelectionContainer>(SAVE_PATH);
+    return *record_;
+}
+
+bool InputPositionTracker::useSlider() { return record().useSlider; }
+
+void InputPositionTracker::setUseSlider(bool on) {
+    record().useSlider = on;
+    record().save();
+}
+
+bool InputPositionTracker::inputIntroduced() { return record().inputSelectionIntorduced; }
+
+void InputPositionTracker::setInputIntroduced(bool on) {
+    record().inputSelectionIntorduced = on;
+    record().save();
+}
+
+void InputPositionTracker::resetStatics() {
+    record_.reset();
+    relativeX = 0;
+    inputScreenPoint = Vec3(0);
+}
+
+void InputPositionTracker::awake() {
+    Level::levelStart.remove(this, &InputPositionTracker::onLevelStart);
+    Level::levelStart.add(this, &InputPositionTracker::onLevelStart);
+    Level::levelReset.remove(this, &InputPositionTracker::onResetOrContinue);
+    Level::levelReset.add(this, &InputPositionTracker::onResetOrContinue);
+    Level::levelContinue.remove(this, &InputPositionTracker::onResetOrContinue);
+    Level::levelContinue.add(this, &InputPositionTracker::onResetOrContinue);
+    Controller::playerDead.remove(this, &InputPositionTracker::onStop);
+    Controller::playerDead.add(this, &InputPositionTracker::onStop);
+    GameController::gamePausedEvent.remove(this, &InputPositionTracker::onStop);
+    GameController::gamePausedEvent.add(this, &InputPositionTracker::onStop);
+    GameController::gameResumedEvent.remove(this, &InputPositionTracker::onResume);
+    GameController::gameResumedEvent.add(this, &InputPositionTracker::onResume);
+    setEnabled(false);
+}
+
+void InputPositionTracker::onDestroy() {
+    Level::levelStart.remove(this, &InputPositionTracker::onLevelStart);
+    Level::levelReset.remove(this, &InputPositionTracker::onResetOrContinue);
+    Level::levelContinue.remove(this, &InputPositionTracker::onResetOrContinue);
+    Controller::playerDead.remove(this, &InputPositionTracker::onStop);
+    GameController::gamePausedEvent.remove(this, &InputPositionTracker::onStop);
+    GameController::gameResumedEvent.remove(this, &InputPositionTracker::onResume);
+}
+
+void InputPositionTracker::onResetOrContinue() {
+    setEnabled(false);
+    relativeX = 0;
+    inputScreenPoint = Vec3(0);
+}
+
+std::optional<float> InputPositionTracker::groundX(Vec2 screenPoint) const {
+    engine::Camera* cam = camera();
+    if (!cam) return std::nullopt;
+    engine::Camera::Ray ray = cam->screenPointToRay(screenPoint, world().input().screenSize());
+    // The slope is the plane y = 0.
+    if (std::abs(ray.direction.y) < 1e-6f) return std::nullopt;
+    float t = -ray.origin.y / ray.direction.y;
+    if (t < 0 || !std::isfinite(t)) return std::nullopt;
+    return ray.origin.x + ray.direction.x * t;
+}
+
+void InputPositionTracker::onEnable() {
+    dragging_ = false;
+    const engine::Input& input = world().input();
+    // Resuming with a finger held must not jump the target.
+    if (!useSlider() && input.touchCount() > 0) {
+        if (auto g = groundX(input.touch(0).position)) {
+            previousRelative = *g;
+            dragging_ = true;
+        }
+    }
+}
+
+void InputPositionTracker::update() {
+    keyStep();
+    const engine::Input& input = world().input();
+    if (input.touchCount() == 0) return;
+    if (useSlider())
+        sliderStep();
+    else
+        dragStep();
+}
+
+void InputPositionTracker::keyStep() {
+    const engine::Input& input = world().input();
+    float dir = 0;
+    if (input.key(engine::Key::Left) || input.key(engine::Key::A)) dir -= 1;
+    if (input.key(engine::Key::Right) || input.key(engine::Key::D)) dir += 1;
+    if (dir == 0) return;
+    // Keys move the target the skier can reach, so turning back answers at once.
+    relativeX = std::clamp(relativeX, -Controller::MAX_STEER_X, Controller::MAX_STEER_X);
+    relativeX = std::clamp(relativeX + dir * KEY_STEER_SPEED * engine::time().deltaTime, -Controller::MAX_STEER_X,
+                           Controller::MAX_STEER_X);
+}
+
+void InputPositionTracker::dragStep() {
+    const engine::Touch& touch = world().input().touch(0);
+    switch (touch.phase) {
+    case TouchPhase::Began:
+        // A press on a button is not a steer.
+        if (ui::UIRoot::pointerOverUI()) return;
+        if (auto g = groundX(touch.position)) {
+            previousRelative = *g;
+            dragging_ = true;
+        }
+        break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        if (!dragging_) return;
+        if (auto g = groundX(touch.position)) {
+            relativeX += *g - previousRelative;
+            previousRelative = *g;
+        }
+        break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+        dragging_ = false;
+        break;
+    }
+}
+
+void InputPositionTracker::sliderStep() {
+    const engine::Touch& touch = world().input().touch(0);
+    if (ui::UIRoot::pointerOverUI()) return;
+    Vec2 rootPoint = uiCamera ? uiCamera->screenToRoot(touch.position) : touch.position;
+    inputScreenPoint = Vec3(rootPoint, 0);
+    const float screenHeight = world().input().screenSize().y;
+    const float viewportY = screenHeight > 0 ? touch.position.y / screenHeight : 1;
+    if (viewportY < SLIDER_AREA) {
+        if (auto g = groundX(touch.position)) relativeX = *g;
+    } else {
+        inputScreenPoint = Vec3(0);
+    }
+}
+
+}  // namespace slopes
