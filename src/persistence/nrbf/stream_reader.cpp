@@ -311,6 +311,8 @@ private:
             auto it = metadata_.find(metadataId);
             if (it == metadata_.end()) return fail("class metadata " + std::to_string(metadataId) + " not defined");
             infoIndex = it->second;
+            // A later repeat may name this one instead of the first.
+            metadata_.emplace(id, infoIndex);
         } else {
             ClassInfo info;
             if (!classInfo(id, info)) return false;
