@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/engine/animation.h"
 #include "platform/engine/log.h"
@@ -41,8 +42,14 @@ World& World::get() {
 
 void World::reset() {
     auto& w = instance();
-    w.reset();
-    w = std::make_unique<World>();
+    if (!w) {
+        w = std::make_unique<World>();
+        return;
+    }
+    // A fresh world in the same place, so references to World::get() stay good.
+    World* p = w.get();
+    p->~World();
+    new (p) World();
 }
 
 GameObject* World::createObject(std::string name, Transform* parent) {

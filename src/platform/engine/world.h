@@ -53,7 +53,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The process-wide engine. reset() replaces it with a fresh one (tests, restarts).
+    // The process-wide engine. reset() replaces it with a fresh one at the same address,
+    // so references to it stay valid (tests, restarts).
     static World& get();
     static void reset();
 

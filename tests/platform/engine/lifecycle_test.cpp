@@ -256,3 +256,13 @@ TEST_F(LifecycleTest, ResetWithAMainCameraLeavesNoDanglingCamera) {
 }
 
 }  // namespace
+
+TEST(WorldReset, KeepsReferencesGood) {
+    World& before = World::get();
+    before.createObject("left over");
+    before.step(0.1f, 0.1f);
+    World::reset();
+    EXPECT_EQ(&before, &World::get());
+    EXPECT_EQ(before.objectCount(), 0u);
+    EXPECT_EQ(before.time().frameCount, 0);
+}
