@@ -31,6 +31,9 @@ Vec3 BezierUtility::GetFirstDerivative(const Vec3& p0, const Vec3& p1, const Vec
 }
 
 BezierSpline::BezierSpline() {
+    // Room for the authored splines, so re-used movers take new points without allocating.
+    points_.reserve(RESERVED_POINTS);
+    modes_.reserve(RESERVED_POINTS / 3 + 1);
     // A short straight default so a walker on an unset spline stays put sensibly.
     SetPoints({Vec3(0), Vec3(0, 0, -1), Vec3(0, 0, -2), Vec3(0, 0, -3)});
 }

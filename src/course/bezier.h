@@ -2,6 +2,7 @@
 // along it.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -25,6 +26,7 @@ enum class BezierControlPointMode { Free, Aligned, Mirrored };
 // each segment shares its end point with the next.
 class BezierSpline : public engine::Component {
 public:
+    static constexpr size_t RESERVED_POINTS = 64;
     BezierSpline();
     // Replaces the control points; the mode list follows (one per joint).
     void SetPoints(const std::vector<engine::Vec3>& points);

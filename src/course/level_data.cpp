@@ -75,6 +75,14 @@ void LevelData::loadLevels(bool editMode) {
     }
     currentLevel = levels.empty() ? nullptr : levels[0];
 
+    // Every piece may be placing at once; make room for that now rather than during play.
+    for (LevelData* l : levels)
+        if (l)
+            for (BaseLevelPiece* p : l->pieces) p->beginWarmUp();
+    for (LevelData* l : levels)
+        if (l)
+            for (BaseLevelPiece* p : l->pieces) p->endWarmUp();
+
     if (!headStartPiece) {
         SchemaReport report;
         std::string error;

@@ -30,6 +30,10 @@ void BaseLevelPiece::onLevelReset() {
     clear();
 }
 
+bool BaseLevelPiece::passedBy(const Vec3& p) {
+    return p.z > LevelHooks::skierPosition().z + PASSED_DISTANCE;
+}
+
 Vec3 BaseLevelPiece::getPowerupSpawnPoint() {
     if (!powerupSpawnPoints.empty())
         return position + powerupSpawnPoints[static_cast<size_t>(sharedRange(0, static_cast<int>(powerupSpawnPoints.size())))];
@@ -41,11 +45,17 @@ Vec3 BaseLevelPiece::getPowerupSpawnPoint() {
 
 void PremadeLevelPiece::setInstructions(const LevelInstructions* set) {
     premadeMadeLevelSet = set;
-    size_t most = 0;
+    size_t records = 0, allowed = 0, points = powerupSpawnPoints.size();
     if (set)
-        for (const LevelInstruction& l : set->instructions) most = std::max(most, l.instructions.size());
+        for (const LevelInstruction& l : set->instructions) {
+            records = std::max(records, l.instructions.size());
+            allowed = std::max(allowed, l.allowedItems.size());
+            points = std::max(points, l.powerupSpawnPoints.size());
+        }
     // Sized once so laying a piece never allocates.
-    targets_.reserve(most);
+    targets_.reserve(records);
+    allowedItems.reserve(allowed);
+    powerupSpawnPoints.reserve(points);
 }
 
 void PremadeLevelPiece::setInstructions(std::unique_ptr<LevelInstructions> own) {
@@ -104,27 +114,39 @@ void PremadeLevelPiece::activate() {
     if (instruction->hasSplineInstructions && !instruction->splineInstructions.empty()) splines_ = startRoutine(splineRoutine());
 }
 
-engine::Routine PremadeLevelPiece::placeRoutine(bool firstToLast) {
+void PremadeLevelPiece::beginWarmUp() {
+    stopRoutines();
+    placing_ = startRoutine(placeRoutine(false, true));
+    splines_ = startRoutine(splineRoutine(true));
+}
+
+engine::Routine PremadeLevelPiece::placeRoutine(bool firstToLast, bool warmUpOnly) {
     co_await engine::WaitFrame{};
+    if (warmUpOnly) co_return;
     const LevelInstruction* layout = instruction;
     const Vec3 start = position;
     const size_t n = layout->instructions.size();
     for (size_t k = 0; k < n; ++k) {
         size_t i = firstToLast ? k : n - 1 - k;
         const SpawnInstruction& r = layout->instructions[i];
-        ObjectPool::getObject(targets_[i], start + r.offset, r.getRotation());
+        if (!passedBy(start + r.offset)) ObjectPool::getObject(targets_[i], start + r.offset, r.getRotation());
         co_await engine::WaitFrame{};
     }
     placing_ = 0;
 }
 
-engine::Routine PremadeLevelPiece::splineRoutine() {
+engine::Routine PremadeLevelPiece::splineRoutine(bool warmUpOnly) {
     co_await engine::WaitFrame{};
+    if (warmUpOnly) co_return;
     const LevelInstruction* layout = instruction;
     const Vec3 start = position;
     const auto& records = layout->splineInstructions;
     for (size_t k = records.size(); k-- > 0;) {
         const SplineInstruction& r = records[k];
+        if (passedBy(start + r.offset)) {
+            co_await engine::WaitFrame{};
+            continue;
+        }
         if (auto* mover = dynamic_cast<SplinePoolable*>(ObjectPool::getObject(r.target, start + r.offset, r.rotation)))
             mover->initiateOnce(r);
         co_await engine::WaitFrame{};
@@ -177,7 +199,16 @@ void GridGeneratePiece::clear() {
     BaseLevelPiece::clear();
 }
 
-engine::Routine GridGeneratePiece::rowRoutine() {
+void GridGeneratePiece::beginWarmUp() {
+    clear();
+    rows_ = startRoutine(rowRoutine(true));
+}
+
+engine::Routine GridGeneratePiece::rowRoutine(bool warmUpOnly) {
+    if (warmUpOnly) {
+        co_await engine::WaitFrame{};
+        co_return;
+    }
     float z = emptySpace;
     while (z + maxZoffset + emptySpace < generateLength) {
         z += sharedRange(minZoffset, maxZoffset);
@@ -203,6 +234,7 @@ void GridGeneratePiece::makeObject(const Vec3& grid) {
     record.offset = Vec3(grid.x, grid.y, -grid.z);
     record.autoRotateHillAngle = true;
     record.randomRotateAroundY = true;
+    if (passedBy(position + record.offset)) return;
     ObjectPool::getObject(record.target, position + record.offset, record.getRotation());
 }
 
@@ -247,6 +279,8 @@ BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
         }
     }
     auto* p = o.addComponent<P>();
+    // Before the layouts: taking them sizes this list for the largest layout.
+    p->powerupSpawnPoints = desc.vec3s("powerupSpawnPoints");
     if (own)
         p->setInstructions(std::move(own));
     else
@@ -255,7 +289,6 @@ BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
     p->selectIndex = desc.integer("selectIndex", 0);
     if (!p->randomIndex && (p->selectIndex < 0 || static_cast<size_t>(p->selectIndex) >= list->instructions.size()))
         desc.child("selectIndex").error("no layout at this index");
-    p->powerupSpawnPoints = desc.vec3s("powerupSpawnPoints");
     return p;
 }
 

@@ -47,9 +47,20 @@ public:
     virtual engine::Vec3 getEndPosition() const { return position - engine::Vec3(0, 0, length_); }
     virtual void setPosition(const engine::Vec3& p) { position = p; }
 
+    // Load-time warm-up: start (then stop) every routine the piece can run, so the
+    // routine store already has room for every piece placing at once.
+    virtual void beginWarmUp() {}
+    virtual void endWarmUp() {}
+
     // For the trace: the piece's kind and the layout in use ("" when it has none).
     virtual std::string_view kindName() const = 0;
     virtual std::string_view layoutName() const { return {}; }
+
+    // A place this far behind the skier is past the disposer's reach: pieces placing
+    // over several frames skip what a very fast skier has already left behind there,
+    // since nothing would ever give it back.
+    static constexpr float PASSED_DISTANCE = 20;
+    static bool passedBy(const engine::Vec3& p);
 
 protected:
     float length_ = 0;
@@ -75,6 +86,8 @@ public:
     void setInstructions(std::unique_ptr<LevelInstructions> own);
     void activate() override;
     void clear() override;
+    void beginWarmUp() override;
+    void endWarmUp() override { stopRoutines(); }
     std::string_view kindName() const override { return "PremadeLevelPiece"; }
     std::string_view layoutName() const override;
 
@@ -84,8 +97,8 @@ public:
 protected:
     bool chooseLayout();
     void fill();
-    engine::Routine placeRoutine(bool firstToLast);
-    engine::Routine splineRoutine();
+    engine::Routine placeRoutine(bool firstToLast, bool warmUpOnly = false);
+    engine::Routine splineRoutine(bool warmUpOnly = false);
     void stopRoutines();
 
     std::vector<ObjectId> targets_;
@@ -115,10 +128,12 @@ public:
 
     void activate() override;
     void clear() override;
+    void beginWarmUp() override;
+    void endWarmUp() override { clear(); }
     std::string_view kindName() const override { return "GridGeneratePiece"; }
 
 private:
-    engine::Routine rowRoutine();
+    engine::Routine rowRoutine(bool warmUpOnly = false);
     void makeObject(const engine::Vec3& grid);
     engine::RoutineId rows_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "course/object_pool.h"
 
+#include "course/course_physics.h"
 #include "course/course_templates.h"
 #include "course/level_spawn_target.h"
 #include "course/mesh_group.h"
@@ -86,8 +87,18 @@ void ObjectPool::InitPools(const Json& pools, std::string_view file) {
 
 void ObjectPool::init() {
     templateList.clear();
+    // Every object is made before any is given back, so the physics sizes its stores
+    // for all of them in use at once now, not during play.
     for (ObjectPooler* p : poolers)
-        if (p) p->load();
+        if (p) p->load(false);
+    {
+        // One query meeting every object while all stand at the pool position sizes the
+        // physics' query buffers for the whole course too.
+        std::vector<engine::Collider*> all;
+        overlapSphere(ObjectPooler::POOL_POSITION, 100, engine::kAllLayers, all);
+    }
+    for (ObjectPooler* p : poolers)
+        if (p) p->disposeLoaded();
     if (mapping.empty()) buildMapping();
 
     engine::World& w = engine::world();
@@ -130,6 +141,9 @@ void ObjectPool::buildMapping() {
     for (size_t k = 0; k < poolers.size(); ++k) {
         ObjectPooler* p = poolers[k];
         if (!p || p->templatePath.empty() || p->itemCount <= 0 || static_cast<int>(k) == UNNAMED_OBJECT_SLOT) continue;
+        // Flying coins and the head-start forest belong to the mechanisms that place and
+        // take them back; strewn on the slope nothing would ever give them back.
+        if (k == static_cast<size_t>(ObjectId::FakeCoin) || k == static_cast<size_t>(ObjectId::FakeTree)) continue;
         if (!p->items.empty() && p->items.front()->gameObject().getComponentInChildren<SplineSpawnTarget>(true)) continue;
         if (k >= OBJECT_ID_SLOTS) continue;
         randomSlots_.push_back(static_cast<int>(k));

@@ -60,7 +60,8 @@ public:
     // Rebuilds mapping from the static pools.
     void setInstance();
     // The static slots a `random` draw picks from: never the unnamed slot, an empty
-    // slot or a pool of spline movers.
+    // slot, a pool of spline movers, or the flying coins and head-start trees (which only
+    // their own mechanisms give back).
     const std::vector<int>& randomSlots() const { return randomSlots_; }
 
 private:

@@ -11,15 +11,23 @@ void ObjectPooler::load(std::string name, int count) {
     load();
 }
 
-void ObjectPooler::load() {
+void ObjectPooler::load(bool giveBack) {
     items.clear();
     items.reserve(static_cast<size_t>(itemCount > 0 ? itemCount : 1));
+    loaded_.clear();
     for (int i = 0; i < itemCount; ++i) {
         PooledItem* item = instantiate();
         if (!item) break;
         item->setPooler(this);
-        item->dispose();
+        loaded_.push_back(item);
     }
+    if (giveBack) disposeLoaded();
+}
+
+void ObjectPooler::disposeLoaded() {
+    for (PooledItem* item : loaded_) item->dispose();
+    loaded_.clear();
+    loaded_.shrink_to_fit();
 }
 
 PooledItem* ObjectPooler::instantiate() {

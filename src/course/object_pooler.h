@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "course/pooled_item.h"
 #include "course/ring_queue.h"
@@ -23,7 +24,10 @@ public:
     RingQueue<PooledItem*> items;
 
     void load(std::string name, int count);
-    void load();
+    // Makes itemCount objects and gives them back; with giveBack false they stay in use
+    // until disposeLoaded (the registry makes all pools' objects first).
+    void load(bool giveBack = true);
+    void disposeLoaded();
 
     PooledItem* getObject(const engine::Vec3& position, const engine::Quat& rotation);
     void returnToPool(PooledItem* item);
@@ -41,6 +45,7 @@ public:
 
 private:
     int64_t temporaryMade_ = 0;
+    std::vector<PooledItem*> loaded_;
     int inUse_ = 0;
     int peakInUse_ = 0;
     static inline int64_t totalTemporary_ = 0;

@@ -110,9 +110,11 @@ TEST_F(PoolTest, RandomDrawsNeverYieldASplineMoverOrTheEmptySlot) {
         item->dispose();
     }
     EXPECT_EQ(seen.count(UNNAMED_OBJECT_SLOT), 0u);
-    ASSERT_EQ(seen.size(), 16u);
-    // Each of the 16 pools is equally likely: 187.5 expected, sd about 13.
-    for (auto [slot, n] : seen) EXPECT_NEAR(n, 187.5, 70) << slot;
+    EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeCoin)), 0u);
+    EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeTree)), 0u);
+    ASSERT_EQ(seen.size(), 14u);
+    // Each of the 14 pools is equally likely: 214 expected, sd about 14.
+    for (auto [slot, n] : seen) EXPECT_NEAR(n, 214.3, 70) << slot;
 }
 
 TEST_F(PoolTest, OneOffObjectsAreDestroyedWhenDisposed) {

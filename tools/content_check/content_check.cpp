@@ -38,7 +38,8 @@ std::string num(float v) {
 
 std::vector<ObjectId> randomKinds() {
     std::vector<ObjectId> out;
-    for (const CourseObjectKind& k : courseObjectKinds()) out.push_back(k.id);
+    for (const CourseObjectKind& k : courseObjectKinds())
+        if (k.id != ObjectId::FakeCoin && k.id != ObjectId::FakeTree) out.push_back(k.id);
     return out;
 }
 
