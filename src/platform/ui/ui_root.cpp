@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/engine/automation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/draw_context.h"
 #include "platform/ui/grid.h"
@@ -202,6 +203,11 @@ const std::vector<UIRoot*>& UIRoot::all() { return registry(); }
 void UIRoot::awake() {
     Widget::awake();
     Kit::get().init();
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        registerAutomation();
+    }
 }
 
 void UIRoot::setScreenSize(Vec2 pixels) {
@@ -386,7 +392,15 @@ void UIRoot::cancelPointer() {
     PointerHandler* press = g.press;
     PointerHandler* drag = g.drag;
     bool dragging = g.dragging;
-    g = Gesture{};
+    const int finger = g.finger;
+    g.tracking = false;
+    g.press = g.drag = nullptr;
+    g.dragging = false;
+    g.overUI = false;
+    g.root = nullptr;
+    g.finger = -1;
+    // The finger that is still down means nothing more until it lifts.
+    if (g.ignoredCount < static_cast<int>(g.ignored.size())) g.ignored[static_cast<size_t>(g.ignoredCount++)] = finger;
     if (press) press->pointerCancel();
     if (drag && drag != press) {
         if (dragging)
@@ -398,6 +412,19 @@ void UIRoot::cancelPointer() {
 
 void UIRoot::routeInput(const engine::Input& input) {
     Gesture& g = gesture();
+    // Fingers that vanished without lifting (input cleared) are forgotten.
+    auto present = [&input](int finger) {
+        for (const engine::Touch& t : input.touches())
+            if (t.fingerId == finger) return true;
+        return false;
+    };
+    for (int i = g.ignoredCount; i-- > 0;)
+        if (!present(g.ignored[static_cast<size_t>(i)])) unignore(g, g.ignored[static_cast<size_t>(i)]);
+    if (g.tracking && !present(g.finger)) {
+        const int gone = g.finger;
+        cancelPointer();
+        unignore(g, gone);
+    }
     for (const engine::Touch& t : input.touches()) {
         bool lifting = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
         if (g.tracking && t.fingerId == g.finger) {
@@ -416,7 +443,13 @@ void UIRoot::routeInput(const engine::Input& input) {
                 g.ignored[static_cast<size_t>(g.ignoredCount++)] = t.fingerId;
             continue;
         }
-        // A new first finger. Down and up within one frame still make a tap.
+        // A new first finger. Down and up within one frame still make a tap; a finger that
+        // was already down before (with nothing to route to) waits until it lifts.
+        if (t.phase == engine::TouchPhase::Moved || t.phase == engine::TouchPhase::Stationary) {
+            if (g.ignoredCount < static_cast<int>(g.ignored.size()))
+                g.ignored[static_cast<size_t>(g.ignoredCount++)] = t.fingerId;
+            continue;
+        }
         Vec2 downAt = t.position - t.deltaPosition;
         begin(g, t.fingerId, t.phase == engine::TouchPhase::Began ? t.position : downAt);
         if (t.phase != engine::TouchPhase::Began) move(g, t.position);
@@ -435,6 +468,16 @@ engine::GameObject* findByName(std::string_view name) {
     for (size_t i = roots.size(); i-- > 0;)
         if (engine::GameObject* o = roots[i]->findByName(name)) return o;
     return nullptr;
+}
+
+void registerAutomation() {
+    static int id = 0;
+    static const char token = 0;
+    engine::automation::removePressHandler(id);
+    id = engine::automation::addPressHandler([](std::string_view name) { return press(name); });
+    auto cancel = [] { UIRoot::cancelPointer(); };
+    engine::automation::appSuspended().remove(&token, cancel);
+    engine::automation::appSuspended().add(&token, cancel);
 }
 
 bool press(std::string_view name) {

@@ -102,5 +102,8 @@ void buildDrawList(engine::DrawList2D& out);
 engine::GameObject* findByName(std::string_view name);
 // Presses a handler by name in any root (for scripts: `press NAME`).
 bool press(std::string_view name);
+// Puts ui::press behind engine::automation::press and drops the gesture in progress when the
+// app is suspended. The first UIRoot does this; call again after automation::resetForTests.
+void registerAutomation();
 
 }  // namespace ui

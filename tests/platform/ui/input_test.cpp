@@ -1,3 +1,4 @@
+#include "platform/engine/automation.h"
 #include "ui_fixture.h"
 
 using namespace uitest;
@@ -129,6 +130,48 @@ TEST_F(Input, PressByNameRunsTheSameCallbacks) {
     button->gameObject().setActive(false);
     EXPECT_FALSE(ui::press("Play"));
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Input, ScriptsPressThroughTheAutomationRegistry) {
+    engine::automation::resetForTests();
+    EXPECT_FALSE(engine::automation::press("Play"));
+    ui::registerAutomation();
+    ui::registerAutomation();  // once is enough; twice does not press twice
+    EXPECT_TRUE(engine::automation::press("Play"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(engine::automation::press("Nothing"));
+}
+
+TEST_F(Input, SuspendingTheAppLetsGoOfAHeldButton) {
+    ui::registerAutomation();
+    down(centre);
+    ASSERT_TRUE(button->isHeld());
+    engine::automation::appSuspended().invoke();
+    EXPECT_FALSE(button->isHeld());
+    EXPECT_EQ(releases, 1);
+    up(centre);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Input, FingerAlreadyDownIsNotAPress) {
+    // Held before this frame with nothing to route to, then lifted over the button.
+    world->input().touchDown(0, centre);
+    world->input().beginFrame();
+    ui::UIRoot::cancelPointer();
+    frame([&](engine::Input&) {});
+    up(centre);
+    EXPECT_EQ(clicks, 0);
+    tap(centre);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Input, ClearedInputEndsTheGesture) {
+    down(centre);
+    world->input().clear();
+    frame();
+    EXPECT_FALSE(button->isHeld());
+    tap(centre);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Input, ClickGateByOverridingClick) {
