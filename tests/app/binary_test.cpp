@@ -216,10 +216,13 @@ TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
 TEST(SlopesBinary, OffscreenWindowWritesScreenshotsAtTheirGameTime) {
     if (!app::displaySupportBuilt()) GTEST_SKIP() << "no display support in this build";
     TempDir dir;
+    // The GL driver leaks a little at exit and is unloaded before a leak checker could
+    // name it; leaks of our own are caught by the headless runs.
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"};
     const std::string early = dir.file("early.png"), late = dir.file("late.png"), trace = dir.file("t.jsonl");
     apptest::RunResult r = runSlopes({"--dt", "0.05", "--seconds", "0.5", "--size", "180x320", "--screenshot", "0.4",
                                       late, "--screenshot", "0.1", early, "--trace", trace},
-                                     dir, {"SDL_VIDEODRIVER=offscreen"});
+                                     dir, env);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> shots;
     for (const nlohmann::json& e : parseJsonLines(readFile(trace)))
@@ -232,7 +235,7 @@ TEST(SlopesBinary, OffscreenWindowWritesScreenshotsAtTheirGameTime) {
 
     // A screenshot the run never reaches is a failure, not a silent success.
     apptest::RunResult missed = runSlopes({"--dt", "0.05", "--frames", "2", "--screenshot", "1", dir.file("never.png")},
-                                          dir, {"SDL_VIDEODRIVER=offscreen"});
+                                          dir, env);
     EXPECT_EQ(missed.exitCode, 1);
     EXPECT_NE(missed.err.find("never.png"), std::string::npos) << missed.err;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,11 @@ inline RunResult runSlopes(const std::vector<std::string>& args, const TempDir& 
     }
     // Saves and preferences land in the scratch folder, never in the real home.
     env.push_back("XDG_DATA_HOME=" + dir.path().string());
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    for (const std::string& extra : extraEnv) {
+        std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+        env.push_back(extra);
+    }
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
