@@ -51,15 +51,21 @@ const std::string& MeshLibrary::name(MeshId id) const {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    const MeshData* d = MeshLibrary::get().data(mesh);
-    if (!d) return Bounds{transform().position(), Vec3(0)};
+    const MeshLibrary& lib = MeshLibrary::get();
+    uint32_t version = transform().version();
+    if (cachedMesh_ == mesh && cachedVersion_ == version && cachedRevision_ == lib.revision()) return cachedBounds_;
+    cachedMesh_ = mesh;
+    cachedVersion_ = version;
+    cachedRevision_ = lib.revision();
+    const MeshData* d = lib.data(mesh);
+    if (!d) return cachedBounds_ = Bounds{transform().position(), Vec3(0)};
     const Mat4& m = transform().localToWorld();
     // Transform the local box: centre by the matrix, extents by the absolute rotation-scale.
     Vec3 c = Vec3(m * Vec4(d->bounds.center, 1));
     Vec3 e{0};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * d->bounds.extents[j];
-    return Bounds{c, e};
+    return cachedBounds_ = Bounds{c, e};
 }
 
 namespace {

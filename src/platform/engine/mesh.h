@@ -79,6 +79,11 @@ private:
     friend class Visibility;
     bool visible_ = false;
     int visibilitySlot_ = -1;
+    // worldBounds() is asked every frame; most renderers do not move.
+    mutable Bounds cachedBounds_;
+    mutable uint32_t cachedVersion_ = 0;
+    mutable uint32_t cachedRevision_ = 0;
+    mutable MeshId cachedMesh_ = -2;
 };
 
 class Camera : public Component {

@@ -23,6 +23,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshActiveInHierarchy();
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         Quat pr = parent_ ? parent_->rotation() : Quat(1, 0, 0, 0);
@@ -151,10 +152,6 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && !owner_->destroyed() && owner_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -179,10 +176,10 @@ GameObject::GameObject(World* world, std::string name_) : name(std::move(name_))
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    for (Transform* c : transform_.children()) c->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
@@ -203,6 +200,8 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool parentActive = !transform_.parent() || transform_.parent()->gameObject().activeInHierarchy();
     activeSelf_ = active;
+    // The whole subtree knows its state before any callback runs.
+    refreshActiveInHierarchy();
     if (parentActive) propagateActivation(active);
 }
 

@@ -157,7 +157,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // This object and every ancestor active (kept up to date, not walked per call).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     // Destroyed objects stay in memory until the end of the frame but are never found.
     bool destroyed() const { return destroyed_; }
@@ -210,14 +211,22 @@ private:
     friend class Transform;
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool becomingActive);
+    // Recomputes activeInHierarchy for this object and its subtree.
+    void refreshActiveInHierarchy();
 
     World* world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     int scene_ = 0;
     uint32_t id_ = 0;
 };
+
+// Asked for every component in every phase of every frame: kept inline.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && !owner_->destroyed() && owner_->activeInHierarchy();
+}
 
 }  // namespace engine

@@ -421,6 +421,14 @@ struct Physics::Contact {
 
 Physics::Physics() : buckets_(kBucketCount, -1) {
     std::fill(std::begin(matrix_), std::end(matrix_), 0xffffffffu);
+    // Room for a busy course up front, so play does not grow these a little at a time.
+    slots_.reserve(1024);
+    stamps_.reserve(1024);
+    entries_.reserve(4096);
+    candidates_.reserve(512);
+    current_.reserve(256);
+    next_.reserve(256);
+    events_.reserve(512);
 }
 
 Physics::~Physics() = default;
@@ -541,9 +549,9 @@ void Physics::refreshSlot(int index) {
     float params[kMaxParams];
     int n = c->shapeParams(params);
     uint32_t version = c->transform().version();
-    if (!s.fresh && version == s.version && n == s.paramCount &&
-        std::memcmp(params, s.params, sizeof(float) * static_cast<size_t>(n)) == 0)
-        return;
+    bool same = !s.fresh && version == s.version && n == s.paramCount;
+    for (int i = 0; same && i < n; ++i) same = params[i] == s.params[i];
+    if (same) return;
     s.fresh = false;
     s.version = version;
     s.paramCount = n;

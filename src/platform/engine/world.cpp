@@ -133,7 +133,10 @@ void World::flushDestroyed() {
         for (size_t b = batch.size(); b-- > 0;) {
             GameObject* o = batch[b];
             if (Transform* p = o->transform_.parent()) std::erase(p->children_, &o->transform_);
-            for (Transform* c : o->transform_.children_) c->parent_ = nullptr;
+            for (Transform* c : o->transform_.children_) {
+                c->parent_ = nullptr;
+                c->gameObject().refreshActiveInHierarchy();
+            }
             o->transform_.children_.clear();
             o->transform_.parent_ = nullptr;
         }

@@ -266,3 +266,42 @@ TEST(WorldReset, KeepsReferencesGood) {
     EXPECT_EQ(before.objectCount(), 0u);
     EXPECT_EQ(before.time().frameCount, 0);
 }
+
+TEST(ActiveInHierarchy, MatchesTheAncestorsThroughRandomChanges) {
+    // activeInHierarchy is kept, not walked: after any mix of activations and reparenting
+    // (and handlers that toggle objects themselves) it must equal the walk up the parents.
+    World::reset();
+    World& w = World::get();
+    struct Toggler : Component {
+        GameObject* other = nullptr;
+        void onEnable() override {
+            if (other) other->setActive(!other->activeSelf());
+        }
+    };
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 30; ++i) {
+        Transform* parent = i == 0 ? nullptr : &objs[static_cast<size_t>((i * 7) % i)]->transform();
+        objs.push_back(w.createObject("o" + std::to_string(i), parent));
+    }
+    for (int i = 0; i < 30; i += 5) objs[static_cast<size_t>(i)]->addComponent<Toggler>()->other = objs[static_cast<size_t>((i * 11 + 3) % 30)];
+    auto walk = [](const GameObject* o) {
+        for (const Transform* t = &o->transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+        return true;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int op = 0; op < 400; ++op) {
+        GameObject* o = objs[next(30)];
+        if (next(3) == 0) {
+            GameObject* p = objs[next(30)];
+            o->transform().setParent(next(4) == 0 ? nullptr : &p->transform(), next(2) == 0);
+        } else {
+            o->setActive(!o->activeSelf());
+        }
+        for (GameObject* x : objs) ASSERT_EQ(x->activeInHierarchy(), walk(x)) << "op " << op << " " << x->name;
+    }
+}
