@@ -1,25 +1,20 @@
 #include "app/boot.h"
 
+#include "flow/startup.h"
 #include "platform/engine/draw2d.h"
-#include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
 
 namespace app {
 
-void bootGame(engine::World& world) {
-    // Until the game's own start-up is wired in: an empty scene seen through a main
-    // camera placed where the game camera sits, behind and above the skier.
-    engine::GameObject* cameraObject = world.createObject("Main Camera");
-    world.keepAlive(cameraObject);
-    cameraObject->transform().setPosition({0, 6, 8});
-    cameraObject->transform().setEulerAngles({30, 180, 0});
-    auto* camera = cameraObject->addComponent<engine::Camera>();
-    engine::Camera::setMain(camera);
-}
+void bootGame(engine::World& world) { slopes::flow::bootGame(world); }
 
 const engine::DrawList2D& gameOverlay() {
-    static const engine::DrawList2D empty;
-    return empty;
+    // Refilled each frame; the list keeps its capacity, so steady frames do not allocate.
+    static engine::DrawList2D overlay;
+    overlay.clear();
+    ui::buildDrawList(overlay);
+    return overlay;
 }
 
 }  // namespace app
