@@ -1,10 +1,40 @@
 #include "app/bot.h"
 
+#include <utility>
+
+#include "platform/engine/log.h"
+
 namespace app {
 
-// No autopilot yet: --bot is refused at the command line.
-std::unique_ptr<Bot> createBot() { return nullptr; }
+namespace {
 
-bool botAvailable() { return false; }
+AutopilotFeed& registered() {
+    static AutopilotFeed feed;
+    return feed;
+}
+
+class ForwardingBot : public Bot {
+public:
+    void feed(engine::World& world, engine::Input& input) override {
+        if (AutopilotFeed& f = registered()) {
+            f(world, input);
+        } else if (!warned_) {
+            // A build whose boot forgot the autopilot must not look like a bot that idles.
+            engine::log::error("--bot: the game registered no autopilot");
+            warned_ = true;
+        }
+    }
+
+private:
+    bool warned_ = false;
+};
+
+}  // namespace
+
+void setAutopilot(AutopilotFeed feed) { registered() = std::move(feed); }
+
+std::unique_ptr<Bot> createBot() { return std::make_unique<ForwardingBot>(); }
+
+bool botAvailable() { return true; }
 
 }  // namespace app

@@ -1,7 +1,11 @@
 // The autopilot behind --bot: plays like a person, through the same touches and presses
 // a player has, seeing what is on screen plus the objects ahead of the skier.
+//
+// The game registers its autopilot at boot (setAutopilot); createBot() runs before boot,
+// so the bot it returns forwards each frame to whatever was registered.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -19,7 +23,10 @@ public:
     virtual void feed(engine::World& world, engine::Input& input) = 0;
 };
 
-// Null while this build has no autopilot.
+using AutopilotFeed = std::function<void(engine::World&, engine::Input&)>;
+// The game's autopilot (slopes::Autopilot::feed), registered by bootGame.
+void setAutopilot(AutopilotFeed feed);
+
 std::unique_ptr<Bot> createBot();
 bool botAvailable();
 
