@@ -3,27 +3,26 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/ui/sprite_art.h"
-
-#ifndef SLOPES_RESOURCE_DIR
-#define SLOPES_RESOURCE_DIR "resources"
-#endif
 
 namespace ui {
 
 namespace {
+// Empty: the "fonts" folder of the engine's resource root.
 std::string& fontDirectory() {
-    static std::string dir = std::string(SLOPES_RESOURCE_DIR) + "/fonts";
+    static std::string dir;
     return dir;
 }
 
 std::string findFont(const std::string& file) {
-    for (const std::string& dir : {fontDirectory(), std::string("/usr/share/fonts/truetype/dejavu")}) {
+    const std::string first = fontDirectory().empty() ? engine::Resources::root() + "/fonts" : fontDirectory();
+    for (const std::string& dir : {first, std::string("/usr/share/fonts/truetype/dejavu")}) {
         std::string path = dir + "/" + file;
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) return path;
     }
-    return fontDirectory() + "/" + file;
+    return first + "/" + file;
 }
 }  // namespace
 

@@ -14,7 +14,8 @@ public:
     static Kit& get();
     static constexpr const char* TEXTURE_NAME = "ui.atlas";
 
-    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for first; set before init.
+    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for first (default: "fonts" in
+    // the engine's resource root; then the system's DejaVu folder); set before init.
     static void setFontDirectory(std::string dir);
 
     // Builds fonts and atlas once; later calls do nothing. False if no font could be read

@@ -1,8 +1,10 @@
 #include "platform/ui/sprite_art.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "platform/engine/math.h"
 
@@ -174,14 +176,17 @@ float snowflakeShape(V2 p) {
 
 float sawShape(V2 p) {
     // Slanted teeth: every tooth rises slowly and drops sharply.
-    std::vector<V2> teeth;
-    const int n = 14;
-    for (int i = 0; i < n; ++i) {
-        float a0 = 2 * PI * static_cast<float>(i) / n;
-        float a1 = a0 + 2 * PI / n * 0.82f;
-        teeth.push_back({std::cos(a0) * 0.62f, std::sin(a0) * 0.62f});
-        teeth.push_back({std::cos(a1) * 0.9f, std::sin(a1) * 0.9f});
-    }
+    static const std::vector<V2> teeth = [] {
+        std::vector<V2> v;
+        const int n = 14;
+        for (int i = 0; i < n; ++i) {
+            float a0 = 2 * PI * static_cast<float>(i) / n;
+            float a1 = a0 + 2 * PI / n * 0.82f;
+            v.push_back({std::cos(a0) * 0.62f, std::sin(a0) * 0.62f});
+            v.push_back({std::cos(a1) * 0.9f, std::sin(a1) * 0.9f});
+        }
+        return v;
+    }();
     float blade = polygon(p, teeth);
     blade = subtract(blade, circle(p, {0, 0}, 0.17f));
     return subtract(blade, ring(p, {0, 0}, 0.4f, 0.05f));
@@ -361,44 +366,60 @@ SpriteArt solid(std::string name, int w, int h, const std::function<float(int, i
 }  // namespace
 
 std::vector<SpriteArt> drawSpriteArt() {
-    std::vector<SpriteArt> out;
-    out.push_back(solid("UI-White", 8, 8, [](int, int) { return 1.0f; }));
-    out.push_back(roundedPanel("UI-Panel", 96, 32, 1, false, 0));
-    out.push_back(roundedPanel("UI-PanelOutline", 96, 32, 1, true, 6));
-    out.push_back(buttonFace());
-    out.push_back(shadow());
-    {
-        SpriteArt c = icon("UI-Circle", [](V2 p) { return circle(p, {0, 0}, 0.98f); });
-        out.push_back(std::move(c));
-    }
-    out.push_back(icon("UI-Ring", [](V2 p) { return ring(p, {0, 0}, 0.9f, 0.14f); }));
-    out.push_back(solid("UI-Glow", 128, 128, [](int x, int y) {
-        float dx = (static_cast<float>(x) + 0.5f) / 64.0f - 1, dy = (static_cast<float>(y) + 0.5f) / 64.0f - 1;
-        float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-        return t * t;
-    }));
-    out.push_back(solid("UI-Gradient", 4, 64, [](int, int y) { return 1.0f - (static_cast<float>(y) + 0.5f) / 64.0f; }));
-
-    out.push_back(icon("UI-Icon-Check", checkShape));
-    out.push_back(icon("UI-Icon-Cross", crossShape));
-    out.push_back(coinIcon());
-    out.push_back(icon("UI-Icon-Shield", shieldShape));
-    out.push_back(icon("UI-Icon-Magnet", magnetShape));
-    out.push_back(icon("UI-Icon-Snowflake", snowflakeShape));
-    out.push_back(icon("UI-Icon-Saw", sawShape));
-    out.push_back(icon("UI-Icon-ArrowRight", arrowRight));
-    out.push_back(icon("UI-Icon-ArrowLeft", [](V2 p) { return arrowRight(V2(-p.x, p.y)); }));
-    out.push_back(icon("UI-Icon-ArrowUp", [](V2 p) { return arrowRight(V2(p.y, -p.x)); }));
-    out.push_back(icon("UI-Icon-ArrowDown", [](V2 p) { return arrowRight(V2(-p.y, p.x)); }));
-    out.push_back(icon("UI-Icon-Play", playShape));
-    out.push_back(icon("UI-Icon-Pause", pauseShape));
-    out.push_back(icon("UI-Icon-Gear", gearShape));
-    out.push_back(icon("UI-Icon-Cart", cartShape));
-    out.push_back(icon("UI-Icon-Star", starShape));
-    out.push_back(icon("UI-Icon-Lock", lockShape));
-    out.push_back(icon("UI-Icon-Trophy", trophyShape));
-    out.push_back(icon("UI-Icon-SoundOn", soundOnShape));
-    out.push_back(icon("UI-Icon-SoundOff", soundOffShape));
+    using Maker = std::function<SpriteArt()>;
+    auto iconOf = [](const char* name, float (*shape)(V2)) { return Maker([=] { return icon(name, shape); }); };
+    const std::vector<Maker> makers = {
+        [] { return solid("UI-White", 8, 8, [](int, int) { return 1.0f; }); },
+        [] { return roundedPanel("UI-Panel", 96, 32, 1, false, 0); },
+        [] { return roundedPanel("UI-PanelOutline", 96, 32, 1, true, 6); },
+        buttonFace,
+        shadow,
+        [] { return icon("UI-Circle", [](V2 p) { return circle(p, {0, 0}, 0.98f); }); },
+        [] { return icon("UI-Ring", [](V2 p) { return ring(p, {0, 0}, 0.9f, 0.14f); }); },
+        [] {
+            return solid("UI-Glow", 128, 128, [](int x, int y) {
+                float dx = (static_cast<float>(x) + 0.5f) / 64.0f - 1, dy = (static_cast<float>(y) + 0.5f) / 64.0f - 1;
+                float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                return t * t;
+            });
+        },
+        [] { return solid("UI-Gradient", 4, 64, [](int, int y) { return 1.0f - (static_cast<float>(y) + 0.5f) / 64.0f; }); },
+        iconOf("UI-Icon-Check", checkShape),
+        iconOf("UI-Icon-Cross", crossShape),
+        coinIcon,
+        iconOf("UI-Icon-Shield", shieldShape),
+        iconOf("UI-Icon-Magnet", magnetShape),
+        iconOf("UI-Icon-Snowflake", snowflakeShape),
+        iconOf("UI-Icon-Saw", sawShape),
+        iconOf("UI-Icon-ArrowRight", arrowRight),
+        iconOf("UI-Icon-ArrowLeft", [](V2 p) { return arrowRight(V2(-p.x, p.y)); }),
+        iconOf("UI-Icon-ArrowUp", [](V2 p) { return arrowRight(V2(p.y, -p.x)); }),
+        iconOf("UI-Icon-ArrowDown", [](V2 p) { return arrowRight(V2(-p.y, p.x)); }),
+        iconOf("UI-Icon-Play", playShape),
+        iconOf("UI-Icon-Pause", pauseShape),
+        iconOf("UI-Icon-Gear", gearShape),
+        iconOf("UI-Icon-Cart", cartShape),
+        iconOf("UI-Icon-Star", starShape),
+        iconOf("UI-Icon-Lock", lockShape),
+        iconOf("UI-Icon-Trophy", trophyShape),
+        iconOf("UI-Icon-SoundOn", soundOnShape),
+        iconOf("UI-Icon-SoundOff", soundOffShape),
+    };
+    std::vector<SpriteArt> out(makers.size());
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // Each picture is independent: draw them on a few threads (same pixels as one thread).
+    const size_t workers = std::min<size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < makers.size();) out[k] = makers[k]();
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+#else
+    for (size_t k = 0; k < makers.size(); ++k) out[k] = makers[k]();
+#endif
     return out;
 }
 
