@@ -221,14 +221,15 @@ int runApp(const Options& options) {
         engine::WallClock::startFromSystem();
 
     if (engine::trace::enabled()) {
-        // Everything needed to replay the run; nothing that differs between identical runs.
+        // Everything needed to replay the run; nothing that differs between identical runs
+        // (the real clock only shows up when --clock fixed it).
+        const std::string clock = options.clock ? engine::WallClock::format(*options.clock) : "";
         engine::trace::event("launch", {{"seed", seed},
                                         {"headless", headless},
                                         {"dt", options.dtGiven || headless ? options.dtSeconds : 0.0},
                                         {"width", options.width},
                                         {"height", options.height},
-                                        {"clock", options.clock ? engine::trace::Value(engine::WallClock::format(*options.clock))
-                                                               : engine::trace::Value()}});
+                                        {"clock", clock.empty() ? engine::trace::Value() : engine::trace::Value(clock)}});
     }
 
     bootGame(world);
