@@ -1,0 +1,134 @@
+#include "skier/slider_visuals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "course/level.h"
+#include "platform/engine/world.h"
+#include "platform/ui/factory.h"
+#include "skier/input_position_tracker.h"
+
+namespace slopes {
+
+using engine::Vec2;
+
+void MoveRelativeToInputPoint::awake() {
+    Level::levelReset.remove(this, &MoveRelativeToInputPoint::onLevelReset);
+    Level::levelReset.add(this, &MoveRelativeToInputPoint::onLevelReset);
+    Level::levelStart.remove(this, &MoveRelativeToInputPoint::onLevelStart);
+    Level::levelStart.add(this, &MoveRelativeToInputPoint::onLevelStart);
+    setEnabled(false);
+    showOnlyInSliderMode();
+}
+
+void MoveRelativeToInputPoint::onDestroy() {
+    Level::levelReset.remove(this, &MoveRelativeToInputPoint::onLevelReset);
+    Level::levelStart.remove(this, &MoveRelativeToInputPoint::onLevelStart);
+}
+
+void MoveRelativeToInputPoint::showOnlyInSliderMode() { gameObject().setActive(InputPositionTracker::useSlider()); }
+
+void MoveRelativeToInputPoint::onLevelReset() {
+    showOnlyInSliderMode();
+    if (panel) panel->alpha = 1;
+    show = true;
+    setEnabled(false);
+    if (tutorialVisualsRoot) tutorialVisualsRoot->setActive(true);
+    if (background) background->setActive(true);
+    if (thumb) thumb->transform().setLocalPosition(engine::Vec3(0));
+    if (visualsRoot) visualsRoot->setActive(false);
+    moved = false;
+}
+
+void MoveRelativeToInputPoint::onLevelStart() {
+    showOnlyInSliderMode();
+    if (!show) {
+        // Already shown since the last reset (a continue).
+        if (visualsRoot) visualsRoot->setActive(false);
+        if (background) background->setActive(false);
+        return;
+    }
+    if (thumb) {
+        thumb->transform().setLocalPosition(engine::Vec3(0));
+        thumb->transform().setLocalRotation(engine::kQuatIdentity);
+    }
+    show = false;
+    alphaValue = 4;
+    if (panel) panel->alpha = alphaValue;
+    setEnabled(true);
+}
+
+void MoveRelativeToInputPoint::update() {
+    const float dt = engine::time().deltaTime;
+    if (!moved) {
+        if (InputPositionTracker::inputScreenPoint.x == 0) return;
+        moved = true;
+        if (visualsRoot) visualsRoot->setActive(true);
+        if (tutorialVisualsRoot) tutorialVisualsRoot->setActive(false);
+    }
+    if (thumb && left && right) {
+        const float lo = std::min(left->localPosition().x, right->localPosition().x);
+        const float hi = std::max(left->localPosition().x, right->localPosition().x);
+        engine::Vec3 p = thumb->transform().localPosition();
+        p.x = std::clamp(InputPositionTracker::inputScreenPoint.x, lo, hi);
+        thumb->transform().setLocalPosition(p);
+        const float width = std::max(thumb->size.x, 1.0f);
+        thumb->transform().setLocalRotation(engine::euler(0, 0, p.x / width * rotateMultiplier));
+    }
+    alphaValue -= alphaValue > 1 ? dt : alphFadeSpeed * dt;
+    if (panel) panel->alpha = std::max(alphaValue, 0.0f);
+    if (alphaValue < 0) {
+        setEnabled(false);
+        if (background) background->setActive(false);
+        if (visualsRoot) visualsRoot->setActive(false);
+    }
+}
+
+void ControllerLayoutTweak::start() {
+    if (!visual || !circle) return;
+    const float width = visual->size.x;
+    circle->size = Vec2(std::round(width * circleRelativeToVisual));
+    circle->anchorMin = circle->anchorMax = circle->pivot = Vec2(0.5f);
+    circle->setPosition(Vec2(circleRelativeOffsetFromCenter * width, 0));
+}
+
+void ControllerLayoutTweak::readCurrentRelativeOffsets() {
+    if (!visual || !circle || visual->size.x <= 0) return;
+    circleRelativeToVisual = circle->size.x / visual->size.x;
+    circleRelativeOffsetFromCenter = circle->position().x / visual->size.x;
+}
+
+engine::GameObject* buildSliderWidget(engine::GameObject& parent) {
+    constexpr float TRACK = 900;
+    engine::GameObject* root = &ui::makeWidget(parent, "SliderControl", Vec2(0, 170), Vec2(TRACK, 220))->gameObject();
+    root->setActive(false);
+    ui::Widget* rootWidget = ui::widgetOf(*root);
+    rootWidget->anchorMin = rootWidget->anchorMax = Vec2(0.5f, 0);
+    rootWidget->pivot = Vec2(0.5f, 0.5f);
+
+    ui::Sprite* background = ui::makePanel(*root, "Background", Vec2(0), Vec2(TRACK, 120), engine::Color(1, 1, 1, 0.35f));
+    engine::GameObject* visuals = &ui::makeWidget(*root, "Visuals", Vec2(0), Vec2(TRACK, 220))->gameObject();
+    ui::Sprite* track = ui::makePanel(*visuals, "Track", Vec2(0), Vec2(TRACK - 80, 24), engine::Color(1, 1, 1, 0.8f));
+    ui::Sprite* thumb = ui::makeSprite(*root, "Thumb", "UI-Circle", Vec2(0), Vec2(150), engine::Color(0.2f, 0.55f, 0.95f));
+    engine::GameObject* tutorial = &ui::makeLabel(*root, "Tutorial", "MOVE THE BALL", Vec2(0, 150), Vec2(800, 80), 44)->gameObject();
+    engine::GameObject* leftMark = engine::world().createObject("Left", &root->transform());
+    leftMark->transform().setLocalPosition(engine::Vec3(-TRACK / 2 + 75, 0, 0));
+    engine::GameObject* rightMark = engine::world().createObject("Right", &root->transform());
+    rightMark->transform().setLocalPosition(engine::Vec3(TRACK / 2 - 75, 0, 0));
+
+    auto* slider = root->addComponent<MoveRelativeToInputPoint>();
+    slider->thumb = thumb;
+    slider->panel = rootWidget;
+    slider->visualsRoot = visuals;
+    slider->tutorialVisualsRoot = tutorial;
+    slider->background = &background->gameObject();
+    slider->left = &leftMark->transform();
+    slider->right = &rightMark->transform();
+    auto* layout = root->addComponent<ControllerLayoutTweak>();
+    layout->visual = track;
+    layout->circle = thumb;
+    root->setActive(true);
+    return root;
+}
+
+}  // namespace slopes
