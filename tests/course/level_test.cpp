@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "course/disposer_area.h"
 #include "course/level_piece.h"
@@ -8,6 +9,7 @@
 #include "course_fixture.h"
 #include "flow/game_controller.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/trace.h"
 
 namespace slopes::testing {
 namespace {
@@ -264,6 +266,23 @@ TEST_F(LevelTest, MissingAndEmptySetsAreReportedAndSkipped) {
     LevelData::getNextLevelPiece();
     EXPECT_EQ(LevelData::level, 1);
     EXPECT_EQ(LevelData::visualLevel, 2);
+}
+
+TEST_F(LevelTest, TheTraceHoldsEveryPieceAndWallSegment) {
+    std::string path = ::testing::TempDir() + "course_trace.jsonl";
+    std::string error;
+    ASSERT_TRUE(engine::trace::open(path, error)) << error;
+    Level* level = makeLevel({makeSet(emptyPieces(2))});
+    level->startLevel();
+    skier.z = -16;
+    step();
+    ASSERT_TRUE(engine::trace::close());
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"("event":"levelStart")"), std::string::npos);
+    EXPECT_NE(text.find(R"("event":"pieceLaid","set":1,"kind":"LevelPieceEmpty","layout":"","z":-40.0)"), std::string::npos) << text;
+    for (const char* z : {R"("z":5.0})", R"("z":-4.0})", R"("z":-13.0})", R"("z":-22.0})"})
+        EXPECT_NE(text.find(std::string(R"("event":"wallSegment",)") + z), std::string::npos) << z;
 }
 
 TEST_F(LevelTest, DuringAHeadStartEveryRequestYieldsTheHeadStartPiece) {
