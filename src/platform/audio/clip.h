@@ -24,7 +24,8 @@ struct Clip {
 class ClipLibrary {
 public:
     static ClipLibrary& get();
-    // Adds or replaces by name (a replaced clip keeps its address).
+    // Adds or replaces by name (a replaced clip keeps its address). Replace a clip only while
+    // no mixer channel plays it: the mixer reads clips without copying them.
     const Clip* add(Clip clip);
     const Clip* find(std::string_view name) const;
     size_t size() const { return clips_.size(); }
