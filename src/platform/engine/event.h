@@ -34,21 +34,17 @@ public:
 
     void invoke(Args... args) const {
         if (handlers_.empty()) return;
-        // Reuse one buffer for the outermost dispatch so steady-state dispatch does not allocate.
-        if (depth_ == 0) {
-            scratch_.assign(handlers_.begin(), handlers_.end());
-            ++depth_;
-            for (size_t i = 0; i < scratch_.size(); ++i) {
-                const Handler h = scratch_[i];
-                h.thunk(h, args...);
-            }
-            --depth_;
-        } else {
-            std::vector<Handler> snapshot(handlers_.begin(), handlers_.end());
-            ++depth_;
-            for (const Handler& h : snapshot) h.thunk(h, args...);
-            --depth_;
+        // One snapshot buffer per nesting depth, kept between dispatches, so steady-state
+        // dispatch (nested too) does not allocate. Indexes, not references: a deeper
+        // dispatch may grow the list of buffers.
+        const size_t depth = depth_++;
+        if (snapshots_.size() <= depth) snapshots_.emplace_back();
+        snapshots_[depth].assign(handlers_.begin(), handlers_.end());
+        for (size_t i = 0; i < snapshots_[depth].size(); ++i) {
+            const Handler h = snapshots_[depth][i];
+            h.thunk(h, args...);
         }
+        --depth_;
     }
     void operator()(Args... args) const { invoke(args...); }
 
@@ -113,8 +109,8 @@ private:
     }
 
     std::vector<Handler> handlers_;
-    mutable std::vector<Handler> scratch_;
-    mutable int depth_ = 0;
+    mutable std::vector<std::vector<Handler>> snapshots_;
+    mutable size_t depth_ = 0;
 };
 
 }  // namespace engine

@@ -133,9 +133,16 @@ void World::flushDestroyed() {
         for (size_t b = batch.size(); b-- > 0;) {
             GameObject* o = batch[b];
             if (Transform* p = o->transform_.parent()) std::erase(p->children_, &o->transform_);
-            for (Transform* c : o->transform_.children_) {
+            for (size_t i = 0; i < o->transform_.children_.size(); ++i) {
+                // A child that outlives its parent (put under it after the destroy) becomes
+                // a root where its local values say, and wakes if the parent held it inactive.
+                Transform* c = o->transform_.children_[i];
+                GameObject& child = c->gameObject();
+                bool wasActive = child.activeInHierarchy();
                 c->parent_ = nullptr;
-                c->gameObject().refreshActiveInHierarchy();
+                c->markDirty();
+                child.refreshActiveInHierarchy();
+                if (!wasActive && child.activeInHierarchy()) child.propagateActivation(true);
             }
             o->transform_.children_.clear();
             o->transform_.parent_ = nullptr;

@@ -305,3 +305,26 @@ TEST(ActiveInHierarchy, MatchesTheAncestorsThroughRandomChanges) {
         for (GameObject* x : objs) ASSERT_EQ(x->activeInHierarchy(), walk(x)) << "op " << op << " " << x->name;
     }
 }
+
+TEST(DestroyedParent, ChildAddedAfterTheDestroyBecomesAFreshRoot) {
+    World::reset();
+    World& w = World::get();
+    GameObject* parent = w.createObject("parent");
+    parent->transform().setPosition(Vec3(10, 0, 0));
+    parent->setActive(false);
+    w.destroy(parent);
+    GameObject* late = w.createObject("late");
+    late->transform().setLocalPosition(Vec3(1, 0, 0));
+    late->transform().setParent(&parent->transform(), false);
+    journal.clear();
+    late->addComponent<Probe>("late");
+    EXPECT_TRUE(journal.empty());  // asleep under the inactive parent
+    EXPECT_EQ(late->transform().position(), Vec3(11, 0, 0));
+    EXPECT_FALSE(late->activeInHierarchy());
+    w.step(0.1f, 0.1f);
+    ASSERT_EQ(w.find("late"), late);  // not destroyed with it: it was not there at the time
+    EXPECT_EQ(late->transform().parent(), nullptr);
+    EXPECT_EQ(late->transform().position(), Vec3(1, 0, 0));
+    EXPECT_TRUE(late->activeInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.awake", "late.enable"}));
+}
