@@ -9,11 +9,24 @@
 #include "skier/course_speed.h"
 #include "skier/input_position_tracker.h"
 #include "skier/skier_hooks.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
 
 using engine::Vec3;
+
+namespace {
+// Each of the skier's notifications also goes into the run trace.
+void raise(const engine::Event<>& event, const char* name) {
+    engine::trace::event(name);
+    event.invoke();
+}
+void raiseAliveChanged(int alive) {
+    engine::trace::event("playersAliveChanged", {{"alive", alive}});
+    Controller::playersAliveChanged.invoke();
+}
+}  // namespace
 
 void Controller::resetStatics() {
     headstartDistance = 1000;
@@ -25,12 +38,12 @@ void Controller::resetStatics() {
 
 void Controller::setPlayers(int count) {
     alivePlayers_ = count;
-    playersAliveChanged.invoke();
+    raiseAliveChanged(alivePlayers_);
 }
 
 void Controller::addPlayer() {
     alivePlayers_ += 1;
-    playersAliveChanged.invoke();
+    raiseAliveChanged(alivePlayers_);
 }
 
 void Controller::awake() {
@@ -106,7 +119,7 @@ void Controller::update() {
     if (headstarting && next.z < -headstartDistance) {
         moveVelocity = maxSpeed;
         headstarting = false;
-        headStartEnd.invoke();
+        raise(headStartEnd, "headStartEnd");
         isInvulnerable = false;
     }
 }
@@ -122,13 +135,13 @@ void Controller::onLevelReset() {
     const bool wasHeadstarting = headstarting;
     headstarting = false;
     isInvulnerable = false;
-    if (wasHeadstarting) headStartEnd.invoke();
+    if (wasHeadstarting) raise(headStartEnd, "headStartEnd");
     transform().setPosition(origin);
     characterPosition = origin;
-    playerWillResetEvent.invoke();
+    raise(playerWillResetEvent, "playerWillResetEvent");
     if (SkierHooks::clearCollectedCoins) SkierHooks::clearCollectedCoins();
     alivePlayers_ = 1;
-    playersAliveChanged.invoke();
+    raiseAliveChanged(alivePlayers_);
     if (SkierHooks::distanceClear) SkierHooks::distanceClear();
     if (SkierHooks::distanceResetStartposition) SkierHooks::distanceResetStartposition(transform().position().z);
     moveVelocity = 5;
@@ -143,7 +156,7 @@ void Controller::onLevelReset() {
 void Controller::endHeadStart() {
     headstarting = false;
     isInvulnerable = false;
-    headStartEnd.invoke();
+    raise(headStartEnd, "headStartEnd");
     Vec3 p = transform().position();
     transform().setPosition(Vec3(p.x, 0, p.z));
     if (follow) follow->UpdateFollow();
@@ -156,8 +169,8 @@ void Controller::onDeath() {
 
 void Controller::onFollowerDeath(Follower* follower) {
     alivePlayers_ -= 1;
-    if (follower && follower->_follower && follower->_follower->isHead()) playerDead.invoke();
-    playersAliveChanged.invoke();
+    if (follower && follower->_follower && follower->_follower->isHead()) raise(playerDead, "playerDead");
+    raiseAliveChanged(alivePlayers_);
 }
 
 }  // namespace slopes
