@@ -48,10 +48,7 @@ void ParticleEmitter::clear() { count_ = 0; }
 
 bool ParticleEmitter::isEmitting() const { return playing_ && (rateOverTime > 0 || rateOverDistance > 0); }
 
-void ParticleEmitter::emit(int n) {
-    if (buffer_.size() != static_cast<size_t>(capacity_)) buffer_.assign(static_cast<size_t>(capacity_), Particle{});
-    spawn(n);
-}
+void ParticleEmitter::emit(int n) { spawn(n); }
 
 Vec3 ParticleEmitter::worldPosition(int index) const {
     const Vec3& p = buffer_[static_cast<size_t>(index)].position;
@@ -61,6 +58,8 @@ Vec3 ParticleEmitter::worldPosition(int index) const {
 void ParticleEmitter::spawn(int n) {
     n = std::min(n, capacity_ - count_);
     if (n <= 0) return;
+    // Sized once (awake, or here when emitting before awake); never while playing.
+    if (buffer_.size() != static_cast<size_t>(capacity_)) buffer_.assign(static_cast<size_t>(capacity_), Particle{});
     const Transform& t = transform();
     Vec3 origin = simulateInWorldSpace ? t.position() : Vec3(0);
     Vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : Vec3(0, 1, 0);
