@@ -1,13 +1,24 @@
 #include "app/boot.h"
 
+#include "course/course_templates.h"
 #include "flow/startup.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
+#include "platform/render/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "skier/skier_scene.h"
 
 namespace app {
 
-void bootGame(engine::World& world) { slopes::flow::bootGame(world); }
+void bootGame(engine::World& world) {
+    // Meshes first: the course templates look their meshes up by name.
+    render::registerCourseMeshes();
+    slopes::registerCourseTemplates(world);
+    slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
+                                   [](engine::World& w) { w.instantiate("Level"); });
+    slopes::installSkier();
+    slopes::flow::bootGame(world);
+}
 
 const engine::DrawList2D& gameOverlay() {
     // Refilled each frame; the list keeps its capacity, so steady frames do not allocate.

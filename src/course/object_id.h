@@ -1,6 +1,8 @@
 // The kinds of course object. An ObjectId's value is also the index of its pool.
 #pragma once
 
+#include "persistence/stored_enums.h"
+
 #include <optional>
 #include <string_view>
 
@@ -31,16 +33,8 @@ enum class ObjectId : int {
 constexpr int OBJECT_ID_SLOTS = 17;
 constexpr int UNNAMED_OBJECT_SLOT = 9;
 
-enum class ObstacleGroup : int {
-    OTHER = -1,
-    Tree = 0,
-    Bush = 1,
-    Rock = 2,
-    Fence = 3,
-    SlalomFlag = 4,
-    Skiier = 5,
-    Snowcat = 6,
-};
+// The obstacle families are stored in mission records, so they live with the records.
+using slopes::ObstacleGroup;
 
 // Kinds of object that move along an authored spline.
 enum class MovingObstacleID : int { SkiDude = 0 };
