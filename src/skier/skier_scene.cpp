@@ -23,8 +23,8 @@ namespace {
 // The rig: 26.5 units down the slope from the skier, high up and pitched down, so the
 // skier sits in the upper third with the slope it skis into below it.
 constexpr float CAMERA_HEIGHT = 12;
-constexpr float CAMERA_PITCH = 36;
-constexpr float CAMERA_FOV = 60;
+constexpr float CAMERA_PITCH = 34;
+constexpr float CAMERA_FOV = 50;
 }  // namespace
 
 void installSkierHooks() {
