@@ -6,7 +6,11 @@
 #include "platform/engine/world.h"
 #include "platform/render/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "skier/autopilot.h"
+#include "skier/run_report.h"
 #include "skier/skier_scene.h"
+#include "app/bot.h"
+#include "platform/engine/automation.h"
 
 namespace app {
 
@@ -17,6 +21,9 @@ void bootGame(engine::World& world) {
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
+    slopes::RunReport::install();
+    static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
+    app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     slopes::flow::bootGame(world);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "audio/audio_manager.h"
 #include "audio/music_trigger.h"
@@ -17,7 +18,7 @@ protected:
     AudioManager* manager = nullptr;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("slopes_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("slopes_audio_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         engine::SaveFolder::get().setRoot(dir.string());
         engine::World::reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -66,7 +67,9 @@ GameObject* buildFollower(engine::World& w) {
 class ChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "slopes_chain_test";
+        dir = std::filesystem::temp_directory_path() /
+              ("slopes_chain_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         previousRoot = engine::SaveFolder::get().root();
         engine::SaveFolder::get().setRoot(dir.string());

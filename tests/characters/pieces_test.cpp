@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ class PiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Selecting saves a record; keep it out of the player's folder.
-        dir = std::filesystem::temp_directory_path() / "slopes_pieces_test";
+        dir = std::filesystem::temp_directory_path() /
+              ("slopes_pieces_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         previousRoot = engine::SaveFolder::get().root();
         engine::SaveFolder::get().setRoot(dir.string());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/engine/files.h"
 #include "platform/engine/world.h"
@@ -15,7 +16,7 @@ protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("slopes_quality_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("slopes_quality_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         engine::SaveFolder::get().setRoot(dir.string());
         engine::World::reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "buddies/combined_follow.h"
@@ -35,7 +36,7 @@ class SkierScene : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("slopes_skier_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("slopes_skier_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         previousRoot = engine::SaveFolder::get().root();
         engine::SaveFolder::get().setRoot(dir.string());
