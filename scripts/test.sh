@@ -34,6 +34,10 @@ passed=0
 failed=0
 failures=()
 
+phase() {
+    echo "== $1 (at $((SECONDS - start)) s)"
+}
+
 fail() {
     failed=$((failed + 1))
     failures+=("$1")
@@ -45,7 +49,7 @@ fail() {
 build_dir() {
     local dir="$1"
     shift
-    echo "== configure and build $dir"
+    phase "configure and build $dir"
     if ! cmake -S "$root" -B "$dir" -G Ninja -DSLOPES_WERROR=ON "$@" >"$logs/configure.log" 2>&1; then
         cat "$logs/configure.log"
         fail "configure $(basename "$dir")"
@@ -59,7 +63,7 @@ build_dir() {
 # Runs ctest in a build dir and adds its counts.
 run_ctest() {
     local dir="$1" log="$logs/ctest.log" status=0
-    echo "== ctest in $dir"
+    phase "ctest in $dir"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log" || status=$?
     local line
     line="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)"
@@ -83,7 +87,10 @@ if build_dir "$build"; then
     run_ctest "$build"
 fi
 
-if build_dir "$sanitize" -DSLOPES_SANITIZE=ON -DSLOPES_BENCH=OFF; then
+# -O1 and line tables only: what the sanitizers need for readable reports, and a
+# much quicker second build than full optimisation and debug info.
+if build_dir "$sanitize" -DSLOPES_SANITIZE=ON -DSLOPES_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"; then
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         run_ctest "$sanitize"
@@ -92,7 +99,7 @@ fi
 shopt -s nullglob
 for hook in "$root"/tests/*/run_*.sh "$root"/tests/platform/*/run_*.sh; do
     name="${hook#"$root"/}"
-    echo "== $name"
+    phase "$name"
     if SLOPES_SOURCE_DIR="$root" SLOPES_BUILD_DIR="$build" SLOPES_SANITIZE_BUILD_DIR="$sanitize" \
         SLOPES_JOBS="$jobs" bash "$hook"; then
         passed=$((passed + 1))
