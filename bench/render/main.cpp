@@ -1,0 +1,125 @@
+// Renderer throughput at 720x1280 offscreen: a streaming slope with 600 course objects,
+// drawn with instancing and, as the baseline, with one draw call per object, in one run.
+// Every frame is finished on the GPU before the clock stops, so the figures are real.
+//
+//   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N]
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/engine/world.h"
+#include "platform/render/sdl_presenter.h"
+#include "platform/render/showcase.h"
+
+namespace {
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Result {
+    double fps = 0;
+    double msPerFrame = 0;
+    double cpuMsPerFrame = 0;  // all threads, the rasterizer's included: steady under machine load
+    render::FrameStats stats;
+};
+
+// One measurement of `frames` frames in a configuration.
+Result run(render::SdlPresenter& presenter, engine::World& world, render::ShowcaseSlope& slope, bool instancing,
+           bool shadows, int frames) {
+    presenter.renderer().setInstancing(instancing);
+    presenter.renderer().setShadows(shadows);
+    engine::DrawList2D overlay;
+    const float dt = 1.0f / 60.0f;
+    auto frame = [&] {
+        world.input().beginFrame();
+        presenter.pollEvents(world.input());
+        slope.update(dt);
+        world.step(dt, dt);
+        presenter.present(world, overlay);
+        presenter.finish();
+    };
+    for (int i = 0; i < 5; ++i) frame();  // settle: uploads, buffer growth after a switch
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = cpuSeconds();
+    for (int i = 0; i < frames; ++i) frame();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Result r;
+    r.cpuMsPerFrame = (cpuSeconds() - cpuStart) * 1000.0 / frames;
+    r.fps = frames / seconds;
+    r.msPerFrame = seconds * 1000.0 / frames;
+    r.stats = presenter.renderer().stats();
+    return r;
+}
+
+void print(const char* name, const Result& r) {
+    std::printf("%-32s %6.1f fps %7.2f ms/frame %7.2f cpu-ms/frame %5d draws %4d instances %6lld triangles"
+                " %6lld shadow triangles\n",
+                name, r.fps, r.msPerFrame, r.cpuMsPerFrame, r.stats.drawCalls, r.stats.instances,
+                static_cast<long long>(r.stats.triangles), static_cast<long long>(r.stats.shadowTriangles));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300, width = 720, height = 1280, scattered = 570;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (!std::strcmp(argv[i], "--scattered") && i + 1 < argc) scattered = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N]\n");
+            return 2;
+        }
+    }
+    if (frames <= 0 || width <= 0 || height <= 0) {
+        std::fprintf(stderr, "bench_render: frames and size must be positive\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    render::SdlPresenterOptions o;
+    o.width = width;
+    o.height = height;
+    o.vsync = false;
+    auto presenter = render::SdlPresenter::create(o);
+    if (!presenter) {
+        std::fprintf(stderr, "bench_render: no GL ES 3.0 context\n");
+        return 1;
+    }
+    engine::World& world = engine::World::get();
+    render::ShowcaseOptions so;
+    so.scatteredObjects = scattered;  // 570 plus the 30 of the showcase row: 600 course objects
+    so.speed = 12.0f;
+    render::ShowcaseSlope slope(world, so);
+
+    std::printf("renderer, %dx%d offscreen, %d course objects (+ ground and banks), best of 5 rounds of %d frames\n",
+                width, height, slope.courseObjectCount(), std::max(frames / 5, 1));
+    // The paths take turns in rounds and each keeps its best round: other work on the
+    // machine then slows every path alike instead of whichever ran at the wrong moment.
+    struct Config {
+        const char* name;
+        bool instancing, shadows;
+        Result best;
+    };
+    Config configs[] = {{"baseline: one draw per object", false, true, {}},
+                        {"instanced", true, true, {}},
+                        {"instanced, shadows off", true, false, {}}};
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round)
+        for (Config& c : configs) {
+            Result r = run(*presenter, world, slope, c.instancing, c.shadows, std::max(frames / rounds, 1));
+            if (r.fps > c.best.fps) c.best = r;
+        }
+    for (const Config& c : configs) print(c.name, c.best);
+    std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
+    return 0;
+}

@@ -1,0 +1,820 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/log.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/world.h"
+#include "platform/render/particle_batch.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/shaders.h"
+
+namespace render {
+
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+GLuint compile(GLenum type, const char* source, const char* name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        engine::log::error(std::string("renderer: shader ") + name + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vertex, const char* fragment, const char* name) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        engine::log::error(std::string("renderer: program ") + name + " does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void setColor3(GLint loc, const engine::Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Vertex layout on the GPU: position, normal, colour as bytes.
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+};
+static_assert(sizeof(GpuVertex) == 28);
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+struct Renderer::Gpu {
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambientSky, ambientEquator,
+            ambientGround, cameraPosition, unlit, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
+            fogRange;
+    } mesh[2];  // [1] receives shadows
+    struct {
+        GLuint id = 0;
+        GLint lightViewProjection;
+    } shadow;
+    struct {
+        GLuint id = 0;
+        GLint viewProjection, lightDirection, planeHeight, cameraPosition, shadowColor, shadowFade;
+    } projected;
+    struct {
+        GLuint id = 0;
+        GLint viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fogRange;
+    } particle;
+    struct {
+        GLuint id = 0;
+        GLint screenSize, texture;
+    } overlay;
+
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_SHORT;
+    };
+    std::vector<GpuMesh> meshes;
+    uint32_t meshRevision = 0;
+    bool meshesSynced = false;
+    std::vector<GpuVertex> uploadVertices;  // staging, reused
+    std::vector<uint16_t> uploadIndices16;
+
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;  // bytes
+
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameWidth = 0, frameHeight = 0;
+    bool hasFrame = false;
+
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    size_t overlayVboCapacity = 0, overlayIboCapacity = 0;
+    struct Texture {
+        GLuint id = 0;
+        uint32_t revision = 0;
+    };
+    std::vector<Texture> textures;
+    GLuint whiteTexture = 0;
+    std::vector<uint8_t> flipScratch;
+
+    GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
+    size_t particleCapacity = 0;
+    ParticleBatch particles;
+
+    RenderQueue queue;
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() {
+    // GL objects die with their context; without one there is nothing safe to delete here.
+}
+
+bool Renderer::ready() const { return gpu_ != nullptr; }
+
+bool Renderer::initialize() {
+    if (gpu_) return true;
+    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+        engine::log::error("renderer: needs an OpenGL ES 3.0 context");
+        return false;
+    }
+    auto g = std::make_unique<Gpu>();
+
+    for (int variant = 0; variant < 2; ++variant) {
+        std::string prefix = "#version 300 es\nprecision highp float;\n";
+        if (variant) prefix += "#define RECEIVE_SHADOWS 1\n";
+        g->mesh[variant].id = link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(),
+                                   variant ? "mesh with shadows" : "mesh");
+    }
+    g->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    g->projected.id = link(shaders::kProjectedShadowVertex, shaders::kProjectedShadowFragment, "projected shadow");
+    g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+    g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
+    if (!g->mesh[0].id || !g->mesh[1].id || !g->shadow.id || !g->projected.id || !g->particle.id || !g->overlay.id) {
+        for (GLuint p : {g->mesh[0].id, g->mesh[1].id, g->shadow.id, g->projected.id, g->particle.id, g->overlay.id})
+            if (p) glDeleteProgram(p);
+        return false;
+    }
+    auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    for (auto& m : g->mesh) {
+        m.viewProjection = u(m.id, "uViewProjection");
+        m.lightViewProjection = u(m.id, "uLightViewProjection");
+        m.lightDirection = u(m.id, "uLightDirection");
+        m.lightColor = u(m.id, "uLightColor");
+        m.ambientSky = u(m.id, "uAmbientSky");
+        m.ambientEquator = u(m.id, "uAmbientEquator");
+        m.ambientGround = u(m.id, "uAmbientGround");
+        m.cameraPosition = u(m.id, "uCameraPosition");
+        m.unlit = u(m.id, "uUnlit");
+        m.normalOffset = u(m.id, "uNormalOffset");
+        m.shadowMap = u(m.id, "uShadowMap");
+        m.shadowStrength = u(m.id, "uShadowStrength");
+        m.shadowFade = u(m.id, "uShadowFade");
+        m.fogColor = u(m.id, "uFogColor");
+        m.fogRange = u(m.id, "uFogRange");
+    }
+    g->shadow.lightViewProjection = u(g->shadow.id, "uLightViewProjection");
+    auto& pr = g->projected;
+    pr.viewProjection = u(pr.id, "uViewProjection");
+    pr.lightDirection = u(pr.id, "uLightDirection");
+    pr.planeHeight = u(pr.id, "uPlaneHeight");
+    pr.cameraPosition = u(pr.id, "uCameraPosition");
+    pr.shadowColor = u(pr.id, "uShadowColor");
+    pr.shadowFade = u(pr.id, "uShadowFade");
+    auto& pp = g->particle;
+    pp.viewProjection = u(pp.id, "uViewProjection");
+    pp.cameraRight = u(pp.id, "uCameraRight");
+    pp.cameraUp = u(pp.id, "uCameraUp");
+    pp.cameraPosition = u(pp.id, "uCameraPosition");
+    pp.fogColor = u(pp.id, "uFogColor");
+    pp.fogRange = u(pp.id, "uFogRange");
+    g->overlay.screenSize = u(g->overlay.id, "uScreenSize");
+    g->overlay.texture = u(g->overlay.id, "uTexture");
+
+    glGenBuffers(1, &g->instanceVbo);
+
+    // Overlay geometry: vertices straight from the draw list.
+    glGenVertexArrays(1, &g->overlayVao);
+    glGenBuffers(1, &g->overlayVbo);
+    glGenBuffers(1, &g->overlayIbo);
+    glBindVertexArray(g->overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->overlayIbo);
+    const GLsizei stride = sizeof(engine::Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(engine::Vertex2D, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, g->whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Particles: one unit quad, instanced.
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &g->particleVao);
+    glGenBuffers(1, &g->particleQuad);
+    glGenBuffers(1, &g->particleInstances);
+    glBindVertexArray(g->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, g->particleInstances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(16));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    gpu_ = std::move(g);
+    return true;
+}
+
+void Renderer::shutdown() {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    for (auto& m : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& t : g.textures)
+        if (t.id) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &g.whiteTexture);
+    glDeleteBuffers(1, &g.instanceVbo);
+    glDeleteVertexArrays(1, &g.overlayVao);
+    glDeleteBuffers(1, &g.overlayVbo);
+    glDeleteBuffers(1, &g.overlayIbo);
+    glDeleteVertexArrays(1, &g.particleVao);
+    glDeleteBuffers(1, &g.particleQuad);
+    glDeleteBuffers(1, &g.particleInstances);
+    if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
+    if (g.shadowTexture) glDeleteTextures(1, &g.shadowTexture);
+    if (g.frameFbo) glDeleteFramebuffers(1, &g.frameFbo);
+    if (g.frameColor) glDeleteRenderbuffers(1, &g.frameColor);
+    if (g.frameDepth) glDeleteRenderbuffers(1, &g.frameDepth);
+    for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.projected.id, g.particle.id, g.overlay.id})
+        glDeleteProgram(p);
+    gpu_.reset();
+}
+
+// Re-uploads the mesh library when it changed. The library only grows or replaces by name,
+// so this happens while content is being built, not during play.
+static void syncMeshes(Renderer::Gpu& g) {
+    const auto& lib = engine::MeshLibrary::get();
+    if (g.meshesSynced && g.meshRevision == lib.revision() && g.meshes.size() == lib.size()) return;
+    g.meshesSynced = true;
+    g.meshRevision = lib.revision();
+    while (g.meshes.size() < lib.size()) {
+        Renderer::Gpu::GpuMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const GLsizei stride = sizeof(GpuVertex);
+        glEnableVertexAttribArray(shaders::kPosition);
+        glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(shaders::kNormal);
+        glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(shaders::kColor);
+        glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
+        for (int k = 0; k < 5; ++k) glVertexAttribDivisor(static_cast<GLuint>(shaders::kModel0 + k), 1);
+        glBindVertexArray(0);
+        g.meshes.push_back(m);
+    }
+    for (size_t i = 0; i < lib.size(); ++i) {
+        const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
+        auto& m = g.meshes[i];
+        g.uploadVertices.clear();
+        for (const auto& v : d->vertices) {
+            GpuVertex gv;
+            std::memcpy(gv.position, &v.position[0], sizeof gv.position);
+            std::memcpy(gv.normal, &v.normal[0], sizeof gv.normal);
+            gv.color[0] = toByte(v.color.r);
+            gv.color[1] = toByte(v.color.g);
+            gv.color[2] = toByte(v.color.b);
+            gv.color[3] = toByte(v.color.a);
+            g.uploadVertices.push_back(gv);
+        }
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadVertices.size() * sizeof(GpuVertex)),
+                     g.uploadVertices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(d->indices.size());
+        if (d->vertices.size() <= 65536) {
+            g.uploadIndices16.assign(d->indices.begin(), d->indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadIndices16.size() * 2),
+                         g.uploadIndices16.data(), GL_STATIC_DRAW);
+            m.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->indices.size() * 4), d->indices.data(),
+                         GL_STATIC_DRAW);
+            m.indexType = GL_UNSIGNED_INT;
+        }
+        // Guard against meshes whose indices point past their vertices.
+        for (uint32_t index : d->indices)
+            if (index >= d->vertices.size()) {
+                engine::log::error("renderer: mesh \"" + lib.name(static_cast<engine::MeshId>(i)) +
+                                   "\" has indices past its vertices; not drawn");
+                m.indexCount = 0;
+                break;
+            }
+    }
+    glBindVertexArray(0);
+}
+
+static void ensureFrameTarget(Renderer::Gpu& g, int w, int h) {
+    if (g.frameFbo && g.frameWidth == w && g.frameHeight == h) return;
+    if (!g.frameFbo) {
+        glGenFramebuffers(1, &g.frameFbo);
+        glGenRenderbuffers(1, &g.frameColor);
+        glGenRenderbuffers(1, &g.frameDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, g.frameColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.frameColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        engine::log::error("renderer: frame target incomplete");
+    g.frameWidth = w;
+    g.frameHeight = h;
+}
+
+static void ensureShadowMap(Renderer::Gpu& g, int size) {
+    if (g.shadowFbo && g.shadowSize == size) return;
+    if (!g.shadowFbo) {
+        glGenFramebuffers(1, &g.shadowFbo);
+        glGenTextures(1, &g.shadowTexture);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        engine::log::error("renderer: shadow map incomplete");
+    g.shadowSize = size;
+}
+
+// Uploads the frame's instances into one buffer, growing it by doubling.
+static void uploadInstances(Renderer::Gpu& g) {
+    const auto& inst = g.queue.instances();
+    size_t bytes = inst.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    if (bytes > g.instanceCapacity) {
+        g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver needn't wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
+}
+
+namespace {
+
+// The light's view-projection covering the first shadowDistance metres of the view, snapped
+// to whole shadow-map texels so the shadows do not shimmer as the camera moves.
+struct LightFrame {
+    Mat4 viewProjection{1};
+    Mat4 castVolume{1};  // the same box stretched towards the light, for culling casters
+    float texelWorld = 0;
+};
+
+LightFrame lightFrame(const engine::Camera& cam, const RenderSettings& s) {
+    const engine::Transform& t = cam.transform();
+    Vec3 eye = t.position(), fwd = t.forward();
+    float nearD = cam.nearClip, farD = std::min(s.shadowDistance, cam.farClip);
+    Vec3 centre;
+    float radius;
+    if (cam.orthographic) {
+        centre = eye + fwd * (nearD + farD) * 0.5f;
+        float h = cam.orthographicSize, w = h * cam.aspect;
+        radius = std::sqrt(h * h + w * w + (farD - nearD) * (farD - nearD) * 0.25f);
+    } else {
+        // Bounding sphere of the frustum slice; depends only on the lens, not on where it points.
+        float tanY = std::tan(cam.fieldOfView * engine::kDeg2Rad * 0.5f), tanX = tanY * cam.aspect;
+        float k2 = tanX * tanX + tanY * tanY;
+        float z = std::clamp(0.5f * (nearD + farD) * (1.0f + k2), nearD, farD);
+        float rFar = std::sqrt((farD - z) * (farD - z) + farD * farD * k2);
+        float rNear = std::sqrt((z - nearD) * (z - nearD) + nearD * nearD * k2);
+        radius = std::max(rFar, rNear);
+        centre = eye + fwd * z;
+    }
+    radius = std::ceil(radius);
+    Vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
+    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 rot = glm::lookAt(Vec3(0), dir, up);
+    int size = std::max(s.shadowMapSize, 16);
+    float texel = 2.0f * radius / static_cast<float>(size);
+    Vec3 c = Vec3(rot * Vec4(centre, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    centre = Vec3(glm::inverse(rot) * Vec4(c, 1));
+    const float behind = 60.0f;  // casters up to this far towards the sun still shade the view
+    Mat4 view = glm::lookAt(centre - dir * (radius + behind), centre, up);
+    LightFrame f;
+    f.viewProjection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + behind) * view;
+    f.castVolume = f.viewProjection;
+    f.texelWorld = texel;
+    return f;
+}
+
+}  // namespace
+
+// Which batches a call draws.
+enum class Receivers { All, Without, With };
+
+// Draws batches[first, last). Outside the shadow pass each batch gets the program for
+// whether it receives shadows; `only` picks a subset. A mirroring view (or object) turns
+// the winding over; `flip` says the view does.
+static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, size_t first, size_t last,
+                        bool instancing, bool shadowPass, bool shadowsValid, Receivers only, bool flip,
+                        FrameStats& stats) {
+    const auto& inst = g.queue.instances();
+    int lastMirrored = -1;
+    const Renderer::Gpu::MeshProgram* current = nullptr;
+    for (size_t bi = first; bi < last; ++bi) {
+        const Batch& b = batches[bi];
+        if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= g.meshes.size()) continue;
+        const auto& m = g.meshes[static_cast<size_t>(b.mesh)];
+        if (m.indexCount == 0) continue;
+        if (!shadowPass) {
+            bool receives = shadowsValid && b.flags.receiveShadows && !b.flags.unlit;
+            if ((only == Receivers::Without && receives) || (only == Receivers::With && !receives)) continue;
+            const auto* prog = &g.mesh[receives ? 1 : 0];
+            if (prog != current) {
+                glUseProgram(prog->id);
+                current = prog;
+            }
+            glUniform1f(prog->unlit, b.flags.unlit ? 1.0f : 0.0f);
+        }
+        int mirrored = b.flags.mirrored != flip;
+        if (mirrored != lastMirrored) {
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            lastMirrored = mirrored;
+        }
+        glBindVertexArray(m.vao);
+        if (instancing) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            uintptr_t base = static_cast<uintptr_t>(b.firstInstance) * sizeof(InstanceData);
+            for (int k = 0; k < 4; ++k) {
+                GLuint loc = static_cast<GLuint>(shaders::kModel0 + k);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(base + 16u * static_cast<unsigned>(k)));
+            }
+            glEnableVertexAttribArray(shaders::kTint);
+            glVertexAttribPointer(shaders::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + 64));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr,
+                                    static_cast<GLsizei>(b.instanceCount));
+            ++stats.drawCalls;
+        } else {
+            for (int k = 0; k < 5; ++k) glDisableVertexAttribArray(static_cast<GLuint>(shaders::kModel0 + k));
+            for (uint32_t i = 0; i < b.instanceCount; ++i) {
+                const InstanceData& d = inst[b.firstInstance + i];
+                for (int k = 0; k < 4; ++k) glVertexAttrib4fv(static_cast<GLuint>(shaders::kModel0 + k), d.model + 4 * k);
+                glVertexAttrib4fv(shaders::kTint, d.tint);
+                glDrawElements(GL_TRIANGLES, m.indexCount, m.indexType, nullptr);
+                ++stats.drawCalls;
+            }
+        }
+        if (!shadowPass) {
+            stats.instances += static_cast<int>(b.instanceCount);
+            stats.triangles += static_cast<int64_t>(m.indexCount / 3) * b.instanceCount;
+        }
+    }
+    glFrontFace(GL_CCW);
+}
+
+static void drawOverlay(Renderer::Gpu& g, const engine::DrawList2D& list, int w, int h) {
+    if (list.commands.empty() || list.indices.empty()) return;
+    // Textures whose revision moved are uploaded; rows go bottom-first so uv (0,0) is the
+    // image's bottom-left, like the screen.
+    auto& lib = engine::TextureLibrary::get();
+    for (const auto& cmd : list.commands) {
+        if (cmd.texture < 0) continue;
+        size_t id = static_cast<size_t>(cmd.texture);
+        if (id >= g.textures.size()) g.textures.resize(lib.size());
+        if (id >= g.textures.size()) continue;
+        auto& tex = g.textures[id];
+        uint32_t rev = lib.revision(cmd.texture);
+        if (tex.id && tex.revision == rev) continue;
+        const engine::Image* img = lib.image(cmd.texture);
+        if (!img || img->width <= 0 || img->height <= 0 ||
+            img->rgba.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
+            continue;
+        if (!tex.id) glGenTextures(1, &tex.id);
+        size_t row = static_cast<size_t>(img->width) * 4;
+        g.flipScratch.resize(row * static_cast<size_t>(img->height));
+        for (int y = 0; y < img->height; ++y)
+            std::memcpy(&g.flipScratch[row * static_cast<size_t>(y)],
+                        &img->rgba[row * static_cast<size_t>(img->height - 1 - y)], row);
+        glBindTexture(GL_TEXTURE_2D, tex.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     g.flipScratch.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        tex.revision = rev;
+    }
+
+    glBindVertexArray(g.overlayVao);
+    size_t vbytes = list.vertices.size() * sizeof(engine::Vertex2D);
+    size_t ibytes = list.indices.size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    if (vbytes > g.overlayVboCapacity) g.overlayVboCapacity = std::max(vbytes, g.overlayVboCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
+    if (ibytes > g.overlayIboCapacity) g.overlayIboCapacity = std::max(ibytes, g.overlayIboCapacity * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayIboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+
+    glUseProgram(g.overlay.id);
+    glUniform2f(g.overlay.screenSize, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(g.overlay.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    bool scissor = false;
+    for (const auto& cmd : list.commands) {
+        if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
+        GLuint tex = g.whiteTexture;
+        if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < g.textures.size() &&
+            g.textures[static_cast<size_t>(cmd.texture)].id)
+            tex = g.textures[static_cast<size_t>(cmd.texture)].id;
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (cmd.clip) {
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            int x0 = static_cast<int>(std::floor(cmd.clipRect.x)), y0 = static_cast<int>(std::floor(cmd.clipRect.y));
+            int x1 = static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.width));
+            int y1 = static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.height));
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * 4));
+    }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, int width, int height) {
+    stats_ = {};
+    if (!gpu_ || width <= 0 || height <= 0) return;
+    Gpu& g = *gpu_;
+    syncMeshes(g);
+    ensureFrameTarget(g, width, height);
+
+    engine::Camera* cam = engine::Camera::main();
+    if (cam && (!cam->isActiveAndEnabled() || cam->gameObject().destroyed())) cam = nullptr;
+    const RenderSettings& s = settings_;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    engine::Color bg = cam ? cam->background : s.fogColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (cam) {
+        cam->aspect = static_cast<float>(width) / static_cast<float>(height);
+        const Mat4 viewProjection = cam->viewProjection();
+        const Vec3 eye = cam->transform().position();
+        Vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
+        const bool shadows = s.shadows && s.shadowDistance > 0;
+        const bool useMap = shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map;
+        // A light skimming the ground would throw shadows to the horizon; the sun stays high.
+        const bool useProjected = shadows && !useMap && dir.y < -0.05f;
+        LightFrame light;
+        ShadowCulling casting;
+        if (useMap) {
+            light = lightFrame(*cam, s);
+            casting.lightVolume = &light.castVolume;
+        } else if (useProjected) {
+            casting.projected = true;
+            casting.lightDirection = dir;
+            casting.planeHeight = s.shadowPlaneHeight;
+            casting.maxDistance = s.shadowDistance;
+        }
+        g.queue.build(world, viewProjection, eye, useMap || useProjected ? &casting : nullptr,
+                      std::max(s.detailDistance, 0.0f));
+        uploadInstances(g);
+        stats_.culled = g.queue.culledCount();
+        const auto& lib = engine::MeshLibrary::get();
+        for (const Batch& b : g.queue.shadowBatches()) {
+            stats_.shadowCasters += static_cast<int>(b.instanceCount);
+            if (const engine::MeshData* d = lib.data(b.mesh))
+                stats_.shadowTriangles += static_cast<int64_t>(d->indices.size() / 3) * b.instanceCount;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+
+        bool shadowsValid = false;
+        if (useMap) {
+            int size = std::clamp(s.shadowMapSize, 16, 4096);
+            ensureShadowMap(g, size);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+            glViewport(0, 0, size, size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(g.shadow.id);
+            glUniformMatrix4fv(g.shadow.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
+            // Back faces into the map: lit faces never shadow themselves, and open ground casts nothing.
+            glCullFace(GL_FRONT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            const auto& sb = g.queue.shadowBatches();
+            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, false, stats_);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glCullFace(GL_BACK);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+            glViewport(0, 0, width, height);
+            shadowsValid = true;
+        }
+
+        for (int variant = 0; variant < 2; ++variant) {
+            const auto& p = g.mesh[variant];
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
+            setColor3(p.lightColor, s.lightColor);
+            setColor3(p.ambientSky, s.ambientSky);
+            setColor3(p.ambientEquator, s.ambientEquator);
+            setColor3(p.ambientGround, s.ambientGround);
+            glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
+            setColor3(p.fogColor, s.fogColor);
+            if (s.fog) glUniform2f(p.fogRange, s.fogStart, std::max(s.fogEnd, s.fogStart + 0.001f));
+            else glUniform2f(p.fogRange, 1e30f, 2e30f);
+            glUniform1f(p.unlit, 0.0f);
+            if (variant == 1) {
+                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
+                glUniform1f(p.normalOffset, light.texelWorld * 1.5f);
+                glUniform1f(p.shadowStrength, std::clamp(s.shadowStrength, 0.0f, 1.0f));
+                glUniform2f(p.shadowFade, s.shadowDistance * 0.75f, s.shadowDistance);
+                glUniform1i(p.shadowMap, 1);
+            }
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        const auto& batches = g.queue.batches();
+        const size_t opaque = g.queue.opaqueBatchCount();
+        const bool viewFlips = glm::determinant(glm::mat3(cam->viewMatrix())) < 0;
+        drawBatches(g, batches, 0, opaque, s.instancing, false, shadowsValid, Receivers::Without, viewFlips, stats_);
+        drawBatches(g, batches, 0, opaque, s.instancing, false, shadowsValid, Receivers::With, viewFlips, stats_);
+
+        if (useProjected && !g.queue.shadowBatches().empty()) {
+            // The ground in shadow keeps its ambient light: the ratio of ambient to full light
+            // on an upward face, weakened by the strength.
+            float sun = std::max(-dir.y, 0.0f);
+            auto ratio = [&](float sky, float lightC) {
+                float shaded = sky / std::max(sky + lightC * sun, 1e-4f);
+                return 1.0f + (shaded - 1.0f) * std::clamp(s.shadowStrength, 0.0f, 1.0f);
+            };
+            auto& pr = g.projected;
+            glUseProgram(pr.id);
+            glUniformMatrix4fv(pr.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(pr.lightDirection, dir.x, dir.y, dir.z);
+            glUniform1f(pr.planeHeight, s.shadowPlaneHeight);
+            glUniform3f(pr.cameraPosition, eye.x, eye.y, eye.z);
+            glUniform3f(pr.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
+                        ratio(s.ambientSky.b, s.lightColor.b));
+            glUniform2f(pr.shadowFade, s.shadowDistance * 0.75f, s.shadowDistance);
+            // Squashed along the light, the faces turned to it keep their winding and cover the
+            // whole shadow; the ones turned away flip and are culled.
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 0, 0xff);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            const auto& sb = g.queue.shadowBatches();
+            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, false, stats_);
+            glDisable(GL_BLEND);
+            glDisable(GL_STENCIL_TEST);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glDepthMask(GL_TRUE);
+        }
+        // Transparent surfaces over the opaque scene, back to front, without writing depth.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(g, batches, opaque, batches.size(), s.instancing, false, shadowsValid, Receivers::All, viewFlips,
+                    stats_);
+
+        // Particles as camera-facing billboards.
+        g.particles.build(world, eye);
+        const auto& parts = g.particles.instances();
+        if (!parts.empty()) {
+            size_t bytes = parts.size() * sizeof(ParticleInstance);
+            glBindBuffer(GL_ARRAY_BUFFER, g.particleInstances);
+            if (bytes > g.particleCapacity) g.particleCapacity = std::max(bytes, g.particleCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.particleCapacity), nullptr, GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), parts.data());
+            auto& pp = g.particle;
+            glUseProgram(pp.id);
+            glUniformMatrix4fv(pp.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            Vec3 right = cam->transform().right(), up = cam->transform().up();
+            glUniform3f(pp.cameraRight, right.x, right.y, right.z);
+            glUniform3f(pp.cameraUp, up.x, up.y, up.z);
+            glUniform3f(pp.cameraPosition, eye.x, eye.y, eye.z);
+            setColor3(pp.fogColor, s.fogColor);
+            if (s.fog) glUniform2f(pp.fogRange, s.fogStart, std::max(s.fogEnd, s.fogStart + 0.001f));
+            else glUniform2f(pp.fogRange, 1e30f, 2e30f);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(g.particleVao);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(parts.size()));
+            glBindVertexArray(0);
+            ++stats_.drawCalls;
+            stats_.particles = static_cast<int>(parts.size());
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+
+    drawOverlay(g, overlay, width, height);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.hasFrame = true;
+}
+
+bool Renderer::readPixels(engine::Image& out) const {
+    if (!gpu_ || !gpu_->hasFrame) return false;
+    const Gpu& g = *gpu_;
+    out.width = g.frameWidth;
+    out.height = g.frameHeight;
+    size_t row = static_cast<size_t>(g.frameWidth) * 4;
+    std::vector<uint8_t> raw(row * static_cast<size_t>(g.frameHeight));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, g.frameWidth, g.frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.rgba.resize(raw.size());
+    for (int y = 0; y < g.frameHeight; ++y)
+        std::memcpy(&out.rgba[row * static_cast<size_t>(y)], &raw[row * static_cast<size_t>(g.frameHeight - 1 - y)], row);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace render

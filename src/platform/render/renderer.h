@@ -1,0 +1,102 @@
+// The GL ES 3.0 renderer: the scene's mesh renderers through Camera::main() with
+// hemispheric ambient light, one directional light with an optional shadow map, distance
+// fog, instanced batches by mesh and material, a transparent pass, particle billboards,
+// then the 2D overlay on top.
+//
+// Until initialize() succeeds (no GL context: headless runs, tests) render() draws nothing
+// and fails nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/draw2d.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+using engine::Color;
+using engine::Vec3;
+
+struct RenderSettings {
+    // Hemispheric ambient light: faces looking up get the sky, sideways the equator, down the ground.
+    Color ambientSky{0.72f, 0.80f, 0.95f};
+    Color ambientEquator{0.60f, 0.66f, 0.78f};
+    Color ambientGround{0.42f, 0.44f, 0.52f};
+    // The sun: the direction its light travels, and its colour times intensity.
+    Vec3 lightDirection{-0.35f, -0.85f, -0.40f};
+    Color lightColor{0.55f, 0.52f, 0.46f};
+
+    // Projected: every caster's shadow falls on the ground plane, y = shadowPlaneHeight (the
+    //   slope); cheap per pixel, so it holds the frame rate on a software rasterizer.
+    // Map: a shadow map; objects shade each other and the banks too, at a per-pixel lookup.
+    enum class ShadowTechnique { Projected, Map };
+    bool shadows = true;
+    ShadowTechnique shadowTechnique = ShadowTechnique::Projected;
+    float shadowPlaneHeight = 0.02f;
+    int shadowMapSize = 1024;
+    float shadowDistance = 40.0f;  // from the camera; shadows fade out towards it
+    float shadowStrength = 0.75f;  // share of the sunlight a shadow takes away
+
+    bool fog = true;
+    Color fogColor{0.80f, 0.87f, 0.96f};
+    float fogStart = 35.0f;
+    float fogEnd = 110.0f;
+
+    // Beyond this distance from the camera, meshes with a far stand-in (lod.h) draw that.
+    // 0 draws full detail everywhere.
+    float detailDistance = 42.0f;
+
+    // One instanced draw per batch; off draws every object on its own (for comparison).
+    bool instancing = true;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int culled = 0;
+    int shadowCasters = 0;
+    int64_t shadowTriangles = 0;
+    int particles = 0;
+    int64_t triangles = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current OpenGL ES 3.0 context; false (and logged) when there is none or the
+    // programs do not build. Safe to call again after shutdown().
+    bool initialize();
+    bool ready() const;
+    // Releases the GL objects; the context must still be current.
+    void shutdown();
+
+    // Draws one frame into the frame target and copies it to the default framebuffer.
+    void render(engine::World& world, const engine::DrawList2D& overlay, int width, int height);
+    // The last rendered frame, top row first, opaque.
+    bool readPixels(engine::Image& out) const;
+
+    RenderSettings& settings() { return settings_; }
+    const RenderSettings& settings() const { return settings_; }
+    void setShadows(bool on) { settings_.shadows = on; }
+    void setInstancing(bool on) { settings_.instancing = on; }
+    const FrameStats& stats() const { return stats_; }
+
+    // GL-side state, opaque outside renderer.cpp.
+    struct Gpu;
+
+private:
+    RenderSettings settings_;
+    FrameStats stats_;
+    std::unique_ptr<Gpu> gpu_;
+};
+
+}  // namespace render
