@@ -133,8 +133,10 @@ TEST(SlopesBinary, HeadlessRunWritesValidTraceAndTheSameBytesEveryTime) {
                                    "2 back\n");
     const std::string first = dir.file("t1.jsonl"), second = dir.file("t2.jsonl");
     for (const std::string& trace : {first, second}) {
-        apptest::RunResult r =
-            runSlopes({"--headless", "--seed", "3", "--seconds", "5", "--script", script, "--trace", trace}, dir);
+        // Each run starts from empty saves, as a first launch does.
+        apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--seconds", "5", "--script", script, "--trace",
+                                          trace, "--save-dir", trace + ".saves", "--clock", "2025-03-01T12:00:00"},
+                                         dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     const std::string text = readFile(first);
@@ -238,4 +240,25 @@ TEST(SlopesBinary, OffscreenWindowWritesScreenshotsAtTheirGameTime) {
                                           dir, env);
     EXPECT_EQ(missed.exitCode, 1);
     EXPECT_NE(missed.err.find("never.png"), std::string::npos) << missed.err;
+}
+
+TEST(SlopesBinary, BotRunsStopAfterTheAskedNumberOfFinishedRuns) {
+    if (!app::botAvailable()) GTEST_SKIP() << "no autopilot in this build";
+    TempDir dir;
+    apptest::RunResult r = runSlopes({"--headless", "--seed", "5", "--bot", "--runs", "2", "--summary", "--save-dir",
+                                      dir.file("saves"), "--trace", dir.file("t.jsonl")},
+                                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json summary = nlohmann::json::parse(r.out);
+    ASSERT_EQ(summary["runs"].size(), 2u) << r.out;
+    for (const nlohmann::json& run : summary["runs"]) {
+        for (const char* key : {"distance", "coins", "nearMisses", "score", "sets"})
+            EXPECT_TRUE(run[key].is_number()) << key << " in " << run;
+        EXPECT_TRUE(run["death"].is_string()) << run;
+    }
+    std::vector<nlohmann::json> events = parseJsonLines(readFile(dir.file("t.jsonl")));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["reason"], "runs");
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const nlohmann::json& e) { return e["event"] == "runSummary"; }),
+              2);
 }
