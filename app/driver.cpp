@@ -140,6 +140,15 @@ private:
     bool screenshotFailed_ = false;
 };
 
+// Destroys every scene object now, while every service they unsubscribe from in their
+// destructors still exists; left to static destruction at exit, the order is not ours.
+void shutDownWorld() {
+    engine::Time time = engine::World::get().time();
+    engine::World::reset();
+    // The last trace lines still carry the run's final frame and time.
+    engine::World::get().time() = time;
+}
+
 }  // namespace
 
 int runApp(const Options& options) {
@@ -234,11 +243,16 @@ int runApp(const Options& options) {
 
     bootGame(world);
 
-    FrameDriver driver(options, std::move(presenter), std::move(bot), std::move(script));
-    const char* reason = driver.run(world);
-    bool ok = driver.screenshotsOk();
+    const char* reason = nullptr;
+    bool ok = true;
+    {
+        FrameDriver driver(options, std::move(presenter), std::move(bot), std::move(script));
+        reason = driver.run(world);
+        ok = driver.screenshotsOk();
+    }  // the window closes here
 
     engine::automation::appQuitting().invoke();
+    shutDownWorld();
     engine::Preferences::get().save();
     engine::trace::event("quit", {{"reason", reason}});
     if (!engine::trace::close()) {

@@ -32,19 +32,22 @@ struct Registry {
     }
 };
 
+// Everything here is built on first use and never destroyed: components unsubscribe in
+// their destructors, and the world's objects are destroyed at exit, after ordinary
+// statics made later than the world would already be gone.
 Registry& pressRegistry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry();
+    return *r;
 }
 
 Registry& eventRegistry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry();
+    return *r;
 }
 
 LaunchSettings& settings() {
-    static LaunchSettings s;
-    return s;
+    static LaunchSettings* s = new LaunchSettings();
+    return *s;
 }
 
 }  // namespace
@@ -58,18 +61,18 @@ void removeEventHandler(int id) { eventRegistry().remove(id); }
 bool raiseEvent(std::string_view eventName) { return eventRegistry().perform(eventName); }
 
 Event<>& appSuspended() {
-    static Event<> e;
-    return e;
+    static Event<>* e = new Event<>();
+    return *e;
 }
 
 Event<>& appResumed() {
-    static Event<> e;
-    return e;
+    static Event<>* e = new Event<>();
+    return *e;
 }
 
 Event<>& appQuitting() {
-    static Event<> e;
-    return e;
+    static Event<>* e = new Event<>();
+    return *e;
 }
 
 const LaunchSettings& launchSettings() { return settings(); }

@@ -287,8 +287,9 @@ bool close() {
 
 namespace {
 std::vector<RunSummary>& runs() {
-    static std::vector<RunSummary> r;
-    return r;
+    // Never destroyed: a run may still be reported while the world is torn down at exit.
+    static auto* r = new std::vector<RunSummary>();
+    return *r;
 }
 }  // namespace
 
