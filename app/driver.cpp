@@ -177,6 +177,12 @@ int runApp(const Options& options) {
         return 2;
     }
 
+    if (headless && options.stopAfterRuns && !options.bot && !script) {
+        // Nobody could ever finish a run: it would spin forever.
+        say("--runs: nothing plays a headless run; add --bot or a --script");
+        return 2;
+    }
+
     std::unique_ptr<Bot> bot;
     if (options.bot) {
         bot = createBot();

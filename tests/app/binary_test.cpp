@@ -82,6 +82,8 @@ TEST(SlopesBinary, BadArgumentsExit2WithOneLineNamingTheFlag) {
         {{"--headless", "--screenshot", "1", dir.file("a.png")}, "--screenshot"},
         // Asking for a window that cannot open here (no display in the environment).
         {{"--screenshot", "1", dir.file("a.png")}, "--screenshot"},
+        // No player, no autopilot, no script: the runs would never finish.
+        {{"--headless", "--runs", "1"}, "--runs"},
     };
     if (!app::botAvailable()) cases.push_back({{"--headless", "--bot", "--frames", "1"}, "--bot"});
     for (const Case& c : cases) {
