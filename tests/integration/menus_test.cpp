@@ -94,8 +94,8 @@ TEST(BackKey, PressesWithinHalfASecondGiveOneAction) {
         EXPECT_EQ(run.exitCode, 0) << run.errHead();
         const Trace& tr = run.trace;
 
-        const size_t first = tr.findAfter(t0 - kFrame, "script", "");
-        std::vector<double> backs = flowTimes(tr, "Back", t0 - kFrame);
+        const size_t first = tr.findAfter(t0 - 0.1, "script", "");
+        std::vector<double> backs = flowTimes(tr, "Back", t0 - 0.1);
         ASSERT_EQ(backs.size(), 2u) << tr.excerpt(first);
         EXPECT_NEAR(backs[0], t0, 2 * kFrame) << tr.excerpt(first);
         EXPECT_NEAR(backs[1], t0 + 0.6, 2 * kFrame) << tr.excerpt(first);
