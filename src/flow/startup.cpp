@@ -9,6 +9,7 @@
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "quality/game_quality.h"
 #include "quality/quality_listeners.h"
@@ -52,6 +53,7 @@ engine::Routine InitSceneLoader::hideSplashRoutine() {
     world().mergeScenes(SCENE_GAME, SCENE_MENU);
     co_await engine::WaitFrame{};
     isSplashShown = false;
+    engine::trace::event("splashRemovedEvent");
     splashRemovedEvent.invoke();
     world().destroy(&gameObject());
 }

@@ -33,7 +33,7 @@ TEST(Startup, EntersTheMenuGroupThenTheMainMenu) {
 
 // The flow does not write splashRemovedEvent to the trace yet, so the splash's removal
 // cannot be seen from outside; enable once it does.
-TEST(Startup, DISABLED_SplashIsRemovedThreeSecondsAfterLaunch) {
+TEST(Startup, SplashIsRemovedThreeSecondsAfterLaunch) {
     Device device;
     Launch run = device.launch(Script(), 5);
     EXPECT_EQ(run.exitCode, 0) << run.errHead();
