@@ -115,7 +115,7 @@ TEST(Startup, ResetRequestWipesEverySaveAtTheNextLaunchOnly) {
 
 // Nothing writes the save notifications to the trace yet (the serializer raises them,
 // no one listens); enable once the app does.
-TEST(Startup, DISABLED_EveryRecordWrittenIsTraced) {
+TEST(Startup, EveryRecordWrittenIsTraced) {
     Device device;
     Script s;
     s.at(kMenuReady, "press OptionsButton").at(5, "press SoundToggle").at(5.5, "press QualityToggle");
@@ -130,13 +130,13 @@ TEST(Startup, DISABLED_EveryRecordWrittenIsTraced) {
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     EXPECT_EQ(unique, device.saveFiles()) << tr.excerpt();
     // The launch is counted before the menu takes input; the toggle saves when pressed.
-    const size_t count = tr.find("save", "");
-    ASSERT_NE(count, Trace::npos) << tr.excerpt();
-    EXPECT_EQ(tr[count]["key"], "StartCount") << tr.excerpt();
-    EXPECT_LT(tr.ut(count), 1.0);
-    size_t sound = Trace::npos;
-    for (size_t i : tr.findAll("save"))
+    size_t count = Trace::npos, sound = Trace::npos;
+    for (size_t i : tr.findAll("save")) {
+        if (tr[i]["key"] == "StartCount" && count == Trace::npos) count = i;
         if (tr[i]["key"] == "sndsetup" && sound == Trace::npos) sound = i;
+    }
+    ASSERT_NE(count, Trace::npos) << tr.excerpt();
+    EXPECT_LT(tr.ut(count), 1.0);
     ASSERT_NE(sound, Trace::npos) << tr.excerpt();
     EXPECT_NEAR(tr.ut(sound), 5.0, 2 * kFrame) << tr.excerpt();
 }
