@@ -11,7 +11,8 @@
 
 namespace engine {
 
-// An RGBA8 image on the CPU.
+// An RGBA8 image on the CPU, top row first. Texture coordinates have v = 0 at the
+// image's bottom row and v = 1 at its top, as GL samples an upload flipped to bottom-first.
 struct Image {
     int width = 0;
     int height = 0;

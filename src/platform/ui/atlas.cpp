@@ -57,8 +57,9 @@ Rect AtlasBuilder::placed(int handle) const {
 void AtlasBuilder::uvOf(int handle, Vec2& uv0, Vec2& uv1) const {
     Rect r = placed(handle);
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    uv0 = Vec2(r.x / w, (r.y + r.height) / h);
-    uv1 = Vec2((r.x + r.width) / w, r.y / h);
+    // Rows count from the image's top; v counts from its bottom, as the renderer samples.
+    uv0 = Vec2(r.x / w, 1.0f - (r.y + r.height) / h);
+    uv1 = Vec2((r.x + r.width) / w, 1.0f - r.y / h);
 }
 
 engine::Image AtlasBuilder::build() const {

@@ -30,7 +30,7 @@ TEST_F(UiFixture, EveryNamedSpriteIsInTheAtlasAndAntiAliased) {
         const ui::SpriteInfo& s = sprite(name);
         // Read the sprite's texels back out of the atlas.
         int x0 = static_cast<int>(std::lround(s.uv0.x * static_cast<float>(img->width)));
-        int y0 = static_cast<int>(std::lround(s.uv1.y * static_cast<float>(img->height)));
+        int y0 = static_cast<int>(std::lround((1.0f - s.uv1.y) * static_cast<float>(img->height)));
         int w = static_cast<int>(s.pixelSize.x), h = static_cast<int>(s.pixelSize.y);
         int opaque = 0, clear = 0, edge = 0;
         for (int y = y0; y < y0 + h; ++y)
