@@ -1,3 +1,4 @@
+#include "flow/startup.h"
 #include "flow/tap_pattern_tracker.h"
 #include "flow_harness.h"
 #include "platform/engine/automation.h"
@@ -11,6 +12,8 @@ class ScreensTest : public FlowTest {
 protected:
     // Presses a named button as a script would, then lets the tween-out finish.
     void press(const char* name) {
+        // The splash covers the menu until it is removed; no finger reaches through it.
+        for (int i = 0; i < 600 && InitSceneLoader::isSplashShown; ++i) step();
         ASSERT_TRUE(::ui::press(name)) << name;
         run(0.4f);
     }
@@ -100,6 +103,9 @@ TEST_F(ScreensTest, TheHiddenRhythmOnTheOptionsScreenOpensTheDeveloperOptions) {
 TEST_F(ScreensTest, ScriptsRaiseFlowEventsAndPressWidgetsByName) {
     bootToMenu();
     EXPECT_FALSE(engine::automation::raiseEvent("NoSuchEvent"));
+    // Under the splash a press is refused, as a finger would be; once it is gone it goes through.
+    EXPECT_FALSE(engine::automation::press("OptionsButton"));
+    while (InitSceneLoader::isSplashShown) step();
     EXPECT_TRUE(engine::automation::press("OptionsButton"));
     run(0.4f);
     EXPECT_EQ(current(), AllStates::optionsState);

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_root.h"
 
+#include "platform/engine/log.h"
+
 #include <algorithm>
 #include <array>
 
@@ -481,6 +483,18 @@ void registerAutomation() {
 }
 
 bool press(std::string_view name) {
+    // A press reaches only what a finger could: nothing else may cover the widget's centre
+    // (an open dialog blocks the screen behind it).
+    if (engine::GameObject* o = findByName(name))
+        if (const Widget* w = o->getComponent<Widget>()) {
+            Rect r = w->screenRect();
+            UIRoot* root = nullptr;
+            const Widget* hit = hitAll(Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), &root);
+            if (hit && hit != w && !hit->transform().isChildOf(&w->transform())) {
+                engine::log::warning("press " + std::string(name) + ": covered by " + hit->gameObject().name);
+                return false;
+            }
+        }
     std::vector<UIRoot*>& roots = sortedRoots();
     for (size_t i = roots.size(); i-- > 0;)
         if (roots[i]->press(name)) return true;

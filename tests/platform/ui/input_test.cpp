@@ -132,6 +132,21 @@ TEST_F(Input, PressByNameRunsTheSameCallbacks) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Input, PressByNameIsRefusedWhereAFingerCouldNotReach) {
+    // A modal blocker on a higher root covers the button, as an open dialog does.
+    ui::UIRoot* dialogs = ui::makeRoot(*world, "Dialogs", 10);
+    dialogs->setScreenSize({1080, 1920});
+    ui::Widget* blocker = ui::makeWidget(dialogs->gameObject(), "Blocker", {0, 0}, {1080, 1920});
+    blocker->blocksTouches = true;
+    frame();
+    EXPECT_FALSE(ui::press("Play"));
+    EXPECT_EQ(clicks, 0);
+    blocker->gameObject().setActive(false);
+    frame();
+    EXPECT_TRUE(ui::press("Play"));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Input, ScriptsPressThroughTheAutomationRegistry) {
     engine::automation::resetForTests();
     EXPECT_FALSE(engine::automation::press("Play"));
