@@ -1,5 +1,7 @@
 #include "skier/autopilot.h"
 
+#include "flow/startup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -52,6 +54,8 @@ void Autopilot::feed(engine::World& world, engine::Input& input) {
 
 void Autopilot::menus(engine::World&, int stateId, double now) {
     if (!KavrinGame::currentState()) return;
+    // Nothing on the menu can be touched until the splash is gone.
+    if (InitSceneLoader::isSplashShown) return;
     const double inState = now - stateSince_;
     if (now - lastAction_ < 1.0) return;  // one press at a time, past the button cooldown
     switch (static_cast<GameStateID>(stateId)) {
@@ -65,11 +69,11 @@ void Autopilot::menus(engine::World&, int stateId, double now) {
         break;
     case GameStateID::EndGameWait:
         if (inState < SKIP_WAIT_AFTER) return;
-        pressOrRaise("SkipEndGameWait", KavrinEvent::Forward);
+        pressOrRaise("SkipTapArea", KavrinEvent::Forward);
         break;
     case GameStateID::PostGame:
         if (inState < READ_SCREEN_SECONDS + 0.4) return;
-        pressOrRaise("PlayAgainButton", KavrinEvent::Play);
+        pressOrRaise("PlayButton", KavrinEvent::Play);
         break;
     case GameStateID::Pause:
         // Back to the slope.
