@@ -1,6 +1,6 @@
 // Renderer throughput at 720x1280 offscreen: a streaming slope with 600 course objects,
 // drawn with instancing and, as the baseline, with one draw call per object, in one run.
-// Every frame is finished on the GPU before the clock stops, so the figures are real.
+// The clock stops only when the GPU has finished the last frame, so the figures are real.
 //
 //   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N]
 #include <SDL2/SDL.h>
@@ -45,12 +45,15 @@ Result run(render::SdlPresenter& presenter, engine::World& world, render::Showca
         slope.update(dt);
         world.step(dt, dt);
         presenter.present(world, overlay);
-        presenter.finish();
     };
     for (int i = 0; i < 5; ++i) frame();  // settle: uploads, buffer growth after a switch
+    presenter.finish();
     auto start = std::chrono::steady_clock::now();
     double cpuStart = cpuSeconds();
     for (int i = 0; i < frames; ++i) frame();
+    // As in the game, frames overlap (the next is prepared while the last is rasterized);
+    // the clock stops only once the last one is done.
+    presenter.finish();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Result r;
     r.cpuMsPerFrame = (cpuSeconds() - cpuStart) * 1000.0 / frames;

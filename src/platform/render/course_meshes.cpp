@@ -157,13 +157,14 @@ MeshData lump(float radius, Color c, int segments = 7, int rings = 4) {
     return lathe(p, segments, c);
 }
 
-MeshData canopyBlob(float radius, Vec3 stretch, Color leaf, uint32_t seed, float snowUp = 0.45f,
+MeshData canopyBlob(float radius, Vec3 stretch, Color leaf, uint32_t seed, float snowUp = 0.3f,
                     Detail detail = Detail::Near) {
-    MeshData m = detail == Detail::Near ? lump(radius, leaf) : lump(radius, leaf, 5, 3);
+    MeshData m = detail == Detail::Near ? lump(radius, leaf, 6) : lump(radius, leaf, 5);
+    vary(m, 0.12f, seed);
+    // Snow on the round shape's upper part, decided before stretching flattens the normals.
+    snowOnTop(m, snowUp);
     transformMesh(m, trs({0, 0, 0}, {0, 0, 0}, stretch));
     jitter(m, radius * 0.12f, seed);
-    vary(m, 0.12f, seed);
-    snowOnTop(m, snowUp);
     return m;
 }
 
@@ -182,7 +183,7 @@ MeshData roundTree(float trunkHeight, std::initializer_list<Blob> blobs, Color l
         ++k;
         // From afar the small blobs vanish into the big ones.
         if (detail == Detail::Far && blob.radius < 0.69f) continue;
-        b.append(canopyBlob(blob.radius, blob.stretch, leaf, seed + k, 0.45f, detail), trs(blob.at));
+        b.append(canopyBlob(blob.radius, blob.stretch, leaf, seed + k, 0.3f, detail), trs(blob.at));
     }
     return b.take();
 }
@@ -678,12 +679,17 @@ void registerCourseMeshes() {
     add("ground_segment", groundSegment());
     addWithFar("wall_segment", wallSegment(), wallSegment(Detail::Far));
     {
-        MeshData pile = icosphere(0.8f, 1, kSnow);
-        jitter(pile, 0.1f, 1301);
-        transformMesh(pile, trs({0, 0.05f, 0}, {0, 0, 0}, {1.2f, 0.55f, 1.0f}));
-        flattenBelowGround(pile);
-        paintFaces(pile, [](const Vec3&, const Vec3& n, Color) { return mix(kSnowShade, kSnow, glm::clamp(n.y + 0.3f, 0.0f, 1.0f)); });
-        add("snow_pile", std::move(pile));
+        auto pile = [](int subdivisions) {
+            MeshData m = icosphere(0.8f, subdivisions, kSnow);
+            jitter(m, 0.1f, 1301);
+            transformMesh(m, trs({0, 0.05f, 0}, {0, 0, 0}, {1.2f, 0.55f, 1.0f}));
+            flattenBelowGround(m);
+            paintFaces(m, [](const Vec3&, const Vec3& n, Color) {
+                return mix(kSnowShade, kSnow, glm::clamp(n.y + 0.3f, 0.0f, 1.0f));
+            });
+            return m;
+        };
+        addWithFar("snow_pile", pile(1), pile(0));
     }
     add("shield_bubble", merge({{icosphere(1.0f, 2, Color{0.55f, 0.85f, 1.0f, 0.35f}), trs({0, 1.0f, 0})}}));
     add("magnet", magnet());

@@ -39,7 +39,7 @@ struct RenderSettings {
     ShadowTechnique shadowTechnique = ShadowTechnique::Projected;
     float shadowPlaneHeight = 0.02f;
     int shadowMapSize = 1024;
-    float shadowDistance = 40.0f;  // from the camera; shadows fade out towards it
+    float shadowDistance = 36.0f;  // from the camera; shadows fade out towards it
     float shadowStrength = 0.75f;  // share of the sunlight a shadow takes away
 
     bool fog = true;
@@ -49,7 +49,7 @@ struct RenderSettings {
 
     // Beyond this distance from the camera, meshes with a far stand-in (lod.h) draw that.
     // 0 draws full detail everywhere.
-    float detailDistance = 42.0f;
+    float detailDistance = 36.0f;
 
     // One instanced draw per batch; off draws every object on its own (for comparison).
     bool instancing = true;

@@ -3,7 +3,7 @@
 namespace render::shaders {
 
 // Flat shading: the normals are per face, so lighting per vertex is exact, and fog varies
-// slowly enough to go per vertex too. The fragment stage is left with the shadow lookup
+// slowly enough to go per face too. The fragment stage is left with the shadow lookup
 // alone (and nothing at all without shadows): a software rasterizer pays per pixel.
 // Built twice, with and without RECEIVE_SHADOWS (the renderer puts the #define in).
 const char* const kMeshVertex = R"(
@@ -27,14 +27,16 @@ uniform float uUnlit;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;          // start, end
 
-out vec4 vBase;                  // everything but the sunlight a shadow can take away
+// Flat: one colour per face (lit by its normal, fogged at its last corner), so the
+// rasterizer interpolates nothing per pixel.
+flat out vec4 vBase;             // everything but the sunlight a shadow can take away
 #ifdef RECEIVE_SHADOWS
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 uniform vec2 uShadowFade;        // start, end of the fade-out with distance
-out vec3 vDirect;
+flat out vec3 vDirect;
 out vec3 vShadowPosition;
-out float vShadowFade;
+flat out float vShadowFade;
 #endif
 
 void main() {
@@ -68,14 +70,14 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec4 vBase;
+flat in vec4 vBase;
 #ifdef RECEIVE_SHADOWS
 precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;   // share of the sunlight a shadow takes away
-in vec3 vDirect;
+flat in vec3 vDirect;
 in vec3 vShadowPosition;
-in float vShadowFade;
+flat in float vShadowFade;
 #endif
 out vec4 fragColor;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/mathf.h"
+#include "platform/engine/particles.h"
 #include "platform/render/course_meshes.h"
 #include "platform/render/procedural.h"
 
@@ -71,6 +72,21 @@ ShowcaseSlope::ShowcaseSlope(engine::World& world, const ShowcaseOptions& option
     bubble->material.blend = engine::BlendMode::Transparent;
     bubble->material.castShadows = false;
     shield_->transform().setParent(&skier_->transform(), true);
+    // Snow sprays off the skis as the skier carves.
+    engine::GameObject* spray = world_.createObject("spray", &skier_->transform());
+    spray->transform().setLocalPosition({0, 0.1f, 0.4f});
+    auto* e = spray->addComponent<engine::ParticleEmitter>();
+    e->setCapacity(160);
+    e->rateOverTime = 30;
+    e->rateOverDistance = 6;
+    e->startLifetime = {0.5f, 0.9f};
+    e->startSpeed = {1.0f, 2.5f};
+    e->startSize = {0.25f, 0.55f};
+    e->startColor = engine::Color{0.97f, 0.98f, 1.0f, 0.85f};
+    e->gravity = {0, -4.0f, 0};
+    e->direction = {0, 1, 0};
+    e->spreadDegrees = 50;
+    e->shapeRadius = 0.3f;
 
     const char* const kinds[] = {"tree1_a", "tree1_b", "tree1_c", "tree2_a", "tree2_b", "tree2_c", "tree1_a",
                                  "tree2_a", "bush_a",  "bush_b",  "rock1",   "rock2",   "coin",    "coin",

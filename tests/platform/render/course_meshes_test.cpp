@@ -7,6 +7,7 @@
 
 #include "mesh_checks.h"
 #include "platform/engine/mesh.h"
+#include "platform/render/lod.h"
 
 namespace render {
 namespace {
@@ -90,6 +91,28 @@ INSTANTIATE_TEST_SUITE_P(Scale, CourseMeshSizes,
                                            Size{"yeti", 2.3f, 3.5f, 1.4f, 3.0f},
                                            Size{"ground_segment", 0.0f, 0.5f, 20.0f, 40.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CourseMeshes, FarStandInsKeepTheShapeWithFewerFaces) {
+    int withFar = 0;
+    for (std::string_view name : courseMeshNames()) {
+        engine::MeshId id = MeshLibrary::get().find(name);
+        engine::MeshId far = farMesh(id);
+        if (far == id) continue;
+        ++withFar;
+        SCOPED_TRACE(std::string(name));
+        const engine::MeshData& n = *MeshLibrary::get().data(id);
+        const engine::MeshData& f = *MeshLibrary::get().data(far);
+        EXPECT_TRUE(test::indicesInRange(f));
+        EXPECT_EQ(test::badNormals(f), 0);
+        EXPECT_LT(f.indices.size(), n.indices.size());
+        engine::Bounds bn = test::boundsOf(n), bf = test::boundsOf(f);
+        // Swapping at the detail distance must not make things jump in size or sink.
+        EXPECT_NEAR(bf.max().y, bn.max().y, bn.max().y * 0.15f + 0.05f);
+        EXPECT_NEAR(bf.extents.x, bn.extents.x, bn.extents.x * 0.25f + 0.05f);
+        EXPECT_NEAR(bf.min().y, bn.min().y, 0.05f);
+    }
+    EXPECT_GE(withFar, 15);
+}
 
 TEST_F(CourseMeshes, GroundSegmentTilesAlongTheRun) {
     const engine::MeshData& g = mesh("ground_segment");

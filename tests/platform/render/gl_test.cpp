@@ -12,6 +12,7 @@
 
 #include "platform/engine/draw2d.h"
 #include "platform/engine/mathf.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/world.h"
 #include "platform/render/course_meshes.h"
 #include "platform/render/procedural.h"
@@ -22,6 +23,17 @@ namespace {
 
 using engine::Image;
 using engine::Vec2;
+
+// Video stays up for the whole run, so the GL driver is loaded once rather than with every
+// window (and its one-time setup, which it never frees, is seen once and can be told apart).
+class KeepVideo : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+    }
+};
+const ::testing::Environment* const keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
 
 std::unique_ptr<SdlPresenter> makePresenter(int w, int h) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -232,6 +244,38 @@ TEST(Renderer, MirroredObjectsKeepTheirOutsideFaces) {
     for (size_t i = 0; i < frames[0].rgba.size(); i += 4) covered += frames[0].rgba[i] > frames[0].rgba[i + 2] + 40;
     EXPECT_GT(covered, 500);
     EXPECT_LT(differingPixels(frames[0], frames[1]), covered / 100);
+}
+
+TEST(Renderer, DrawsParticlesAsBlendedBillboards) {
+    auto p = makePresenter(96, 96);
+    REQUIRE_GL(p);
+    engine::World world;
+    engine::GameObject* c = world.createObject("cam");
+    auto* cam = c->addComponent<engine::Camera>();
+    c->transform().setPosition({0, 0, -8});
+    cam->background = engine::Color{0, 0, 0, 1};
+    engine::Camera::setMain(cam);
+    auto* e = world.createObject("sparks")->addComponent<engine::ParticleEmitter>();
+    e->playOnAwake = false;
+    e->startSpeed = 0.0f;
+    e->startSize = 1.0f;
+    e->startLifetime = 10.0f;
+    e->shapeRadius = 1.5f;
+    e->startColor = engine::Color{1, 0.2f, 0.1f, 1};
+    world.step(0.01f, 0.01f);
+    e->emit(25);
+    p->present(world, engine::DrawList2D{});
+    EXPECT_EQ(p->renderer().stats().particles, 25);
+    Image img;
+    ASSERT_TRUE(p->renderer().readPixels(img));
+    int red = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) red += img.rgba[i] > 100 && img.rgba[i + 1] < 80;
+    EXPECT_GT(red, 100);
+    // Gone once the emitter is disabled.
+    e->setEnabled(false);
+    p->present(world, engine::DrawList2D{});
+    EXPECT_EQ(p->renderer().stats().particles, 0);
+    engine::Camera::setMain(nullptr);
 }
 
 TEST(Presenter, ScreenshotWritesTheLastFrameAsPng) {

@@ -10,6 +10,7 @@
 #include "alloc_counter.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/world.h"
+#include "platform/render/lod.h"
 #include "platform/render/procedural.h"
 
 namespace render {
@@ -184,6 +185,54 @@ TEST_F(RenderQueueTest, SteadyStateBuildsDoNotAllocate) {
         build(&light);
     }
     EXPECT_EQ(test::allocationCount(), before);
+}
+
+TEST_F(RenderQueueTest, FarObjectsDrawTheirStandInAndShadowsAlwaysDo) {
+    engine::MeshId farBall = engine::MeshLibrary::get().add("rq_ball.far", icosphere(0.5f, 0, Color{1, 1, 1}));
+    setFarMesh(ball_, farBall);
+    add(ball_, {0, 0, 10});
+    add(ball_, {0, 0, 60});
+    ShadowCulling casting;
+    casting.projected = true;
+    casting.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
+    casting.maxDistance = 80;
+    queue_.build(world_, viewProjection_, Vec3(0), &casting, 30);
+    setFarMesh(ball_, -1);
+    int near = 0, far = 0;
+    for (const Batch& b : queue_.batches()) (b.mesh == ball_ ? near : far) += static_cast<int>(b.instanceCount);
+    EXPECT_EQ(near, 1);
+    EXPECT_EQ(far, 1);
+    ASSERT_EQ(queue_.shadowBatches().size(), 1u);
+    EXPECT_EQ(queue_.shadowBatches()[0].mesh, farBall);
+    EXPECT_EQ(queue_.shadowBatches()[0].instanceCount, 2u);
+}
+
+TEST_F(RenderQueueTest, ProjectedShadowsCastFromWhereTheyCanReachTheView) {
+    ShadowCulling casting;
+    casting.projected = true;
+    casting.lightDirection = glm::normalize(Vec3(0, -1, 1));  // shadows fall towards +Z
+    casting.maxDistance = 40;
+    struct Case {
+        Vec3 at;
+        bool casts;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true},     // in view
+        {{0, 5, -3}, true},     // behind the camera, its shadow reaches in front
+        {{0, 0, -20}, false},   // behind the camera, its shadow falls away from the view
+        {{0, 0, 60}, false},    // beyond the shadow distance
+        {{60, 0, 10}, false},   // far off to the side
+    };
+    for (const Case& c : cases) {
+        engine::World w;
+        GameObject* o = w.createObject("o");
+        o->transform().setPosition(c.at);
+        o->transform().setLocalScale({1, 4, 1});
+        o->addComponent<MeshRenderer>()->mesh = cube_;
+        RenderQueue q;
+        q.build(w, viewProjection_, Vec3(0), &casting, 0);
+        EXPECT_EQ(q.shadowBatches().size(), c.casts ? 1u : 0u) << c.at.x << "," << c.at.y << "," << c.at.z;
+    }
 }
 
 TEST(Frustum, PlanesFaceInwards) {
