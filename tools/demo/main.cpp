@@ -2,6 +2,9 @@
 // object, fog, shadows and an overlay panel; a quick look at the art without the game.
 //
 //   slopes_demo [--size WxH] [--screenshot T FILE] [--seconds S] [--no-shadows] [--objects N] [--speed V]
+//               [--gallery] [--far]
+//
+// --gallery lines every course mesh up on a plain field instead (--far: their far stand-ins).
 #include <CLI/CLI.hpp>
 
 #include <SDL2/SDL.h>
@@ -11,10 +14,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/draw2d.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/engine/mathf.h"
+#include "platform/render/course_meshes.h"
+#include "platform/render/lod.h"
 #include "platform/render/sdl_presenter.h"
 #include "platform/render/showcase.h"
 
@@ -79,6 +86,46 @@ void buildOverlay(DrawList2D& list, Vec2 screen, engine::TextureId panel, float 
     list.addQuad({pause.x + 49 * s, pause.y + 24 * s, 11 * s, 40 * s}, {0.5f, 0.5f}, {0.5f, 0.5f}, Color{1, 1, 1, 1}, -1);
 }
 
+// Every course mesh in rows on a field, turning slowly, seen from the front.
+class Gallery {
+public:
+    Gallery(engine::World& world, bool far) {
+        render::registerCourseMeshes();
+        auto& lib = engine::MeshLibrary::get();
+        auto* ground = world.createObject("field")->addComponent<engine::MeshRenderer>();
+        ground->mesh = lib.find("ground_segment");
+        ground->transform().setLocalScale({1, 1, 4});
+        ground->material.castShadows = false;
+        int i = 0;
+        for (std::string_view name : render::courseMeshNames()) {
+            if (name == "ground_segment" || name == "wall_segment") continue;
+            engine::MeshId id = lib.find(name);
+            if (far) id = render::farMesh(id);
+            engine::GameObject* o = world.createObject(std::string(name));
+            o->transform().setPosition({-7.5f + 3.0f * static_cast<float>(i % 6), 0, 12.0f - 4.5f * static_cast<float>(i / 6)});
+            auto* r = o->addComponent<engine::MeshRenderer>();
+            r->mesh = id;
+            if (name == "shield_bubble") r->material.blend = engine::BlendMode::Transparent;
+            items_.push_back(o);
+            ++i;
+        }
+        engine::GameObject* c = world.createObject("camera");
+        auto* cam = c->addComponent<engine::Camera>();
+        cam->fieldOfView = 50;
+        cam->farClip = 200;
+        cam->background = engine::Color{0.80f, 0.87f, 0.96f};
+        engine::Vec3 eye{0, 14, -20};
+        c->transform().setPositionAndRotation(eye, engine::lookRotation(engine::Vec3(0, 0, 2) - eye));
+        engine::Camera::setMain(cam);
+    }
+    void update(float t) {
+        for (engine::GameObject* o : items_) o->transform().setRotation(engine::angleAxis(180 + 25 * std::sin(t), {0, 1, 0}));
+    }
+
+private:
+    std::vector<engine::GameObject*> items_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,12 +136,15 @@ int main(int argc, char** argv) {
     bool noShadows = false;
     int objects = 0;
     float speed = 8.0f;
+    bool gallery = false, far = false;
     app.add_option("--size", sizeText, "window size WxH");
     app.add_option("--screenshot", shot, "after T seconds write FILE (PNG) and exit")->type_size(2);
     app.add_option("--seconds", seconds, "quit after S seconds");
     app.add_flag("--no-shadows", noShadows, "turn the shadow map off");
     app.add_option("--objects", objects, "extra course objects scattered down the run");
     app.add_option("--speed", speed, "skier speed in metres per second");
+    app.add_flag("--gallery", gallery, "every course mesh in rows instead of the slope");
+    app.add_flag("--far", far, "with --gallery: the far stand-ins");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -128,7 +178,14 @@ int main(int argc, char** argv) {
     render::ShowcaseOptions so;
     so.scatteredObjects = objects;
     so.speed = speed;
-    render::ShowcaseSlope slope(world, so);
+    std::optional<render::ShowcaseSlope> slope;
+    std::optional<Gallery> shelf;
+    if (gallery) {
+        shelf.emplace(world, far);
+        presenter->renderer().settings().detailDistance = 0;
+    } else {
+        slope.emplace(world, so);
+    }
 
     engine::TextureId panel = engine::TextureLibrary::get().add("demo_panel", roundedPanelImage(64, 24.0f));
     DrawList2D overlay;
@@ -148,9 +205,11 @@ int main(int argc, char** argv) {
         }
         if (presenter->suspended()) dt = 0;
         t += dt;
-        slope.update(static_cast<float>(dt));
+        if (slope) slope->update(static_cast<float>(dt));
+        if (shelf) shelf->update(static_cast<float>(t));
         world.step(static_cast<float>(dt), static_cast<float>(dt));
-        buildOverlay(overlay, presenter->size(), panel, static_cast<float>(t));
+        if (gallery) overlay.clear();
+        else buildOverlay(overlay, presenter->size(), panel, static_cast<float>(t));
         presenter->present(world, overlay);
         if (shot && t + 1e-9 >= shot->first) {
             bool ok = presenter->screenshot(shot->second);

@@ -694,9 +694,14 @@ void registerCourseMeshes() {
     add("shield_bubble", merge({{icosphere(1.0f, 2, Color{0.55f, 0.85f, 1.0f, 0.35f}), trs({0, 1.0f, 0})}}));
     add("magnet", magnet());
     {
+        // A cream face in a wooden frame; the letter goes on the face (z = +0.05, either side).
         MeshBuilder b;
-        b.append(box({0.8f, 0.8f, 0.1f}, Color{0.98f, 0.93f, 0.78f}), trs({0, 0.4f, 0}));
-        b.append(box({0.86f, 0.86f, 0.06f}, Color{0.80f, 0.62f, 0.36f}), trs({0, 0.43f, -0.04f}));
+        const Color frame{0.72f, 0.45f, 0.2f};
+        b.append(box({0.72f, 0.72f, 0.1f}, Color{1.0f, 0.95f, 0.8f}), trs({0, 0.43f, 0}));
+        b.append(box({0.86f, 0.07f, 0.14f}, frame), trs({0, 0.035f, 0}));
+        b.append(box({0.86f, 0.07f, 0.14f}, frame), trs({0, 0.825f, 0}));
+        b.append(box({0.07f, 0.72f, 0.14f}, frame), trs({-0.395f, 0.43f, 0}));
+        b.append(box({0.07f, 0.72f, 0.14f}, frame), trs({0.395f, 0.43f, 0}));
         MeshData tile = b.take();
         flattenBelowGround(tile);
         add("letter_tile", std::move(tile));
