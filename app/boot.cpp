@@ -2,6 +2,8 @@
 
 #include "course/course_templates.h"
 #include "flow/startup.h"
+#include "persistence/data_serializer.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
 #include "platform/render/course_meshes.h"
@@ -15,6 +17,11 @@
 namespace app {
 
 void bootGame(engine::World& world) {
+    // Every record written goes into the trace.
+    static const char saveToken = 0;
+    slopes::DataSerializer::recordSavedEvent().removeOwner(&saveToken);
+    slopes::DataSerializer::recordSavedEvent().add(
+        &saveToken, [](std::string_view key) { engine::trace::event("save", {{"key", key}}); });
     // Meshes first: the course templates look their meshes up by name.
     render::registerCourseMeshes();
     slopes::registerCourseTemplates(world);

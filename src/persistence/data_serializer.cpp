@@ -13,7 +13,6 @@
 #include "persistence/record_codec.h"
 #include "platform/engine/files.h"
 #include "platform/engine/log.h"
-#include "platform/engine/trace.h"
 
 namespace slopes {
 namespace {
@@ -116,7 +115,6 @@ bool DataSerializer::save(DataContainer& record, std::string_view key) {
     }
     // A good record now stands in its place.
     std::remove(badPath(path).c_str());
-    engine::trace::event("save", {{"key", std::string_view(key)}});
     recordSavedEvent().invoke(key);
     return true;
 }
