@@ -2,7 +2,7 @@
 // drawn with instancing and, as the baseline, with one draw call per object, in one run.
 // The clock stops only when the GPU has finished the last frame, so the figures are real.
 //
-//   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N]
+//   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 
@@ -74,12 +74,16 @@ void print(const char* name, const Result& r) {
 
 int main(int argc, char** argv) {
     int frames = 300, width = 720, height = 1280, scattered = 570;
+    float detail = -1, shadowDistance = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else if (!std::strcmp(argv[i], "--scattered") && i + 1 < argc) scattered = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--detail") && i + 1 < argc) detail = static_cast<float>(std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--shadow-distance") && i + 1 < argc)
+            shadowDistance = static_cast<float>(std::atof(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]\n");
             return 2;
         }
     }
@@ -93,11 +97,14 @@ int main(int argc, char** argv) {
     o.width = width;
     o.height = height;
     o.vsync = false;
+    o.keepLastFrame = false;  // as in play: no screenshots, frames go straight to the window
     auto presenter = render::SdlPresenter::create(o);
     if (!presenter) {
         std::fprintf(stderr, "bench_render: no GL ES 3.0 context\n");
         return 1;
     }
+    if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
+    if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
     engine::World& world = engine::World::get();
     render::ShowcaseOptions so;
     so.scatteredObjects = scattered;  // 570 plus the 30 of the showcase row: 600 course objects

@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     po.title = "Slopes demo";
     // Screenshots step a fixed clock, so they come out the same every time.
     po.vsync = !shot;
+    po.keepLastFrame = shot.has_value();  // only screenshots need the copy
     auto presenter = render::SdlPresenter::create(po);
     if (!presenter) {
         std::fprintf(stderr, "no display (try SDL_VIDEODRIVER=offscreen)\n");

@@ -614,13 +614,21 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
     if (!gpu_ || width <= 0 || height <= 0) return;
     Gpu& g = *gpu_;
     syncMeshes(g);
-    ensureFrameTarget(g, width, height);
+    // Kept frames are drawn into a target of our own and copied to the window, so they can
+    // be read back after the swap; otherwise straight into the window (a full-screen copy
+    // less per frame).
+    GLuint target = 0;
+    if (keepLastFrame_) {
+        ensureFrameTarget(g, width, height);
+        target = g.frameFbo;
+    }
+    g.hasFrame = false;
 
     engine::Camera* cam = engine::Camera::main();
     if (cam && (!cam->isActiveAndEnabled() || cam->gameObject().destroyed())) cam = nullptr;
     const RenderSettings& s = settings_;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     engine::Color bg = cam ? cam->background : s.fogColor;
@@ -680,7 +688,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, false, stats_);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
-            glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
             shadowsValid = true;
         }
@@ -703,7 +711,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
                 glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
                 glUniform1f(p.normalOffset, light.texelWorld * 1.5f);
                 glUniform1f(p.shadowStrength, std::clamp(s.shadowStrength, 0.0f, 1.0f));
-                glUniform2f(p.shadowFade, s.shadowDistance * 0.75f, s.shadowDistance);
+                glUniform2f(p.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
                 glUniform1i(p.shadowMap, 1);
             }
         }
@@ -733,7 +741,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             glUniform3f(pr.cameraPosition, eye.x, eye.y, eye.z);
             glUniform3f(pr.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
                         ratio(s.ambientSky.b, s.lightColor.b));
-            glUniform2f(pr.shadowFade, s.shadowDistance * 0.75f, s.shadowDistance);
+            glUniform2f(pr.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
             // Squashed along the light, the faces turned to it keep their winding and cover the
             // whole shadow; the ones turned away flip and are culled.
             glDepthMask(GL_FALSE);
@@ -792,11 +800,13 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
 
     drawOverlay(g, overlay, width, height);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.hasFrame = true;
+    if (keepLastFrame_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        g.hasFrame = true;
+    }
 }
 
 bool Renderer::readPixels(engine::Image& out) const {

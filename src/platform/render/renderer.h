@@ -39,7 +39,7 @@ struct RenderSettings {
     ShadowTechnique shadowTechnique = ShadowTechnique::Projected;
     float shadowPlaneHeight = 0.02f;
     int shadowMapSize = 1024;
-    float shadowDistance = 36.0f;  // from the camera; shadows fade out towards it
+    float shadowDistance = 36.0f;  // from the camera; shadows fade out over its last 15%
     float shadowStrength = 0.75f;  // share of the sunlight a shadow takes away
 
     bool fog = true;
@@ -79,10 +79,14 @@ public:
     // Releases the GL objects; the context must still be current.
     void shutdown();
 
-    // Draws one frame into the frame target and copies it to the default framebuffer.
+    // Draws one frame into the default framebuffer (through a kept copy, see below).
     void render(engine::World& world, const engine::DrawList2D& overlay, int width, int height);
-    // The last rendered frame, top row first, opaque.
+    // The last rendered frame, top row first, opaque; false unless frames are kept.
     bool readPixels(engine::Image& out) const;
+    // Whether each frame is also kept for readPixels (screenshots). On by default; off saves
+    // a full-screen copy per frame, which a software rasterizer feels.
+    void setKeepLastFrame(bool on) { keepLastFrame_ = on; }
+    bool keepsLastFrame() const { return keepLastFrame_; }
 
     RenderSettings& settings() { return settings_; }
     const RenderSettings& settings() const { return settings_; }
@@ -96,6 +100,7 @@ public:
 private:
     RenderSettings settings_;
     FrameStats stats_;
+    bool keepLastFrame_ = true;
     std::unique_ptr<Gpu> gpu_;
 };
 

@@ -69,8 +69,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(const SdlPresenterOptions& op
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The frame is drawn into the renderer's own target, so the window needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Depth and stencil for frames drawn straight into the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -99,6 +100,7 @@ std::unique_ptr<SdlPresenter> SdlPresenter::create(const SdlPresenterOptions& op
     p->window_ = window;
     p->context_ = context;
     p->fullscreen_ = options.fullscreen;
+    p->renderer_.setKeepLastFrame(options.keepLastFrame);
     if (!p->renderer_.initialize()) {
         engine::log::error("display: the renderer cannot start");
         return nullptr;  // the destructor releases the window and context
@@ -268,7 +270,8 @@ void SdlPresenter::present(engine::World& world, const engine::DrawList2D& overl
 bool SdlPresenter::screenshot(const std::string& pngPath) {
     engine::Image image;
     if (!renderer_.readPixels(image)) {
-        engine::log::error("screenshot: no frame has been drawn yet");
+        engine::log::error(renderer_.keepsLastFrame() ? "screenshot: no frame has been drawn yet"
+                                                      : "screenshot: frames are not kept (keepLastFrame is off)");
         return false;
     }
     return writePng(pngPath, image);

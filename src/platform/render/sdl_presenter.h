@@ -23,6 +23,9 @@ struct SdlPresenterOptions {
     bool vsync = true;
     bool resizable = true;
     bool fullscreen = false;
+    // Keep every frame for screenshot(); off draws straight into the window, a little
+    // faster, and screenshot() then fails.
+    bool keepLastFrame = true;
 };
 
 class SdlPresenter : public engine::Presenter {

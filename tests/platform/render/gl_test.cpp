@@ -1,14 +1,17 @@
 // Tests that draw through a real GL ES 3.0 context, offscreen. They skip when no context
 // can be made. Golden images compare exactly; SLOPES_UPDATE_GOLDEN=1 rewrites them.
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/draw2d.h"
 #include "platform/engine/mathf.h"
@@ -197,6 +200,33 @@ TEST(Renderer, InstancedAndPerObjectPathsDrawTheSameFrame) {
     ASSERT_TRUE(p->renderer().readPixels(b));
     EXPECT_GT(p->renderer().stats().drawCalls, instancedDraws);
     EXPECT_EQ(differingPixels(a, b), 0);
+}
+
+TEST(Renderer, FramesDrawnStraightToTheWindowMatchKeptOnes) {
+    auto p = makePresenter(160, 284);
+    REQUIRE_GL(p);
+    MiniSlope scene;
+    engine::DrawList2D list;
+    list.addQuad({10, 10, 50, 30}, {0, 0}, {1, 1}, engine::Color{0.2f, 0.4f, 0.9f, 0.8f}, -1);
+    Image kept, direct;
+    p->renderer().render(scene.world, list, 160, 284);
+    ASSERT_TRUE(p->renderer().readPixels(kept));
+    p->renderer().setKeepLastFrame(false);
+    p->renderer().render(scene.world, list, 160, 284);
+    EXPECT_FALSE(p->renderer().readPixels(direct));
+    // Read the window's own back buffer before anything swaps it.
+    direct.width = 160;
+    direct.height = 284;
+    std::vector<uint8_t> raw(160 * 284 * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 160, 284, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    direct.rgba.resize(raw.size());
+    for (int y = 0; y < 284; ++y)
+        std::memcpy(&direct.rgba[static_cast<size_t>(y) * 640], &raw[static_cast<size_t>(283 - y) * 640], 640);
+    for (size_t i = 3; i < direct.rgba.size(); i += 4) direct.rgba[i] = 255;
+    EXPECT_EQ(differingPixels(kept, direct), 0);
+    p->present(scene.world, list);
+    EXPECT_FALSE(p->screenshot((std::filesystem::temp_directory_path() / "slopes_not_kept.png").string()));
 }
 
 TEST(Renderer, ShadowsDarkenTheGroundAndSwitchOffCleanly) {
