@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "app/audio_output.h"
 #include "app/boot.h"
 #include "app/bot.h"
 #include "app/display.h"
@@ -76,6 +77,7 @@ public:
 
             // 2..8: the world's own frame order.
             world.step(static_cast<float>(dt), static_cast<float>(dt));
+            if (audio_) audio_->advance(dt);
 
             // 9. render.
             if (presenter_) {
@@ -133,6 +135,12 @@ private:
 
     const Options& options_;
     std::unique_ptr<engine::Presenter> presenter_;
+    AudioOutput* audio_ = nullptr;
+
+public:
+    void setAudio(AudioOutput* audio) { audio_ = audio; }
+
+private:
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<ScriptPlayer> script_;
     std::vector<PendingScreenshot> shots_;
@@ -247,17 +255,23 @@ int runApp(const Options& options) {
                                         {"clock", clock.empty() ? engine::trace::Value() : engine::trace::Value(clock)}});
     }
 
+    // Sound goes to the device only with a window; headless runs keep the mixer in step.
+    AudioOutput audioOutput;
+    if (std::string why = audioOutput.open(!headless); !why.empty()) say(why);
+
     bootGame(world);
 
     const char* reason = nullptr;
     bool ok = true;
     {
         FrameDriver driver(options, std::move(presenter), std::move(bot), std::move(script));
+        driver.setAudio(&audioOutput);
         reason = driver.run(world);
         ok = driver.screenshotsOk();
     }  // the window closes here
 
     engine::automation::appQuitting().invoke();
+    audioOutput.close();
     shutDownWorld();
     engine::Preferences::get().save();
     engine::trace::event("quit", {{"reason", reason}});
