@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/particles.h"
@@ -227,6 +228,26 @@ TEST(Renderer, FramesDrawnStraightToTheWindowMatchKeptOnes) {
     EXPECT_EQ(differingPixels(kept, direct), 0);
     p->present(scene.world, list);
     EXPECT_FALSE(p->screenshot((std::filesystem::temp_directory_path() / "slopes_not_kept.png").string()));
+}
+
+TEST(Renderer, SteadyFramesAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's hook also counts the GL driver's own allocations";
+#endif
+    auto p = makePresenter(160, 284);
+    REQUIRE_GL(p);
+    MiniSlope scene;
+    engine::TextureId panel = engine::TextureLibrary::get().add("steady_panel", panelImage());
+    engine::DrawList2D list;
+    engine::Rect clip{0, 0, 80, 80};
+    list.addQuad({10, 10, 60, 60}, {0, 0}, {1, 1}, engine::Color{1, 1, 1, 1}, panel, &clip);
+    for (int i = 0; i < 3; ++i) p->present(scene.world, list);
+    size_t before = test::allocationCount();
+    for (int i = 0; i < 10; ++i) {
+        scene.world.find("tree1_a")->transform().translate({0.01f, 0, 0});
+        p->present(scene.world, list);
+    }
+    EXPECT_EQ(test::allocationCount(), before);
 }
 
 TEST(Renderer, ShadowsDarkenTheGroundAndSwitchOffCleanly) {
