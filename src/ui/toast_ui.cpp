@@ -26,6 +26,8 @@ void ToastUI::awake() {
     hideTimer_ = makeTimer("ToastHideTimer");
 }
 
+void ToastUI::start() { computePositions(); }
+
 void ToastUI::onDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }

@@ -49,6 +49,8 @@ public:
     std::function<void(const ToastText&)> onShown;
 
     void awake() override;
+    // Tucks the toast away above the screen until the first one is shown.
+    void start() override;
     void update() override;
     void onDestroy() override;
     ~ToastUI() override;

@@ -162,3 +162,11 @@ TEST_F(ToastTest, QueuedToastSlidesInAfterThePreviousStartsSlidingOut) {
     run(3.0f);
     EXPECT_NEAR(toast->shownAmount(), 0.0f, 1e-4f);
 }
+
+TEST_F(ToastTest, StaysOutOfSightUntilTheFirstToast) {
+    engine::GameObject* o = engine::world().createObject("Toast");
+    o->transform().setLocalPosition(engine::Vec3(0, 800, 0));
+    ToastUI* toast = o->addComponent<ToastUI>();
+    run(0.1f);
+    EXPECT_GT(o->transform().localPosition().y, 800.0f + toast->toastHeight);
+}
