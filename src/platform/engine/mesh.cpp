@@ -88,8 +88,10 @@ void MeshRenderer::onDisable() { world().visibility().remove(this); }
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     Vec3 eye = t.position();
-    // The camera looks along its +Z, like every other object's forward.
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // The camera looks along its +Z, like every other object's forward, with its +X on
+    // the right of the screen: a left-handed view, so world +X reads as right when the
+    // camera looks down +Z (the steering and the authored layouts count on it).
+    return glm::scale(Mat4(1), Vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
 Mat4 Camera::projectionMatrix() const {
