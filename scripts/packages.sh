@@ -40,9 +40,11 @@ SLOPES_BUILD_PACKAGES=(
 )
 
 # What the tests need on top: test and benchmark libraries, a virtual display, the
-# reference serializer for save files, clang and its sanitizer runtimes, image tools.
+# reference serializer for save files, clang and its sanitizer runtimes, image tools, and
+# Mesa's software GL for the offscreen rendering tests.
 SLOPES_TEST_PACKAGES=(
     "${SLOPES_BUILD_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb mono-devel clang libclang-rt-14-dev imagemagick
+    libgl1-mesa-dri libegl-mesa0
 )
