@@ -15,14 +15,14 @@ namespace app {
 
 namespace {
 
-struct ActionSpec {
+struct ActionForm {
     std::string_view word;
     ScriptAction action;
     int argumentCount;
     std::string_view arguments;  // for messages
 };
 
-constexpr ActionSpec kActions[] = {
+constexpr ActionForm kActions[] = {
     {"press", ScriptAction::Press, 1, "WIDGET_NAME"},
     {"event", ScriptAction::Event, 1, "EVENT_NAME"},
     {"tap", ScriptAction::Tap, 2, "X Y"},
@@ -36,7 +36,7 @@ constexpr ActionSpec kActions[] = {
 };
 
 std::string_view wordOf(ScriptAction a) {
-    for (const ActionSpec& s : kActions)
+    for (const ActionForm& s : kActions)
         if (s.action == a) return s.word;
     return "?";
 }
@@ -90,23 +90,23 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             return bad("time " + str(words[0]) + " is before the time of the line above");
         if (words.size() < 2) return bad("an action must follow the time");
 
-        const ActionSpec* spec = nullptr;
-        for (const ActionSpec& s : kActions)
-            if (s.word == words[1]) spec = &s;
-        if (!spec)
+        const ActionForm* form = nullptr;
+        for (const ActionForm& s : kActions)
+            if (s.word == words[1]) form = &s;
+        if (!form)
             return bad("unknown action '" + str(words[1]) +
                        "' (expected press, event, tap, down, move, up, back, suspend, resume or quit)");
         int given = static_cast<int>(words.size()) - 2;
-        if (given != spec->argumentCount) {
-            std::string want = spec->argumentCount == 0
+        if (given != form->argumentCount) {
+            std::string want = form->argumentCount == 0
                                    ? "takes no arguments"
-                                   : "takes " + std::to_string(spec->argumentCount) + " argument" +
-                                         (spec->argumentCount > 1 ? "s" : "") + " (" + str(spec->arguments) + ")";
-            return bad("'" + str(spec->word) + "' " + want + ", got " + std::to_string(given));
+                                   : "takes " + std::to_string(form->argumentCount) + " argument" +
+                                         (form->argumentCount > 1 ? "s" : "") + " (" + str(form->arguments) + ")";
+            return bad("'" + str(form->word) + "' " + want + ", got " + std::to_string(given));
         }
-        line.action = spec->action;
-        if (spec->action == ScriptAction::Press || spec->action == ScriptAction::Event) line.name = str(words[2]);
-        if (spec->argumentCount == 2) {
+        line.action = form->action;
+        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = str(words[2]);
+        if (form->argumentCount == 2) {
             double x = 0, y = 0;
             if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");

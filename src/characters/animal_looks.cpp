@@ -6,7 +6,7 @@
 #include <vector>
 #include <string>
 
-#include "characters/body_part.h"
+#include "characters/body_outfit.h"
 #include "characters/character_managment.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"

@@ -9,50 +9,50 @@ namespace slopes {
 using engine::Bounds;
 using engine::Vec3;
 
-engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& m) {
-    Vec3 c = Vec3(m * engine::Vec4(spec.center, 1));
-    if (spec.shape == ColliderShape::Sphere) return Bounds{c, Vec3(spec.size.x)};
-    if (spec.shape == ColliderShape::Capsule) {
+engine::Bounds colliderBounds(const ColliderShapeInfo& info, const engine::Mat4& m) {
+    Vec3 c = Vec3(m * engine::Vec4(info.center, 1));
+    if (info.shape == ColliderShape::Sphere) return Bounds{c, Vec3(info.size.x)};
+    if (info.shape == ColliderShape::Capsule) {
         // The inner segment along local Y, turned, then the radius all round.
-        float inner = std::max(spec.size.y * 0.5f - spec.size.x, 0.0f);
+        float inner = std::max(info.size.y * 0.5f - info.size.x, 0.0f);
         Vec3 axis = glm::abs(Vec3(m[1])) * inner;
-        return Bounds{c, axis + Vec3(spec.size.x)};
+        return Bounds{c, axis + Vec3(info.size.x)};
     }
-    Vec3 half = spec.shape == ColliderShape::Box       ? spec.size * 0.5f
-                : spec.shape == ColliderShape::Capsule ? Vec3(spec.size.x, std::max(spec.size.y * 0.5f, spec.size.x), spec.size.x)
-                                                       : Vec3(spec.size.x);
+    Vec3 half = info.shape == ColliderShape::Box       ? info.size * 0.5f
+                : info.shape == ColliderShape::Capsule ? Vec3(info.size.x, std::max(info.size.y * 0.5f, info.size.x), info.size.x)
+                                                       : Vec3(info.size.x);
     Vec3 e(0);
     for (int axis = 0; axis < 3; ++axis) e += glm::abs(Vec3(m[axis])) * half[axis];
     return Bounds{c, e};
 }
 
-engine::Collider* addCollider(engine::GameObject& object, const ColliderSpec& spec) {
+engine::Collider* addCollider(engine::GameObject& object, const ColliderShapeInfo& info) {
     engine::Collider* c = nullptr;
-    switch (spec.shape) {
+    switch (info.shape) {
     case ColliderShape::None: return nullptr;
     case ColliderShape::Sphere: {
         auto* s = object.addComponent<engine::SphereCollider>();
-        s->radius = spec.size.x;
+        s->radius = info.size.x;
         c = s;
         break;
     }
     case ColliderShape::Box: {
         auto* b = object.addComponent<engine::BoxCollider>();
-        b->size = spec.size;
+        b->size = info.size;
         c = b;
         break;
     }
     case ColliderShape::Capsule: {
         auto* k = object.addComponent<engine::CapsuleCollider>();
-        k->radius = spec.size.x;
-        k->height = spec.size.y;
+        k->radius = info.size.x;
+        k->height = info.size.y;
         k->direction = 1;
         c = k;
         break;
     }
     }
-    c->center = spec.center;
-    c->isTrigger = spec.isTrigger;
+    c->center = info.center;
+    c->isTrigger = info.isTrigger;
     return c;
 }
 

@@ -22,20 +22,20 @@ enum class ColliderShape : uint8_t { None, Sphere, Box, Capsule };
 
 // A collider as a template describes it. Sphere: size.x is the radius. Box: size is the
 // full size. Capsule: size.x is the radius, size.y the height, along local Y.
-struct ColliderSpec {
+struct ColliderShapeInfo {
     ColliderShape shape = ColliderShape::None;
     engine::Vec3 center{0};
     engine::Vec3 size{0};
     bool isTrigger = true;
 };
 
-// Bounds that hold a collider of this spec under a transform (exact for spheres and
+// Bounds that hold a collider of this shape under a transform (exact for spheres and
 // capsules, the turned box's bounds for boxes): the content checker measures layouts
 // with them, so it never under-counts.
-engine::Bounds colliderBounds(const ColliderSpec& spec, const engine::Mat4& localToWorld);
+engine::Bounds colliderBounds(const ColliderShapeInfo& info, const engine::Mat4& localToWorld);
 
 // Adds the collider to `object` (on the object's layer); null for ColliderShape::None.
-engine::Collider* addCollider(engine::GameObject& object, const ColliderSpec& spec);
+engine::Collider* addCollider(engine::GameObject& object, const ColliderShapeInfo& info);
 
 // Active colliders on the layers of `mask` that meet the sphere. `out` is cleared first;
 // reserve it to keep queries free of allocation.

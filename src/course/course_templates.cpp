@@ -44,7 +44,7 @@ const CourseObjectKind kKinds[] = {
     {ObjectId::fenceDouble, "FenceDouble", "fence_double", {2.0f, 0.55f, 0.1f}, S, {Box, {0, 0.55f, 0.05f}, {4.0f, 1.1f, 0.3f}}, -1, {}},
 };
 
-const ColliderSpec kSplineMoverCollider{Cap, {0, 0.8f, 0}, {0.4f, 1.6f, 0}};
+const ColliderShapeInfo kSplineMoverCollider{Cap, {0, 0.8f, 0}, {0.4f, 1.6f, 0}};
 
 engine::GameObject* buildKind(engine::World& w, const CourseObjectKind& k) {
     engine::GameObject* o = w.createObject(std::string(objectIdName(k.id)));
@@ -163,7 +163,7 @@ bool isObstacle(ObjectId id) {
     return k && k->collider.shape != ColliderShape::None && (k->layer == LAYER_STATIC_OBSTACLES || k->layer == LAYER_MOVING_OBSTACLES);
 }
 
-const ColliderSpec& splineMoverCollider() { return kSplineMoverCollider; }
+const ColliderShapeInfo& splineMoverCollider() { return kSplineMoverCollider; }
 
 void registerCourseTemplates(engine::World& w) {
     for (const CourseObjectKind& k : kKinds) {

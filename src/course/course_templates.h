@@ -24,7 +24,7 @@ struct CourseObjectKind {
     std::string_view mesh;
     engine::Vec3 placeholderHalfSize;  // of the stand-in box when the mesh is not registered
     int layer;                         // 0 for decorations without a collider
-    ColliderSpec collider;
+    ColliderShapeInfo collider;
     int meshGroup;                     // MeshGroupId for ReplaceMesh, or -1
     std::string_view alternatives[2];  // RandomMesh alternatives, if any
 };
@@ -36,7 +36,7 @@ const CourseObjectKind* courseObjectKind(ObjectId id);
 bool isObstacle(ObjectId id);
 
 // The spline mover's walker collider (a skiing enemy on its spline).
-const ColliderSpec& splineMoverCollider();
+const ColliderShapeInfo& splineMoverCollider();
 
 // The ground-and-walls segment as "WallSetupFinal" describes it:
 //   {"length": 9, "innerHalfWidth": 6, "parts": [{"name": "Ground", "mesh": "ground_segment",

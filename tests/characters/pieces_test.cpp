@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "characters/ability.h"
-#include "characters/body_part.h"
+#include "characters/body_outfit.h"
 #include "characters/character_loader.h"
 #include "characters/character_managment.h"
 #include "characters/character_piece.h"

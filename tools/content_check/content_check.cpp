@@ -71,12 +71,12 @@ std::vector<Quat> possibleRotations(const Quat& base, bool randomYaw, bool lean)
 }
 
 // Collider bounds from above, united over the rotations; false when there is no collider.
-bool footprint(const ColliderSpec& spec, const Vec3& at, const std::vector<Quat>& rotations, Rect& out) {
-    if (spec.shape == ColliderShape::None) return false;
+bool footprint(const ColliderShapeInfo& info, const Vec3& at, const std::vector<Quat>& rotations, Rect& out) {
+    if (info.shape == ColliderShape::None) return false;
     bool first = true;
     for (const Quat& q : rotations) {
         engine::Mat4 m = glm::translate(engine::Mat4(1), at) * glm::mat4_cast(q);
-        engine::Bounds b = colliderBounds(spec, m);
+        engine::Bounds b = colliderBounds(info, m);
         // A quarter-step of yaw between samples can reach a little further.
         Vec3 lo = b.min(), hi = b.max();
         if (first) {

@@ -1,4 +1,4 @@
-#include "characters/body_part.h"
+#include "characters/body_outfit.h"
 
 #include "quality/game_quality.h"
 #include "util/shared_random.h"
