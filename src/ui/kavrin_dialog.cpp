@@ -46,6 +46,36 @@ void cancelBack(bool& registered) {
     registered = false;
     if (DialogHooks::cancelBackCallback) DialogHooks::cancelBackCallback();
 }
+
+// Makes the dialog's view on its first show; later shows reuse it. The view clears the
+// owner's pointer when it goes, so a view destroyed elsewhere is never touched again.
+bool openView(KavrinDialogView*& view, const char* layout, const std::string& title, const std::string& message,
+              const std::string& positiveText) {
+    if (view) return true;
+    view = createView(layout);
+    if (!view) return false;
+    view->onGone = [&view] { view = nullptr; };
+    view->setTitle(title);
+    view->setDescription(message);
+    view->setPositiveText(positiveText);
+    return true;
+}
+
+// Lets go of the view: the back-key entry and the owner's handlers are removed first, so
+// answering twice does nothing; then the view closes, animated or at once.
+void releaseView(KavrinDialogView*& view, const void* owner, bool& backRegistered, bool animated) {
+    cancelBack(backRegistered);
+    if (!view) return;
+    KavrinDialogView* v = view;
+    view = nullptr;
+    v->onGone = nullptr;
+    v->positivePressed.removeOwner(owner);
+    v->negativePressed.removeOwner(owner);
+    if (animated)
+        v->closeAnimated();
+    else
+        v->destroyNow();
+}
 }  // namespace
 
 // ---- root ----
@@ -191,26 +221,12 @@ engine::Routine KavrinDialogView::scale(float from, float to, float delay, float
 KavrinDialog::KavrinDialog(std::string positiveText, std::string negativeText)
     : positive(std::move(positiveText)), negative(std::move(negativeText)) {}
 
-KavrinDialog::~KavrinDialog() {
-    cancelBack(backRegistered_);
-    if (view_) {
-        view_->onGone = nullptr;
-        view_->positivePressed.removeOwner(this);
-        view_->negativePressed.removeOwner(this);
-        view_->destroyNow();
-    }
-}
+KavrinDialog::~KavrinDialog() { releaseView(view_, this, backRegistered_, false); }
 
 void KavrinDialog::show(const std::string& title, const std::string& message) {
-    if (!view_) {
-        view_ = createView(kTwoButton);
-        if (!view_) return;
-        view_->onGone = [this] { view_ = nullptr; };
-        view_->setTitle(title);
-        view_->setDescription(message);
-        view_->setPositiveText(positive);
-        view_->setNegativeText(negative);
-    }
+    const bool fresh = !view_;
+    if (!openView(view_, kTwoButton, title, message, positive)) return;
+    if (fresh) view_->setNegativeText(negative);
     view_->positivePressed.remove(this, &KavrinDialog::onPositive);
     view_->positivePressed.add(this, &KavrinDialog::onPositive);
     view_->negativePressed.remove(this, &KavrinDialog::onNegative);
@@ -220,16 +236,7 @@ void KavrinDialog::show(const std::string& title, const std::string& message) {
     registerBack(backRegistered_, [this] { onNegative(); });
 }
 
-void KavrinDialog::unhook() {
-    cancelBack(backRegistered_);
-    if (!view_) return;
-    KavrinDialogView* v = view_;
-    v->positivePressed.removeOwner(this);
-    v->negativePressed.removeOwner(this);
-    view_ = nullptr;
-    v->onGone = nullptr;
-    v->closeAnimated();
-}
+void KavrinDialog::unhook() { releaseView(view_, this, backRegistered_, true); }
 
 void KavrinDialog::onPositive() {
     if (!view_) return;  // already answered
@@ -255,39 +262,17 @@ void KavrinDialog::setDescriptionAlignment(TextAlignment alignment) {
 
 KavrinDialogNote::KavrinDialogNote(std::string text) : buttonText(std::move(text)) {}
 
-KavrinDialogNote::~KavrinDialogNote() {
-    cancelBack(backRegistered_);
-    if (view_) {
-        view_->onGone = nullptr;
-        view_->positivePressed.removeOwner(this);
-        view_->destroyNow();
-    }
-}
+KavrinDialogNote::~KavrinDialogNote() { releaseView(view_, this, backRegistered_, false); }
 
 void KavrinDialogNote::show(const std::string& title, const std::string& message) {
-    if (!view_) {
-        view_ = createView(kOneButton);
-        if (!view_) return;
-        view_->onGone = [this] { view_ = nullptr; };
-        view_->setTitle(title);
-        view_->setDescription(message);
-        view_->setPositiveText(buttonText);
-    }
+    if (!openView(view_, kOneButton, title, message, buttonText)) return;
     view_->positivePressed.remove(this, &KavrinDialogNote::onDismiss);
     view_->positivePressed.add(this, &KavrinDialogNote::onDismiss);
     view_->animateIn();
     registerBack(backRegistered_, [this] { onDismiss(); });
 }
 
-void KavrinDialogNote::unhook() {
-    cancelBack(backRegistered_);
-    if (!view_) return;
-    KavrinDialogView* v = view_;
-    v->positivePressed.removeOwner(this);
-    view_ = nullptr;
-    v->onGone = nullptr;
-    v->closeAnimated();
-}
+void KavrinDialogNote::unhook() { releaseView(view_, this, backRegistered_, true); }
 
 void KavrinDialogNote::onDismiss() {
     if (!view_) return;
@@ -300,24 +285,10 @@ void KavrinDialogNote::onDismiss() {
 KavrinDialogWait::KavrinDialogWait(std::string label, bool cancellable)
     : buttonLabel(std::move(label)), isCancellable(cancellable) {}
 
-KavrinDialogWait::~KavrinDialogWait() {
-    cancelBack(backRegistered_);
-    if (view_) {
-        view_->onGone = nullptr;
-        view_->positivePressed.removeOwner(this);
-        view_->destroyNow();
-    }
-}
+KavrinDialogWait::~KavrinDialogWait() { releaseView(view_, this, backRegistered_, false); }
 
 void KavrinDialogWait::show(const std::string& title, const std::string& message) {
-    if (!view_) {
-        view_ = createView(kWait);
-        if (!view_) return;
-        view_->onGone = [this] { view_ = nullptr; };
-        view_->setTitle(title);
-        view_->setDescription(message);
-        view_->setPositiveText(buttonLabel);
-    }
+    if (!openView(view_, kWait, title, message, buttonLabel)) return;
     if (!isCancellable) {
         view_->setButtonVisible(false);
         return;
@@ -334,24 +305,12 @@ void KavrinDialogWait::setMessage(const std::string& text) {
 
 void KavrinDialogWait::onCancel() {
     if (!isCancellable || !view_) return;
-    cancelBack(backRegistered_);
-    KavrinDialogView* v = view_;
-    v->positivePressed.removeOwner(this);
-    view_ = nullptr;
-    v->onGone = nullptr;
-    v->destroyNow();
+    releaseView(view_, this, backRegistered_, false);
     cancelledEvent.invoke();
 }
 
 void KavrinDialogWait::finish() {
-    cancelBack(backRegistered_);
-    if (view_) {
-        KavrinDialogView* v = view_;
-        v->positivePressed.removeOwner(this);
-        view_ = nullptr;
-        v->onGone = nullptr;
-        v->destroyNow();
-    }
+    releaseView(view_, this, backRegistered_, false);
     finishedEvent.invoke();
 }
 
