@@ -177,7 +177,10 @@ void appendJsonString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-void appendJsonNumber(std::string& out, double v) {
+namespace {
+// Shortest round-trip text of the value in its own precision; JSON has no infinities.
+template <class Float>
+void appendFloat(std::string& out, Float v) {
     if (!std::isfinite(v)) {
         out.append("null");
         return;
@@ -186,16 +189,10 @@ void appendJsonNumber(std::string& out, double v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     appendShortest(out, buf, r.ptr);
 }
+}  // namespace
 
-void appendJsonNumber(std::string& out, float v) {
-    if (!std::isfinite(v)) {
-        out.append("null");
-        return;
-    }
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    appendShortest(out, buf, r.ptr);
-}
+void appendJsonNumber(std::string& out, double v) { appendFloat(out, v); }
+void appendJsonNumber(std::string& out, float v) { appendFloat(out, v); }
 
 void Value::appendTo(std::string& out) const {
     switch (kind_) {
