@@ -12,7 +12,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
-#include "alloc_count.h"
+#include "alloc_counter.h"
 #include "temp_dir.h"
 
 namespace trace = engine::trace;
@@ -103,10 +103,10 @@ TEST_F(TraceTest, WritesOneObjectPerLineWithFrameAndTimes) {
 TEST_F(TraceTest, ClosedTraceNeitherWritesNorAllocates) {
     ASSERT_FALSE(trace::enabled());
     std::string name = "a long name that would need the heap if it were copied";
-    long before = apptest::allocationCount();
+    long before = testsupport::allocationCount();
     for (int i = 0; i < 1000; ++i)
         trace::event("coins", {{"total", i}, {"name", name}, {"x", 1.5f}, {"raw", trace::Value::json("[1]")}});
-    EXPECT_EQ(apptest::allocationCount() - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
 }
 
 TEST_F(TraceTest, OpenTraceDoesNotAllocateOnceWarm) {
@@ -114,10 +114,10 @@ TEST_F(TraceTest, OpenTraceDoesNotAllocateOnceWarm) {
     ASSERT_TRUE(trace::open(dir.file("t.jsonl"), error)) << error;
     std::string name = "a long name that would need the heap if it were copied";
     trace::event("warm", {{"name", name}});
-    long before = apptest::allocationCount();
+    long before = testsupport::allocationCount();
     // Enough lines to fill and write out the buffer several times.
     for (int i = 0; i < 40000; ++i) trace::event("coins", {{"total", i}, {"name", name}, {"x", 1.5f}});
-    EXPECT_EQ(apptest::allocationCount() - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
     ASSERT_TRUE(trace::close());
     std::vector<std::string> got = lines(readFile(dir.file("t.jsonl")));
     ASSERT_EQ(got.size(), 40001u);

@@ -242,12 +242,12 @@ TEST(Renderer, SteadyFramesAllocateNothing) {
     engine::Rect clip{0, 0, 80, 80};
     list.addQuad({10, 10, 60, 60}, {0, 0}, {1, 1}, engine::Color{1, 1, 1, 1}, panel, &clip);
     for (int i = 0; i < 3; ++i) p->present(scene.world, list);
-    size_t before = test::allocationCount();
+    long before = testsupport::allocationCount();
     for (int i = 0; i < 10; ++i) {
         scene.world.find("tree1_a")->transform().translate({0.01f, 0, 0});
         p->present(scene.world, list);
     }
-    EXPECT_EQ(test::allocationCount(), before);
+    EXPECT_EQ(testsupport::allocationCount(), before);
 }
 
 TEST(Renderer, ShadowsDarkenTheGroundAndSwitchOffCleanly) {

@@ -179,12 +179,12 @@ TEST_F(RenderQueueTest, SteadyStateBuildsDoNotAllocate) {
                  glm::lookAt(Vec3(0, 80, 30), Vec3(0, 0, 30), Vec3(0, 0, 1));
     build(&light);
     build(&light);
-    size_t before = test::allocationCount();
+    long before = testsupport::allocationCount();
     for (int frame = 0; frame < 10; ++frame) {
         // Objects move between frames, as on the slope.
         build(&light);
     }
-    EXPECT_EQ(test::allocationCount(), before);
+    EXPECT_EQ(testsupport::allocationCount(), before);
 }
 
 TEST_F(RenderQueueTest, FarObjectsDrawTheirStandInAndShadowsAlwaysDo) {

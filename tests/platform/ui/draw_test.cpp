@@ -114,7 +114,7 @@ TEST_F(UiFixture, SteadyStateFramesDoNotAllocate) {
         }
     };
     run(120);  // warm up: buffers reach their size
-    long made = countAllocations([&] { run(120); });
+    long made = testsupport::countAllocations([&] { run(120); });
     EXPECT_EQ(made, 0);
     EXPECT_GT(draw.vertices.size(), 0u);
     (void)play;
