@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
+#include "platform/render/flat_weld.h"
 #include "platform/render/particle_batch.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
@@ -110,12 +111,14 @@ struct Renderer::Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         GLenum indexType = GL_UNSIGNED_SHORT;
+        uintptr_t shadowIndexOffset = 0;  // bytes into the index buffer
     };
     std::vector<GpuMesh> meshes;
     uint32_t meshRevision = 0;
     bool meshesSynced = false;
     std::vector<GpuVertex> uploadVertices;  // staging, reused
     std::vector<uint16_t> uploadIndices16;
+    std::vector<uint32_t> uploadIndices32;
 
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;  // bytes
@@ -315,8 +318,9 @@ static void syncMeshes(Renderer::Gpu& g) {
     for (size_t i = 0; i < lib.size(); ++i) {
         const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
         auto& m = g.meshes[i];
+        const WeldedMesh welded = weldFlatShaded(*d);
         g.uploadVertices.clear();
-        for (const auto& v : d->vertices) {
+        for (const auto& v : welded.vertices) {
             GpuVertex gv;
             std::memcpy(gv.position, &v.position[0], sizeof gv.position);
             std::memcpy(gv.normal, &v.normal[0], sizeof gv.normal);
@@ -330,16 +334,24 @@ static void syncMeshes(Renderer::Gpu& g) {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadVertices.size() * sizeof(GpuVertex)),
                      g.uploadVertices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(d->indices.size());
-        if (d->vertices.size() <= 65536) {
-            g.uploadIndices16.assign(d->indices.begin(), d->indices.end());
+        m.indexCount = static_cast<GLsizei>(welded.indices.size());
+        // One index buffer: the triangles, then the same triangles by place for shadows.
+        if (welded.vertices.size() <= 65536) {
+            g.uploadIndices16.assign(welded.indices.begin(), welded.indices.end());
+            g.uploadIndices16.insert(g.uploadIndices16.end(), welded.positionIndices.begin(),
+                                     welded.positionIndices.end());
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadIndices16.size() * 2),
                          g.uploadIndices16.data(), GL_STATIC_DRAW);
             m.indexType = GL_UNSIGNED_SHORT;
+            m.shadowIndexOffset = welded.indices.size() * 2;
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->indices.size() * 4), d->indices.data(),
-                         GL_STATIC_DRAW);
+            g.uploadIndices32.assign(welded.indices.begin(), welded.indices.end());
+            g.uploadIndices32.insert(g.uploadIndices32.end(), welded.positionIndices.begin(),
+                                     welded.positionIndices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadIndices32.size() * 4),
+                         g.uploadIndices32.data(), GL_STATIC_DRAW);
             m.indexType = GL_UNSIGNED_INT;
+            m.shadowIndexOffset = welded.indices.size() * 4;
         }
         // Guard against meshes whose indices point past their vertices.
         for (uint32_t index : d->indices)
@@ -496,6 +508,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
             lastMirrored = mirrored;
         }
         glBindVertexArray(m.vao);
+        const void* indices = reinterpret_cast<const void*>(shadowPass ? m.shadowIndexOffset : 0);
         if (instancing) {
             glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
             uintptr_t base = static_cast<uintptr_t>(b.firstInstance) * sizeof(InstanceData);
@@ -508,7 +521,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
             glEnableVertexAttribArray(shaders::kTint);
             glVertexAttribPointer(shaders::kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                   reinterpret_cast<void*>(base + 64));
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, m.indexType, indices,
                                     static_cast<GLsizei>(b.instanceCount));
             ++stats.drawCalls;
         } else {
@@ -517,7 +530,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
                 const InstanceData& d = inst[b.firstInstance + i];
                 for (int k = 0; k < 4; ++k) glVertexAttrib4fv(static_cast<GLuint>(shaders::kModel0 + k), d.model + 4 * k);
                 glVertexAttrib4fv(shaders::kTint, d.tint);
-                glDrawElements(GL_TRIANGLES, m.indexCount, m.indexType, nullptr);
+                glDrawElements(GL_TRIANGLES, m.indexCount, m.indexType, indices);
                 ++stats.drawCalls;
             }
         }

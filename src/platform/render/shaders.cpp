@@ -36,6 +36,7 @@ uniform float uNormalOffset;
 uniform vec2 uShadowFade;        // start, end of the fade-out with distance
 flat out vec3 vDirect;
 out vec3 vShadowPosition;
+flat out vec3 vShadowOffset;     // along the face normal: one face's, whichever vertex is shared
 flat out float vShadowFade;
 #endif
 
@@ -59,8 +60,10 @@ void main() {
 #ifdef RECEIVE_SHADOWS
     vBase = vec4(mix(ambient, uFogColor, fog), alpha);
     vDirect = direct * (1.0 - fog);
-    // The light's projection is orthographic: no divide needed.
-    vShadowPosition = (uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    // The light's projection is orthographic: no divide needed, and the offset is the same
+    // all over the face.
+    vShadowPosition = (uLightViewProjection * vec4(world.xyz, 1.0)).xyz * 0.5 + 0.5;
+    vShadowOffset = (mat3(uLightViewProjection) * (n * uNormalOffset)) * 0.5;
     vShadowFade = smoothstep(uShadowFade.x, uShadowFade.y, distance);
 #else
     vBase = vec4(mix(ambient + direct, uFogColor, fog), alpha);
@@ -77,6 +80,7 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;   // share of the sunlight a shadow takes away
 flat in vec3 vDirect;
 in vec3 vShadowPosition;
+flat in vec3 vShadowOffset;
 flat in float vShadowFade;
 #endif
 out vec4 fragColor;
@@ -85,7 +89,7 @@ void main() {
 #ifdef RECEIVE_SHADOWS
     // The comparison sampler filters linearly: a soft 2x2 edge for one tap. Everything the
     // camera sees within the shadow distance lies inside the map; beyond, the fade is 1.
-    float lit = max(texture(uShadowMap, vShadowPosition), vShadowFade);
+    float lit = max(texture(uShadowMap, vShadowPosition + vShadowOffset), vShadowFade);
     fragColor = vec4(vBase.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - lit)), vBase.a);
 #else
     fragColor = vBase;
