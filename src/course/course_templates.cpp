@@ -97,8 +97,10 @@ engine::GameObject* buildWallSegment(engine::World& w) {
         engine::GameObject* part = w.createObject(p.name, &root->transform());
         part->transform().setLocalPosition(p.position);
         part->transform().setLocalRotation(glm::angleAxis(p.yawDegrees * engine::kDeg2Rad, engine::kVecUp));
-        part->addComponent<engine::MeshRenderer>()->mesh =
-            meshOrPlaceholder(p.mesh, engine::Vec3(setup.innerHalfWidth, 0.05f, setup.length * 0.5f));
+        auto* renderer = part->addComponent<engine::MeshRenderer>();
+        renderer->mesh = meshOrPlaceholder(p.mesh, engine::Vec3(setup.innerHalfWidth, 0.05f, setup.length * 0.5f));
+        // The ground and its banks are what shadows fall on; a bank's own would land on itself.
+        renderer->material.castShadows = false;
     }
     return root;
 }

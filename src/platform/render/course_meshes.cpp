@@ -69,10 +69,20 @@ void flattenBelowGround(MeshData& m) {
 }
 
 // One tier of a fir: a cone whose rim droops, snow on its upper half.
-MeshData firTier(float radius, float height, int segments, float snowLine, Detail detail = Detail::Near) {
-    Vec2 profile[] = {{0, 0.22f * height}, {radius, 0}, {radius * 0.5f, height * 0.45f}, {0, height}};
-    MeshData m = detail == Detail::Near ? lathe(profile, segments, kFir)
-                                        : lathe(std::span<const Vec2>(profile).subspan(1), segments, kFir);
+// One tier of a fir: a skirt of branches over a shallow hollow. `cut` (a share of the
+// height) ends the tier in a flat top where the next tier covers it: the rest could never
+// be seen, yet it would be drawn.
+MeshData firTier(float radius, float height, int segments, float snowLine, Detail detail = Detail::Near,
+                 float cut = 1.0f) {
+    std::vector<Vec2> profile{{0, 0.22f * height}, {radius, 0}, {radius * 0.5f, height * 0.45f}};
+    if (cut > 0.45f && cut < 1.0f) {
+        profile.push_back({radius * 0.5f * (1.0f - cut) / 0.55f, height * cut});
+        profile.push_back({0, height * cut});
+    } else {
+        profile.push_back({0, height});
+    }
+    std::span<const Vec2> used(profile);
+    MeshData m = detail == Detail::Near ? lathe(used, segments, kFir) : lathe(used.subspan(1), segments, kFir);
     paintFaces(m, [&](const Vec3& c, const Vec3& n, Color old) {
         if (n.y < 0) return kFirDark;
         return c.y > height * snowLine ? kSnow : old;
@@ -106,7 +116,8 @@ MeshData fir(const FirShape& s, Detail detail = Detail::Near) {
         float t = s.tiers > 1 ? static_cast<float>(i) / static_cast<float>(s.tiers - 1) : 0.0f;
         float r = s.baseRadius + (s.topRadius - s.baseRadius) * t;
         float h = s.tierHeight * (1.0f - 0.12f * t);
-        MeshData tier = firTier(r, h, near ? s.segments : 4, s.snowLine, detail);
+        const bool covered = near && i + 1 < s.tiers;  // the next tier hides this one's top
+        MeshData tier = firTier(r, h, near ? s.segments : 4, s.snowLine, detail, covered ? 1.0f - s.overlap : 1.0f);
         if (near) jitter(tier, 0.05f * r, s.seed + static_cast<uint32_t>(i));
         float twist = hashNoise(s.seed, i) * 360.0f;
         b.append(tier, trs({0, y, 0}, {0, twist, 0}));
@@ -520,9 +531,9 @@ MeshData wallSegment(Detail detail = Detail::Near) {
 }
 
 MeshData groundSegment() {
-    // Metre columns where the skier rides, wider towards the banks, which cover most of them.
-    const float xs[] = {-kGroundHalfWidth, -11, -8.5f, -6.5f, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6.5f, 8.5f, 11,
-                        kGroundHalfWidth};
+    // Metre columns where the skier rides; the banks hide everything past their feet, so
+    // the ground stops just under them instead of being drawn unseen.
+    const float xs[] = {-kGroundHalfWidth, -6.5f, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6.5f, kGroundHalfWidth};
     const int segZ = 4;
     const float dz = kGroundLength / segZ;
     float zs[segZ + 1];
@@ -707,6 +718,17 @@ void registerCourseMeshes() {
         add("letter_tile", std::move(tile));
     }
     add("buddy_pickup", giftBox());
+
+    // Round, solid things throw the shadow of their hull: on the ground it looks the same,
+    // and it fills once instead of once per overlapping face. Open shapes (fences, gates,
+    // the rock circle, vehicles, figures) keep their own outline.
+    for (std::string_view name : {"tree1_a", "tree1_b", "tree1_c", "tree1_rare", "tree1_low", "tree2_a", "tree2_b",
+                                  "tree2_c", "tree2_rare", "tree2_low", "bush_a", "bush_b", "rock1", "rock2",
+                                  "rock3big", "coin", "fake_coin", "snow_pile"}) {
+        const engine::MeshId id = lib.find(name);
+        MeshData hull = convexHull(*lib.data(farMesh(id)));
+        if (!hull.indices.empty()) setShadowMesh(id, add(std::string(name) + ".shadow", std::move(hull)));
+    }
 }
 
 }  // namespace render

@@ -18,7 +18,8 @@
 namespace render {
 
 inline constexpr float kGroundLength = 9.0f;
-inline constexpr float kGroundHalfWidth = 14.0f;
+// The banks stand at +-6 and cover the ground from there out; it reaches a little under them.
+inline constexpr float kGroundHalfWidth = 7.5f;
 inline constexpr float kWallLength = 9.0f;
 
 // Every name registerCourseMeshes() adds.

@@ -5,25 +5,35 @@
 namespace render {
 
 namespace {
-std::vector<engine::MeshId>& table() {
+std::vector<engine::MeshId>& farTable() {
     static std::vector<engine::MeshId> t;
     return t;
 }
-}  // namespace
-
-void setFarMesh(engine::MeshId mesh, engine::MeshId far) {
-    if (mesh < 0) return;
-    auto& t = table();
-    if (static_cast<size_t>(mesh) >= t.size()) t.resize(static_cast<size_t>(mesh) + 1, -1);
-    t[static_cast<size_t>(mesh)] = far;
+std::vector<engine::MeshId>& shadowTable() {
+    static std::vector<engine::MeshId> t;
+    return t;
 }
 
-engine::MeshId farMesh(engine::MeshId mesh) {
-    const auto& t = table();
-    if (mesh < 0 || static_cast<size_t>(mesh) >= t.size() || t[static_cast<size_t>(mesh)] < 0) return mesh;
+void set(std::vector<engine::MeshId>& t, engine::MeshId mesh, engine::MeshId standIn) {
+    if (mesh < 0) return;
+    if (static_cast<size_t>(mesh) >= t.size()) t.resize(static_cast<size_t>(mesh) + 1, -1);
+    t[static_cast<size_t>(mesh)] = standIn;
+}
+
+engine::MeshId get(const std::vector<engine::MeshId>& t, engine::MeshId mesh, engine::MeshId otherwise) {
+    if (mesh < 0 || static_cast<size_t>(mesh) >= t.size() || t[static_cast<size_t>(mesh)] < 0) return otherwise;
     return t[static_cast<size_t>(mesh)];
 }
+}  // namespace
 
-void clearFarMeshes() { table().clear(); }
+void setFarMesh(engine::MeshId mesh, engine::MeshId far) { set(farTable(), mesh, far); }
+engine::MeshId farMesh(engine::MeshId mesh) { return get(farTable(), mesh, mesh); }
+void setShadowMesh(engine::MeshId mesh, engine::MeshId shadow) { set(shadowTable(), mesh, shadow); }
+engine::MeshId shadowMesh(engine::MeshId mesh) { return get(shadowTable(), mesh, farMesh(mesh)); }
+
+void clearFarMeshes() {
+    farTable().clear();
+    shadowTable().clear();
+}
 
 }  // namespace render

@@ -1,5 +1,7 @@
-// Far stand-ins: a simpler mesh drawn instead of a detailed one beyond the renderer's
-// detail distance, and always for its shadow. A process-wide table beside the mesh library.
+// Stand-ins, in process-wide tables beside the mesh library. Far: a simpler mesh drawn
+// instead of a detailed one beyond the renderer's detail distance, and for its shadow in a
+// shadow map. Shadow: what casts the shadow projected onto the ground (a convex hull, whose
+// outline is covered once, costs far less to fill there than the mesh's overlapping faces).
 #pragma once
 
 #include "platform/engine/mesh.h"
@@ -9,6 +11,9 @@ namespace render {
 void setFarMesh(engine::MeshId mesh, engine::MeshId far);
 // The stand-in, or the mesh itself when it has none.
 engine::MeshId farMesh(engine::MeshId mesh);
-void clearFarMeshes();
+void setShadowMesh(engine::MeshId mesh, engine::MeshId shadow);
+// The shadow stand-in, else the far one, else the mesh itself.
+engine::MeshId shadowMesh(engine::MeshId mesh);
+void clearFarMeshes();  // both tables
 
 }  // namespace render

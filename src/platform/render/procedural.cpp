@@ -337,4 +337,83 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
     }
 }
 
+MeshData convexHull(const MeshData& mesh, Color color) {
+    // Incremental hull in doubles: start from a tetrahedron of extreme points, then let each
+    // point outside replace the faces it sees with a fan to their horizon.
+    std::vector<glm::dvec3> pts;
+    for (const auto& v : mesh.vertices) {
+        glm::dvec3 p(v.position);
+        if (std::find(pts.begin(), pts.end(), p) == pts.end()) pts.push_back(p);
+    }
+    if (pts.size() < 4) return {};
+    glm::dvec3 lo = pts[0], hi = pts[0];
+    for (const auto& p : pts) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const double eps = 1e-7 * std::max(glm::length(hi - lo), 1e-9);
+    auto farthest = [&](auto&& measure) {
+        size_t best = 0;
+        double bestValue = -1;
+        for (size_t i = 0; i < pts.size(); ++i)
+            if (double m = measure(pts[i]); m > bestValue) bestValue = m, best = i;
+        return std::pair{best, bestValue};
+    };
+    const size_t a = farthest([&](const glm::dvec3& p) { return -p.x; }).first;
+    const size_t b = farthest([&](const glm::dvec3& p) { return glm::length(p - pts[a]); }).first;
+    const auto [c, lineDistance] =
+        farthest([&](const glm::dvec3& p) { return glm::length(glm::cross(p - pts[a], pts[b] - pts[a])); });
+    const glm::dvec3 n0 = glm::cross(pts[b] - pts[a], pts[c] - pts[a]);
+    const auto [d, planeDistance] = farthest([&](const glm::dvec3& p) { return std::abs(glm::dot(p - pts[a], n0)); });
+    if (lineDistance <= eps * glm::length(pts[b] - pts[a]) || planeDistance <= eps * glm::length(n0)) return {};
+
+    struct Face {
+        size_t v[3];
+        glm::dvec3 n;  // outward, not normalised
+        bool alive = true;
+    };
+    std::vector<Face> faces;
+    const glm::dvec3 inside = (pts[a] + pts[b] + pts[c] + pts[d]) * 0.25;
+    auto addFace = [&](size_t i, size_t j, size_t k) {
+        glm::dvec3 n = glm::cross(pts[j] - pts[i], pts[k] - pts[i]);
+        if (glm::dot(n, pts[i] - inside) < 0) {
+            std::swap(j, k);
+            n = -n;
+        }
+        faces.push_back({{i, j, k}, n});
+    };
+    addFace(a, b, c);
+    addFace(a, b, d);
+    addFace(a, c, d);
+    addFace(b, c, d);
+    auto sees = [&](const Face& f, const glm::dvec3& p) {
+        return glm::dot(f.n, p - pts[f.v[0]]) > eps * glm::length(f.n);
+    };
+    std::vector<std::pair<size_t, size_t>> edges;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i == a || i == b || i == c || i == d) continue;
+        edges.clear();
+        for (Face& f : faces) {
+            if (!f.alive || !sees(f, pts[i])) continue;
+            f.alive = false;
+            for (int k = 0; k < 3; ++k) {
+                std::pair<size_t, size_t> e{f.v[k], f.v[(k + 1) % 3]};
+                // An edge seen from both sides is inside the lit patch; the rest is its horizon.
+                auto twin = std::find(edges.begin(), edges.end(), std::pair{e.second, e.first});
+                if (twin != edges.end()) edges.erase(twin);
+                else edges.push_back(e);
+            }
+        }
+        for (const auto& [from, to] : edges) {
+            const glm::dvec3 n = glm::cross(pts[to] - pts[from], pts[i] - pts[from]);
+            faces.push_back({{from, to, i}, n});
+        }
+    }
+    MeshBuilder out;
+    out.setColor(color);
+    for (const Face& f : faces)
+        if (f.alive) out.triangle(Vec3(pts[f.v[0]]), Vec3(pts[f.v[1]]), Vec3(pts[f.v[2]]));
+    return out.take();
+}
+
 }  // namespace render

@@ -77,6 +77,11 @@ void recomputeFlatNormals(MeshData& mesh);
 // Recolours faces by their centre and normal (snow caps, colour variation).
 void paintFaces(MeshData& mesh, const std::function<Color(const Vec3& centre, const Vec3& normal, Color old)>& paint);
 
+// The convex hull of the mesh's corners as a closed flat-shaded solid; empty when they
+// span no volume. Its faces facing any direction cover its outline exactly once, which
+// makes it a cheap stand-in for what a mesh's shadow needs.
+MeshData convexHull(const MeshData& mesh, Color color = Color{0.5f, 0.5f, 0.5f, 1});
+
 // Small deterministic hash noise in [0, 1), for repeatable variation.
 float hashNoise(uint32_t seed, int x, int y = 0, int z = 0);
 

@@ -124,7 +124,8 @@ void RenderQueue::build(const engine::World& world, const Mat4& viewProjection, 
                 casts = glm::dot(box.center - cameraPosition, box.center - cameraPosition) < reach * reach &&
                         view.intersects(shadowFootprint(box, *casting));
             }
-            if (casts) casters_.push_back({makeKey(far, engine::Material{}, mirrored) & ~(kUnlit | kReceive), 0, i});
+            const engine::MeshId caster = casting->projected ? shadowMesh(r->mesh) : far;
+            if (casts) casters_.push_back({makeKey(caster, engine::Material{}, mirrored) & ~(kUnlit | kReceive), 0, i});
         }
     }
 

@@ -756,7 +756,8 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
                         ratio(s.ambientSky.b, s.lightColor.b));
             glUniform2f(pr.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
             // Squashed along the light, the faces turned to it keep their winding and cover the
-            // whole shadow; the ones turned away flip and are culled.
+            // whole shadow; the ones turned away flip and are culled. Seen through a mirrored
+            // view, like everything else.
             glDepthMask(GL_FALSE);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
@@ -766,7 +767,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             glEnable(GL_BLEND);
             glBlendFunc(GL_DST_COLOR, GL_ZERO);
             const auto& sb = g.queue.shadowBatches();
-            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, false, stats_);
+            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, viewFlips, stats_);
             glDisable(GL_BLEND);
             glDisable(GL_STENCIL_TEST);
             glDisable(GL_POLYGON_OFFSET_FILL);

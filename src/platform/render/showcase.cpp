@@ -42,8 +42,12 @@ ShowcaseSlope::ShowcaseSlope(engine::World& world, const ShowcaseOptions& option
         GameObject* g = place("ground_segment", {0, 0, z}, 0, false);
         g->getComponent<engine::MeshRenderer>()->material.castShadows = false;
         ground_.push_back(g);
-        walls_.push_back(place("wall_segment", {kWallX, 0, z}, 0, false));
-        walls_.push_back(place("wall_segment", {-kWallX, 0, z + 4.0f}, 180, false));
+        // The banks' shadows would fall on the banks themselves: not worth filling.
+        for (GameObject* wall : {place("wall_segment", {kWallX, 0, z}, 0, false),
+                                 place("wall_segment", {-kWallX, 0, z + 4.0f}, 180, false)}) {
+            wall->getComponent<engine::MeshRenderer>()->material.castShadows = false;
+            walls_.push_back(wall);
+        }
     }
 
     // One of every kind in a few rows between the camera and the skier, facing the camera.

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Scale, CourseMeshSizes,
                                            Size{"snowcat", 1.8f, 2.8f, 1.8f, 3.0f},
                                            Size{"skier_enemy", 1.4f, 2.0f, 0.4f, 1.2f},
                                            Size{"yeti", 2.3f, 3.5f, 1.4f, 3.0f},
-                                           Size{"ground_segment", 0.0f, 0.5f, 20.0f, 40.0f}),
+                                           Size{"ground_segment", 0.0f, 0.5f, 13.0f, 20.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CourseMeshes, FarStandInsKeepTheShapeWithFewerFaces) {
@@ -119,7 +119,7 @@ TEST_F(CourseMeshes, GroundSegmentTilesAlongTheRun) {
     engine::Bounds b = test::boundsOf(g);
     EXPECT_NEAR(b.extents.z * 2, kGroundLength, 1e-3f);
     EXPECT_NEAR(b.center.z, 0, 1e-3f);
-    EXPECT_GE(b.extents.x, 5.0f + 3.0f);  // the course's half width plus margins
+    EXPECT_GE(b.extents.x, 6.0f + 1.0f);  // out to the banks' feet at 6, and on under them
     // Where one segment ends the next begins: heights on the two end edges match.
     std::map<long, float> front, back;
     for (const auto& v : g.vertices) {
