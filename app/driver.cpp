@@ -10,6 +10,7 @@
 
 #include "app/audio_output.h"
 #include "app/boot.h"
+#include "app/demo.h"
 #include "app/bot.h"
 #include "app/display.h"
 #include "app/script.h"
@@ -259,7 +260,10 @@ int runApp(const Options& options) {
     AudioOutput audioOutput;
     if (std::string why = audioOutput.open(!headless); !why.empty()) say(why);
 
-    bootGame(world);
+    if (options.demo)
+        bootDemo(world);
+    else
+        bootGame(world);
 
     const char* reason = nullptr;
     bool ok = true;

@@ -114,7 +114,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
     cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");
     cli.add_option("--clock", clock, "Local wall clock at start")->type_name("YYYY-MM-DDTHH:MM:SS");
-    cli.add_flag("--bot", o.bot, "Let the autopilot play");
+    auto* botFlag = cli.add_flag("--bot", o.bot, "Let the autopilot play");
+    // Only the game has runs for the autopilot to play or finish.
+    cli.add_flag("--demo", o.demo, "Show the renderer's showcase slope instead of the game")
+        ->excludes(botFlag)
+        ->excludes(runsOpt);
     cli.add_option("--script", o.scriptPath, "Timed input, one action a line")->type_name("FILE");
     cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
     cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");

@@ -28,6 +28,7 @@ struct Options {
     std::string prefsFile;  // beside the save folder unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
+    bool demo = false;  // the renderer's showcase instead of the game
     std::string scriptPath;
     std::string tracePath;
     bool summary = false;

@@ -84,6 +84,9 @@ TEST(SlopesBinary, BadArgumentsExit2WithOneLineNamingTheFlag) {
         {{"--screenshot", "1", dir.file("a.png")}, "--screenshot"},
         // No player, no autopilot, no script: the runs would never finish.
         {{"--headless", "--runs", "1"}, "--runs"},
+        // The showcase has no runs to play or finish.
+        {{"--demo", "--bot"}, "--demo"},
+        {{"--demo", "--runs", "1"}, "--demo"},
     };
     if (!app::botAvailable()) cases.push_back({{"--headless", "--bot", "--frames", "1"}, "--bot"});
     for (const Case& c : cases) {
