@@ -177,3 +177,29 @@ TEST(Procedural, ExtrudeAcceptsEitherWinding) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+TEST(ConvexHull, WrapsAConcaveSolidClosedAndOutwardAndRefusesFlatInput) {
+    // An L-shaped prism: its hull is the prism over the L's outline with the notch filled.
+    const std::vector<Vec2> ell = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    MeshData hull = convexHull(extrude(ell, 1.0f, kGrey));
+    ASSERT_FALSE(hull.indices.empty());
+    EXPECT_EQ(test::openEdges(hull), 0);
+    EXPECT_NEAR(test::signedVolume(hull), 3.5, 1e-4);  // the L's 3 plus the half-square notch
+    EXPECT_EQ(test::badNormals(hull), 0);
+    // Every corner of the solid lies inside or on it.
+    MeshData solid = extrude(ell, 1.0f, kGrey);
+    for (const auto& v : solid.vertices)
+        for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
+            Vec3 a = hull.vertices[hull.indices[i]].position;
+            EXPECT_LE(glm::dot(hull.vertices[hull.indices[i]].normal, v.position - a), 1e-4f);
+        }
+
+    EXPECT_TRUE(convexHull(plane(2, 2, 3, 3, kGrey)).indices.empty());
+    EXPECT_TRUE(convexHull(MeshData{}).indices.empty());
+}
+
+}  // namespace
+}  // namespace render
