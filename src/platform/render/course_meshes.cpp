@@ -68,7 +68,6 @@ void flattenBelowGround(MeshData& m) {
     displace(m, [](const Vec3& p) { return p.y < 0 ? Vec3(0, -p.y, 0) : Vec3(0); });
 }
 
-// One tier of a fir: a cone whose rim droops, snow on its upper half.
 // One tier of a fir: a skirt of branches over a shallow hollow. `cut` (a share of the
 // height) ends the tier in a flat top where the next tier covers it: the rest could never
 // be seen, yet it would be drawn.

@@ -336,23 +336,19 @@ static void syncMeshes(Renderer::Gpu& g) {
                      g.uploadVertices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(welded.indices.size());
         // One index buffer: the triangles, then the same triangles by place for shadows.
-        if (welded.vertices.size() <= 65536) {
-            g.uploadIndices16.assign(welded.indices.begin(), welded.indices.end());
-            g.uploadIndices16.insert(g.uploadIndices16.end(), welded.positionIndices.begin(),
-                                     welded.positionIndices.end());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadIndices16.size() * 2),
-                         g.uploadIndices16.data(), GL_STATIC_DRAW);
-            m.indexType = GL_UNSIGNED_SHORT;
-            m.shadowIndexOffset = welded.indices.size() * 2;
-        } else {
-            g.uploadIndices32.assign(welded.indices.begin(), welded.indices.end());
-            g.uploadIndices32.insert(g.uploadIndices32.end(), welded.positionIndices.begin(),
-                                     welded.positionIndices.end());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.uploadIndices32.size() * 4),
-                         g.uploadIndices32.data(), GL_STATIC_DRAW);
-            m.indexType = GL_UNSIGNED_INT;
-            m.shadowIndexOffset = welded.indices.size() * 4;
-        }
+        auto upload = [&](auto& staging, GLenum type) {
+            staging.assign(welded.indices.begin(), welded.indices.end());
+            staging.insert(staging.end(), welded.positionIndices.begin(), welded.positionIndices.end());
+            const size_t size = sizeof(staging[0]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * size), staging.data(),
+                         GL_STATIC_DRAW);
+            m.indexType = type;
+            m.shadowIndexOffset = welded.indices.size() * size;
+        };
+        if (welded.vertices.size() <= 65536)
+            upload(g.uploadIndices16, GL_UNSIGNED_SHORT);
+        else
+            upload(g.uploadIndices32, GL_UNSIGNED_INT);
         // Guard against meshes whose indices point past their vertices.
         for (uint32_t index : d->indices)
             if (index >= d->vertices.size()) {
