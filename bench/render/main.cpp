@@ -3,6 +3,7 @@
 // The clock stops only when the GPU has finished the last frame, so the figures are real.
 //
 //   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]
+//                               [--screenshot FILE]   (the measured scene, after the rounds)
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 
@@ -75,6 +76,7 @@ void print(const char* name, const Result& r) {
 int main(int argc, char** argv) {
     int frames = 300, width = 720, height = 1280, scattered = 570;
     float detail = -1, shadowDistance = -1;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
@@ -82,8 +84,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--detail") && i + 1 < argc) detail = static_cast<float>(std::atof(argv[++i]));
         else if (!std::strcmp(argv[i], "--shadow-distance") && i + 1 < argc)
             shadowDistance = static_cast<float>(std::atof(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES] [--screenshot FILE]\n");
             return 2;
         }
     }
@@ -131,5 +134,11 @@ int main(int argc, char** argv) {
         }
     for (const Config& c : configs) print(c.name, c.best);
     std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
+    if (!screenshot.empty()) {
+        // Kept frames cost a copy each, so only the one written is kept.
+        presenter->renderer().setKeepLastFrame(true);
+        run(*presenter, world, slope, true, true, 1);
+        if (!presenter->screenshot(screenshot)) return 1;
+    }
     return 0;
 }
