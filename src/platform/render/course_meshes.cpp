@@ -719,14 +719,18 @@ void registerCourseMeshes() {
     add("buddy_pickup", giftBox());
 
     // Round, solid things throw the shadow of their hull: on the ground it looks the same,
-    // and it fills once instead of once per overlapping face. Open shapes (fences, gates,
-    // the rock circle, vehicles, figures) keep their own outline.
+    // and it fills once instead of once per overlapping face; far off, of a hull of ten
+    // corners. Open shapes (fences, gates, the rock circle, vehicles, figures) keep their
+    // own outline.
     for (std::string_view name : {"tree1_a", "tree1_b", "tree1_c", "tree1_rare", "tree1_low", "tree2_a", "tree2_b",
                                   "tree2_c", "tree2_rare", "tree2_low", "bush_a", "bush_b", "rock1", "rock2",
                                   "rock3big", "coin", "fake_coin", "snow_pile"}) {
         const engine::MeshId id = lib.find(name);
         MeshData hull = convexHull(*lib.data(farMesh(id)));
-        if (!hull.indices.empty()) setShadowMesh(id, add(std::string(name) + ".shadow", std::move(hull)));
+        if (hull.indices.empty()) continue;
+        MeshData coarse = coarseHull(hull, 10);
+        setShadowMesh(id, add(std::string(name) + ".shadow", std::move(hull)));
+        if (!coarse.indices.empty()) setFarShadowMesh(id, add(std::string(name) + ".shadow.far", std::move(coarse)));
     }
 }
 

@@ -14,6 +14,11 @@ std::vector<engine::MeshId>& shadowTable() {
     return t;
 }
 
+std::vector<engine::MeshId>& farShadowTable() {
+    static std::vector<engine::MeshId> t;
+    return t;
+}
+
 void set(std::vector<engine::MeshId>& t, engine::MeshId mesh, engine::MeshId standIn) {
     if (mesh < 0) return;
     if (static_cast<size_t>(mesh) >= t.size()) t.resize(static_cast<size_t>(mesh) + 1, -1);
@@ -30,10 +35,13 @@ void setFarMesh(engine::MeshId mesh, engine::MeshId far) { set(farTable(), mesh,
 engine::MeshId farMesh(engine::MeshId mesh) { return get(farTable(), mesh, mesh); }
 void setShadowMesh(engine::MeshId mesh, engine::MeshId shadow) { set(shadowTable(), mesh, shadow); }
 engine::MeshId shadowMesh(engine::MeshId mesh) { return get(shadowTable(), mesh, farMesh(mesh)); }
+void setFarShadowMesh(engine::MeshId mesh, engine::MeshId shadow) { set(farShadowTable(), mesh, shadow); }
+engine::MeshId farShadowMesh(engine::MeshId mesh) { return get(farShadowTable(), mesh, shadowMesh(mesh)); }
 
 void clearFarMeshes() {
     farTable().clear();
     shadowTable().clear();
+    farShadowTable().clear();
 }
 
 }  // namespace render

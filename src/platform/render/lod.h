@@ -2,6 +2,8 @@
 // instead of a detailed one beyond the renderer's detail distance, and for its shadow in a
 // shadow map. Shadow: what casts the shadow projected onto the ground (a convex hull, whose
 // outline is covered once, costs far less to fill there than the mesh's overlapping faces).
+// Far shadow: a coarser one for casters beyond the renderer's shadow detail distance, where
+// a shadow is a few pixels across and its cost is in its triangles, not its area.
 #pragma once
 
 #include "platform/engine/mesh.h"
@@ -14,6 +16,9 @@ engine::MeshId farMesh(engine::MeshId mesh);
 void setShadowMesh(engine::MeshId mesh, engine::MeshId shadow);
 // The shadow stand-in, else the far one, else the mesh itself.
 engine::MeshId shadowMesh(engine::MeshId mesh);
-void clearFarMeshes();  // both tables
+void setFarShadowMesh(engine::MeshId mesh, engine::MeshId shadow);
+// The far shadow stand-in, else shadowMesh(mesh).
+engine::MeshId farShadowMesh(engine::MeshId mesh);
+void clearFarMeshes();  // every table
 
 }  // namespace render

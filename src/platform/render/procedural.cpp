@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -335,6 +336,34 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
         Color col = paint(centre, a.normal, a.color);
         a.color = b.color = c.color = col;
     }
+}
+
+MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
+    std::vector<Vec3> corners;
+    for (const auto& v : mesh.vertices)
+        if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
+    MeshData picked;
+    if (corners.empty() || maxCorners < 4) return {};
+    if (corners.size() > static_cast<size_t>(maxCorners)) {
+        // Farthest-point order: the corner farthest from the middle, then each time the one
+        // farthest from all picked so far.
+        Vec3 middle(0);
+        for (const Vec3& p : corners) middle += p;
+        middle /= static_cast<float>(corners.size());
+        size_t next = 0;
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (glm::length(corners[i] - middle) > glm::length(corners[next] - middle)) next = i;
+        std::vector<float> gap(corners.size(), std::numeric_limits<float>::max());
+        for (int k = 0; k < maxCorners; ++k) {
+            picked.vertices.push_back(MeshVertex{corners[next], Vec3(0, 1, 0), color});
+            const Vec3 p = corners[next];
+            for (size_t i = 0; i < corners.size(); ++i) gap[i] = std::min(gap[i], glm::length(corners[i] - p));
+            next = static_cast<size_t>(std::max_element(gap.begin(), gap.end()) - gap.begin());
+        }
+    } else {
+        for (const Vec3& p : corners) picked.vertices.push_back(MeshVertex{p, Vec3(0, 1, 0), color});
+    }
+    return convexHull(picked, color);
 }
 
 MeshData convexHull(const MeshData& mesh, Color color) {

@@ -81,6 +81,10 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3& centre, co
 // span no volume. Its faces facing any direction cover its outline exactly once, which
 // makes it a cheap stand-in for what a mesh's shadow needs.
 MeshData convexHull(const MeshData& mesh, Color color = Color{0.5f, 0.5f, 0.5f, 1});
+// The hull of at most maxCorners of the mesh's corners, picked to spread as far apart as
+// they can: a solid inside the full hull with a fraction of its faces. A far shadow's
+// outline needs no more.
+MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color = Color{0.5f, 0.5f, 0.5f, 1});
 
 // Small deterministic hash noise in [0, 1), for repeatable variation.
 float hashNoise(uint32_t seed, int x, int y = 0, int z = 0);

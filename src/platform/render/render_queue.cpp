@@ -124,7 +124,9 @@ void RenderQueue::build(const engine::World& world, const Mat4& viewProjection, 
                 casts = glm::dot(box.center - cameraPosition, box.center - cameraPosition) < reach * reach &&
                         view.intersects(shadowFootprint(box, *casting));
             }
-            const engine::MeshId caster = casting->projected ? shadowMesh(r->mesh) : far;
+            const bool coarse = casting->detailDistance > 0 && depth > casting->detailDistance * casting->detailDistance;
+            const engine::MeshId caster =
+                casting->projected ? (coarse ? farShadowMesh(r->mesh) : shadowMesh(r->mesh)) : far;
             if (casts) casters_.push_back({makeKey(caster, engine::Material{}, mirrored) & ~(kUnlit | kReceive), 0, i});
         }
     }

@@ -57,6 +57,7 @@ struct ShadowCulling {
     engine::Vec3 lightDirection{0, -1, 0};
     float planeHeight = 0;
     float maxDistance = 0;
+    float detailDistance = 0;  // beyond it casters use their far shadow stand-in (0: never)
 };
 
 class RenderQueue {

@@ -664,6 +664,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             casting.lightDirection = dir;
             casting.planeHeight = s.shadowPlaneHeight;
             casting.maxDistance = s.shadowDistance;
+            casting.detailDistance = std::max(s.shadowDetailDistance, 0.0f);
         }
         g.queue.build(world, viewProjection, eye, useMap || useProjected ? &casting : nullptr,
                       std::max(s.detailDistance, 0.0f));

@@ -40,6 +40,8 @@ struct RenderSettings {
     float shadowPlaneHeight = 0.02f;
     int shadowMapSize = 1024;
     float shadowDistance = 36.0f;  // from the camera; shadows fade out over its last 15%
+    // Projected shadows of casters beyond this distance come from coarser stand-ins (lod.h).
+    float shadowDetailDistance = 12.0f;
     float shadowStrength = 0.75f;  // share of the sunlight a shadow takes away
 
     bool fog = true;

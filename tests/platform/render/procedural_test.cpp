@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,6 +200,30 @@ TEST(ConvexHull, WrapsAConcaveSolidClosedAndOutwardAndRefusesFlatInput) {
 
     EXPECT_TRUE(convexHull(plane(2, 2, 3, 3, kGrey)).indices.empty());
     EXPECT_TRUE(convexHull(MeshData{}).indices.empty());
+}
+
+TEST(CoarseHull, KeepsFewSpreadCornersOfTheMeshInsideItsHull) {
+    const MeshData ball = icosphere(1.0f, 2, kGrey);  // 162 corners
+    const double full = test::signedVolume(convexHull(ball));
+    MeshData coarse = coarseHull(ball, 10);
+    ASSERT_FALSE(coarse.indices.empty());
+    EXPECT_EQ(test::openEdges(coarse), 0);
+    EXPECT_EQ(test::badNormals(coarse), 0);
+    std::vector<Vec3> corners;
+    for (const auto& v : coarse.vertices)
+        if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
+    EXPECT_LE(corners.size(), 10u);
+    for (const Vec3& c : corners)
+        EXPECT_TRUE(std::any_of(ball.vertices.begin(), ball.vertices.end(),
+                                [&](const auto& v) { return v.position == c; }));
+    // Spread out, the ten span well over a third of the ball; never more than its hull.
+    const double volume = test::signedVolume(coarse);
+    EXPECT_GT(volume, 0.4 * full);
+    EXPECT_LE(volume, full + 1e-4);
+
+    // Few enough corners already: the full hull. Fewer than a solid needs: nothing.
+    EXPECT_NEAR(test::signedVolume(coarseHull(box({1, 2, 3}, kGrey), 10)), 6.0, 1e-4);
+    EXPECT_TRUE(coarseHull(ball, 3).indices.empty());
 }
 
 }  // namespace

@@ -207,6 +207,33 @@ TEST_F(RenderQueueTest, FarObjectsDrawTheirStandInAndShadowsAlwaysDo) {
     EXPECT_EQ(queue_.shadowBatches()[0].instanceCount, 2u);
 }
 
+TEST_F(RenderQueueTest, ProjectedShadowsBeyondTheirDetailDistanceUseTheCoarseStandIn) {
+    auto& lib = engine::MeshLibrary::get();
+    const engine::MeshId hull = lib.add("rq_ball.shadow", convexHull(*lib.data(ball_)));
+    const engine::MeshId coarse = lib.add("rq_ball.shadow.far", coarseHull(*lib.data(ball_), 6));
+    setShadowMesh(ball_, hull);
+    setFarShadowMesh(ball_, coarse);
+    add(ball_, {0, 0, 5});
+    add(ball_, {0, 0, 20});
+    ShadowCulling casting;
+    casting.projected = true;
+    casting.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
+    casting.maxDistance = 40;
+    auto castersOf = [&](float detail) {
+        casting.detailDistance = detail;
+        queue_.build(world_, viewProjection_, Vec3(0), &casting);
+        std::vector<std::pair<engine::MeshId, uint32_t>> out;
+        for (const Batch& b : queue_.shadowBatches()) out.emplace_back(b.mesh, b.instanceCount);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    using Casters = std::vector<std::pair<engine::MeshId, uint32_t>>;
+    EXPECT_EQ(castersOf(12), (Casters{{hull, 1u}, {coarse, 1u}}));
+    EXPECT_EQ(castersOf(0), (Casters{{hull, 2u}}));  // 0: never coarse
+    setShadowMesh(ball_, -1);
+    setFarShadowMesh(ball_, -1);
+}
+
 TEST_F(RenderQueueTest, ProjectedShadowsCastFromWhereTheyCanReachTheView) {
     ShadowCulling casting;
     casting.projected = true;
