@@ -35,9 +35,10 @@ struct Result {
 
 // One measurement of `frames` frames in a configuration.
 Result run(render::SdlPresenter& presenter, engine::World& world, render::ShowcaseSlope& slope, bool instancing,
-           bool shadows, int frames) {
+           bool shadows, float shadowDetail, int frames) {
     presenter.renderer().setInstancing(instancing);
     presenter.renderer().setShadows(shadows);
+    presenter.renderer().settings().shadowDetailDistance = shadowDetail;
     engine::DrawList2D overlay;
     const float dt = 1.0f / 60.0f;
     auto frame = [&] {
@@ -121,15 +122,19 @@ int main(int argc, char** argv) {
     struct Config {
         const char* name;
         bool instancing, shadows;
+        float shadowDetail;
         Result best;
     };
-    Config configs[] = {{"baseline: one draw per object", false, true, {}},
-                        {"instanced", true, true, {}},
-                        {"instanced, shadows off", true, false, {}}};
+    const float shadowDetail = render::RenderSettings{}.shadowDetailDistance;
+    Config configs[] = {{"baseline: one draw per object", false, true, shadowDetail, {}},
+                        {"instanced", true, true, shadowDetail, {}},
+                        {"instanced, shadows off", true, false, shadowDetail, {}},
+                        // Every caster's shadow from its full stand-in, as before the coarse ones.
+                        {"instanced, full shadow stand-ins", true, true, 0.0f, {}}};
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round)
         for (Config& c : configs) {
-            Result r = run(*presenter, world, slope, c.instancing, c.shadows, std::max(frames / rounds, 1));
+            Result r = run(*presenter, world, slope, c.instancing, c.shadows, c.shadowDetail, std::max(frames / rounds, 1));
             if (r.fps > c.best.fps) c.best = r;
         }
     for (const Config& c : configs) print(c.name, c.best);
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) {
         // Kept frames cost a copy each, so only the one written is kept.
         presenter->renderer().setKeepLastFrame(true);
-        run(*presenter, world, slope, true, true, 1);
+        run(*presenter, world, slope, true, true, shadowDetail, 1);
         if (!presenter->screenshot(screenshot)) return 1;
     }
     return 0;
