@@ -36,6 +36,14 @@ protected:
         r->mesh = mesh;
         return r;
     }
+    // Shadows projected onto the ground by a light falling steeply, a little sideways.
+    static ShadowCulling projected(float maxDistance) {
+        ShadowCulling c;
+        c.projected = true;
+        c.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
+        c.maxDistance = maxDistance;
+        return c;
+    }
     void build(const Mat4* lightVolume = nullptr) {
         ShadowCulling casting;
         casting.lightVolume = lightVolume;
@@ -192,10 +200,7 @@ TEST_F(RenderQueueTest, FarObjectsDrawTheirStandInAndShadowsAlwaysDo) {
     setFarMesh(ball_, farBall);
     add(ball_, {0, 0, 10});
     add(ball_, {0, 0, 60});
-    ShadowCulling casting;
-    casting.projected = true;
-    casting.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
-    casting.maxDistance = 80;
+    ShadowCulling casting = projected(80);
     queue_.build(world_, viewProjection_, Vec3(0), &casting, 30);
     setFarMesh(ball_, -1);
     int near = 0, far = 0;
@@ -215,10 +220,7 @@ TEST_F(RenderQueueTest, ProjectedShadowsBeyondTheirDetailDistanceUseTheCoarseSta
     setFarShadowMesh(ball_, coarse);
     add(ball_, {0, 0, 5});
     add(ball_, {0, 0, 20});
-    ShadowCulling casting;
-    casting.projected = true;
-    casting.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.2f));
-    casting.maxDistance = 40;
+    ShadowCulling casting = projected(40);
     auto castersOf = [&](float detail) {
         casting.detailDistance = detail;
         queue_.build(world_, viewProjection_, Vec3(0), &casting);
