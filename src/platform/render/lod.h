@@ -3,7 +3,7 @@
 // shadow map. Shadow: what casts the shadow projected onto the ground (a convex hull, whose
 // outline is covered once, costs far less to fill there than the mesh's overlapping faces).
 // Far shadow: a coarser one for casters beyond the renderer's shadow detail distance, where
-// a shadow is a few pixels across and its cost is in its triangles, not its area.
+// a shadow is small on screen and the software rasterizer's cost is in its triangles.
 #pragma once
 
 #include "platform/engine/mesh.h"

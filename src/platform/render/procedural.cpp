@@ -342,8 +342,8 @@ MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
     std::vector<Vec3> corners;
     for (const auto& v : mesh.vertices)
         if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
-    MeshData picked;
     if (corners.empty() || maxCorners < 4) return {};
+    MeshData picked;
     if (corners.size() > static_cast<size_t>(maxCorners)) {
         // Farthest-point order: the corner farthest from the middle, then each time the one
         // farthest from all picked so far.
