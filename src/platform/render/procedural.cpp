@@ -338,10 +338,20 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
     }
 }
 
-MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
+namespace {
+
+// Each place a vertex of the mesh stands, once, in the order first met.
+std::vector<Vec3> distinctCorners(const MeshData& mesh) {
     std::vector<Vec3> corners;
     for (const auto& v : mesh.vertices)
         if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
+    return corners;
+}
+
+}  // namespace
+
+MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
+    const std::vector<Vec3> corners = distinctCorners(mesh);
     if (corners.empty() || maxCorners < 4) return {};
     MeshData picked;
     if (corners.size() > static_cast<size_t>(maxCorners)) {
@@ -370,10 +380,7 @@ MeshData convexHull(const MeshData& mesh, Color color) {
     // Incremental hull in doubles: start from a tetrahedron of extreme points, then let each
     // point outside replace the faces it sees with a fan to their horizon.
     std::vector<glm::dvec3> pts;
-    for (const auto& v : mesh.vertices) {
-        glm::dvec3 p(v.position);
-        if (std::find(pts.begin(), pts.end(), p) == pts.end()) pts.push_back(p);
-    }
+    for (const Vec3& p : distinctCorners(mesh)) pts.emplace_back(p);
     if (pts.size() < 4) return {};
     glm::dvec3 lo = pts[0], hi = pts[0];
     for (const auto& p : pts) {
