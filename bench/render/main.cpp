@@ -67,9 +67,9 @@ Result run(render::SdlPresenter& presenter, engine::World& world, render::Showca
 
 void print(const char* name, const Result& r) {
     std::printf("%-32s %6.1f fps %7.2f ms/frame %7.2f cpu-ms/frame %5d draws %4d instances %6lld triangles"
-                " %6lld shadow triangles\n",
+                " %4d shadow casters\n",
                 name, r.fps, r.msPerFrame, r.cpuMsPerFrame, r.stats.drawCalls, r.stats.instances,
-                static_cast<long long>(r.stats.triangles), static_cast<long long>(r.stats.shadowTriangles));
+                static_cast<long long>(r.stats.triangles), r.stats.shadowCasters);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     Config configs[] = {{"baseline: one draw per object", false, true, shadowDetail, {}},
                         {"instanced", true, true, shadowDetail, {}},
                         {"instanced, shadows off", true, false, shadowDetail, {}},
-                        // Every caster's shadow from its full stand-in, as before the coarse ones.
+                        // Every caster's shadow cast from its full stand-in, not the coarse far one.
                         {"instanced, full shadow stand-ins", true, true, 0.0f, {}}};
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round)

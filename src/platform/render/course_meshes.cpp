@@ -105,7 +105,9 @@ MeshData fir(const FirShape& s, Detail detail = Detail::Near) {
     MeshBuilder b;
     const bool near = detail == Detail::Near;
     if (near) {
-        b.append(cylinder(0.16f, s.trunkHeight + 0.3f, 6, kBark));
+        // Open at both ends: the snow hides its foot and the lowest tier its top.
+        Vec2 trunk[] = {{0.16f, 0}, {0.16f, s.trunkHeight + 0.3f}};
+        b.append(lathe(trunk, 6, kBark));
     } else {
         Vec2 trunk[] = {{0.18f, 0}, {0.16f, s.trunkHeight + 0.1f}};
         b.append(lathe(trunk, 3, kBark));
@@ -140,13 +142,13 @@ MeshData birchTrunk(float height, uint32_t seed, Detail detail = Detail::Near) {
         Vec2 trunk[] = {{0.12f, 0}, {0.1f, height}};
         return lathe(trunk, 3, kBirch);
     }
-    std::vector<Vec2> profile{{0, 0}};
-    const int rings = 4;
+    // Open at both ends, like the fir's: its top stands inside the canopy.
+    std::vector<Vec2> profile;
+    const int rings = 2;
     for (int i = 0; i <= rings; ++i) {
         float y = height * static_cast<float>(i) / rings;
         profile.push_back({0.13f - 0.04f * static_cast<float>(i) / rings, y});
     }
-    profile.push_back({0, height});
     MeshData m = lathe(profile, 6, kBirch);
     int face = 0;
     paintFaces(m, [&](const Vec3&, const Vec3& n, Color old) {
@@ -529,15 +531,18 @@ MeshData wallSegment(Detail detail = Detail::Near) {
     return b.take();
 }
 
-MeshData groundSegment() {
+MeshData groundSegment(Detail detail = Detail::Near) {
     // Metre columns where the skier rides; the banks hide everything past their feet, so
     // the ground stops just under them instead of being drawn unseen.
     const float xs[] = {-kGroundHalfWidth, -6.5f, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6.5f, kGroundHalfWidth};
     const int segZ = 4;
     const float dz = kGroundLength / segZ;
+    // Far off, one row: its two edges are the near rows' edges, so neighbours of either
+    // detail meet without cracks.
+    const int rows = detail == Detail::Near ? segZ : 1;
     float zs[segZ + 1];
-    for (int k = 0; k <= segZ; ++k) zs[k] = -kGroundLength * 0.5f + dz * static_cast<float>(k);
-    MeshData g = grid(xs, zs, kSnow);
+    for (int k = 0; k <= rows; ++k) zs[k] = -kGroundLength * 0.5f + kGroundLength * static_cast<float>(k) / rows;
+    MeshData g = grid(xs, std::span<const float>(zs, rows + 1), kSnow);
     auto key = [&](const Vec3& p, int* ix, int* iz) {
         *ix = static_cast<int>(std::lround(p.x * 2));
         *iz = static_cast<int>(std::lround((p.z + kGroundLength * 0.5f) / dz)) % segZ;
@@ -686,7 +691,7 @@ void registerCourseMeshes() {
     add("skier_enemy", skierEnemy());
     add("yeti", yeti());
 
-    add("ground_segment", groundSegment());
+    addWithFar("ground_segment", groundSegment(), groundSegment(Detail::Far));
     addWithFar("wall_segment", wallSegment(), wallSegment(Detail::Far));
     {
         auto pile = [](int subdivisions) {

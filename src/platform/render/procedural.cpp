@@ -338,17 +338,12 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
     }
 }
 
-namespace {
-
-// Each place a vertex of the mesh stands, once, in the order first met.
 std::vector<Vec3> distinctCorners(const MeshData& mesh) {
     std::vector<Vec3> corners;
     for (const auto& v : mesh.vertices)
         if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
     return corners;
 }
-
-}  // namespace
 
 MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
     const std::vector<Vec3> corners = distinctCorners(mesh);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/mesh.h"
@@ -77,6 +78,8 @@ void recomputeFlatNormals(MeshData& mesh);
 // Recolours faces by their centre and normal (snow caps, colour variation).
 void paintFaces(MeshData& mesh, const std::function<Color(const Vec3& centre, const Vec3& normal, Color old)>& paint);
 
+// Each place a vertex of the mesh stands, once, in the order first met.
+std::vector<Vec3> distinctCorners(const MeshData& mesh);
 // The convex hull of the mesh's corners as a closed flat-shaded solid; empty when they
 // span no volume. Its faces facing any direction cover its outline exactly once, which
 // makes it a cheap stand-in for what a mesh's shadow needs.

@@ -43,7 +43,7 @@ bool Frustum::intersects(const Bounds& box) const {
 
 namespace {
 
-constexpr uint64_t kUnlit = 1, kReceive = 2, kTransparent = 4, kMirrored = 8;
+constexpr uint64_t kUnlit = 1, kReceive = 2, kTransparent = 4, kMirrored = 8, kGround = 16;
 
 uint64_t makeKey(engine::MeshId mesh, const engine::Material& m, bool mirrored) {
     uint64_t flags = (m.unlit ? kUnlit : 0) | (m.receiveShadows ? kReceive : 0) |
@@ -58,6 +58,7 @@ Batch batchFor(uint64_t key) {
     b.flags.receiveShadows = key & kReceive;
     b.flags.transparent = key & kTransparent;
     b.flags.mirrored = key & kMirrored;
+    b.flags.ground = key & kGround;
     return b;
 }
 
@@ -77,6 +78,16 @@ Bounds shadowFootprint(const Bounds& box, const ShadowCulling& c) {
         hi = glm::max(hi, glm::max(a, b));
     }
     return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+// Projected shadows lie on the ground plane: they fall on flat receivers that cast nothing
+// (the ground), as far as the shadows reach.
+bool receivesProjected(const MeshRenderer& r, const Bounds& box, const Vec3& camera, const ShadowCulling& c) {
+    constexpr float kFlat = 0.5f;  // metres of height at most
+    if (!r.material.receiveShadows || r.material.castShadows || r.material.unlit || 2 * box.extents.y > kFlat)
+        return false;
+    Vec3 nearest = glm::clamp(camera, box.min(), box.max());
+    return glm::dot(nearest - camera, nearest - camera) < c.maxDistance * c.maxDistance;
 }
 
 }  // namespace
@@ -111,7 +122,9 @@ void RenderQueue::build(const engine::World& world, const Mat4& viewProjection, 
         const float depth = glm::dot(box.center - cameraPosition, box.center - cameraPosition);
         if (view.intersects(box)) {
             engine::MeshId drawn = farDistance > 0 && depth > farDistance * farDistance ? far : r->mesh;
-            (transparent ? transparent_ : opaque_).push_back({makeKey(drawn, r->material, mirrored), depth, i});
+            uint64_t key = makeKey(drawn, r->material, mirrored);
+            if (casting && casting->projected && receivesProjected(*r, box, cameraPosition, *casting)) key |= kGround;
+            (transparent ? transparent_ : opaque_).push_back({key, depth, i});
         } else {
             ++culled_;
         }

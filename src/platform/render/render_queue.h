@@ -29,6 +29,9 @@ struct BatchFlags {
     bool receiveShadows = true;
     bool transparent = false;
     bool mirrored = false;  // negative scale: triangles wind the other way
+    // Takes the shadows projected onto the ground plane: a flat receiver that casts none
+    // (the ground), within the shadow distance. Only set while those shadows are cast.
+    bool ground = false;
     friend bool operator==(const BatchFlags&, const BatchFlags&) = default;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/render/particle_batch.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
+#include "platform/render/shadow_mask.h"
 
 namespace render {
 
@@ -88,16 +89,12 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambientSky, ambientEquator,
             ambientGround, cameraPosition, unlit, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
-            fogRange;
-    } mesh[2];  // [1] receives shadows
+            fogRange, maskFrame, shadowMask, shadowColor;
+    } mesh[3];  // [1] receives the shadow map, [2] the ground's shadow mask
     struct {
         GLuint id = 0;
         GLint lightViewProjection;
     } shadow;
-    struct {
-        GLuint id = 0;
-        GLint viewProjection, lightDirection, planeHeight, cameraPosition, shadowColor, shadowFade;
-    } projected;
     struct {
         GLuint id = 0;
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fogRange;
@@ -125,6 +122,15 @@ struct Renderer::Gpu {
 
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+
+    // The ground's shadow mask, drawn on the CPU; uploads take turns between textures so a
+    // frame still being rasterized never holds up the next one's upload.
+    ShadowMask mask;
+    struct MaskTexture {
+        GLuint id = 0;
+        int width = 0, height = 0;
+    } maskTextures[3];
+    int maskTurn = 0;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
@@ -162,18 +168,20 @@ bool Renderer::initialize() {
     }
     auto g = std::make_unique<Gpu>();
 
-    for (int variant = 0; variant < 2; ++variant) {
-        std::string prefix = "#version 300 es\nprecision highp float;\n";
-        if (variant) prefix += "#define RECEIVE_SHADOWS 1\n";
+    const char* const variants[][2] = {{"", "mesh"},
+                                       {"#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map"},
+                                       {"#define GROUND_SHADOWS 1\n", "mesh with the ground's shadows"}};
+    for (int variant = 0; variant < 3; ++variant) {
+        std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + variants[variant][0];
         g->mesh[variant].id = link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(),
-                                   variant ? "mesh with shadows" : "mesh");
+                                   variants[variant][1]);
     }
     g->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
-    g->projected.id = link(shaders::kProjectedShadowVertex, shaders::kProjectedShadowFragment, "projected shadow");
     g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    if (!g->mesh[0].id || !g->mesh[1].id || !g->shadow.id || !g->projected.id || !g->particle.id || !g->overlay.id) {
-        for (GLuint p : {g->mesh[0].id, g->mesh[1].id, g->shadow.id, g->projected.id, g->particle.id, g->overlay.id})
+    const GLuint programs[] = {g->mesh[0].id, g->mesh[1].id, g->mesh[2].id, g->shadow.id, g->particle.id, g->overlay.id};
+    if (std::find(std::begin(programs), std::end(programs), 0u) != std::end(programs)) {
+        for (GLuint p : programs)
             if (p) glDeleteProgram(p);
         return false;
     }
@@ -194,15 +202,11 @@ bool Renderer::initialize() {
         m.shadowFade = u(m.id, "uShadowFade");
         m.fogColor = u(m.id, "uFogColor");
         m.fogRange = u(m.id, "uFogRange");
+        m.maskFrame = u(m.id, "uMaskFrame");
+        m.shadowMask = u(m.id, "uShadowMask");
+        m.shadowColor = u(m.id, "uShadowColor");
     }
     g->shadow.lightViewProjection = u(g->shadow.id, "uLightViewProjection");
-    auto& pr = g->projected;
-    pr.viewProjection = u(pr.id, "uViewProjection");
-    pr.lightDirection = u(pr.id, "uLightDirection");
-    pr.planeHeight = u(pr.id, "uPlaneHeight");
-    pr.cameraPosition = u(pr.id, "uCameraPosition");
-    pr.shadowColor = u(pr.id, "uShadowColor");
-    pr.shadowFade = u(pr.id, "uShadowFade");
     auto& pp = g->particle;
     pp.viewProjection = u(pp.id, "uViewProjection");
     pp.cameraRight = u(pp.id, "uCameraRight");
@@ -284,7 +288,9 @@ void Renderer::shutdown() {
     if (g.frameFbo) glDeleteFramebuffers(1, &g.frameFbo);
     if (g.frameColor) glDeleteRenderbuffers(1, &g.frameColor);
     if (g.frameDepth) glDeleteRenderbuffers(1, &g.frameDepth);
-    for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.projected.id, g.particle.id, g.overlay.id})
+    for (auto& t : g.maskTextures)
+        if (t.id) glDeleteTextures(1, &t.id);
+    for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.mesh[2].id, g.shadow.id, g.particle.id, g.overlay.id})
         glDeleteProgram(p);
     gpu_.reset();
 }
@@ -371,10 +377,10 @@ static void ensureFrameTarget(Renderer::Gpu& g, int w, int h) {
     glBindRenderbuffer(GL_RENDERBUFFER, g.frameColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, g.frameDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.frameColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.frameDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.frameDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         engine::log::error("renderer: frame target incomplete");
     g.frameWidth = w;
@@ -418,6 +424,31 @@ static void uploadInstances(Renderer::Gpu& g) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
+}
+
+// Uploads the ground's shadow mask into the next texture in turn.
+static void uploadMask(Renderer::Gpu& g) {
+    g.maskTurn = (g.maskTurn + 1) % 3;
+    auto& t = g.maskTextures[g.maskTurn];
+    const int w = g.mask.width(), h = g.mask.height();
+    if (!t.id) {
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t.width != w || t.height != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, g.mask.texels().data());
+        t.width = w;
+        t.height = h;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, g.mask.texels().data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 namespace {
@@ -473,12 +504,22 @@ LightFrame lightFrame(const engine::Camera& cam, const RenderSettings& s) {
 
 // Which batches a call draws.
 enum class Receivers { All, Without, With };
+// What shadows the frame's receivers take: none, the shadow map's, or the ground mask's.
+enum class Shading { None, Map, Mask };
 
-// Draws batches[first, last). Outside the shadow pass each batch gets the program for
-// whether it receives shadows; `only` picks a subset. A mirroring view (or object) turns
-// the winding over; `flip` says the view does.
+// The mesh program a batch is drawn with.
+static int meshVariant(const Batch& b, Shading shading) {
+    if (b.flags.unlit) return 0;
+    if (shading == Shading::Map && b.flags.receiveShadows) return 1;
+    if (shading == Shading::Mask && b.flags.ground) return 2;
+    return 0;
+}
+
+// Draws batches[first, last). Outside the shadow pass each batch gets the program for the
+// shadows it receives; `only` picks those that receive none or some. A mirroring view (or
+// object) turns the winding over; `flip` says the view does.
 static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, size_t first, size_t last,
-                        bool instancing, bool shadowPass, bool shadowsValid, Receivers only, bool flip,
+                        bool instancing, bool shadowPass, Shading shading, Receivers only, bool flip,
                         FrameStats& stats) {
     const auto& inst = g.queue.instances();
     int lastMirrored = -1;
@@ -489,9 +530,9 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
         const auto& m = g.meshes[static_cast<size_t>(b.mesh)];
         if (m.indexCount == 0) continue;
         if (!shadowPass) {
-            bool receives = shadowsValid && b.flags.receiveShadows && !b.flags.unlit;
-            if ((only == Receivers::Without && receives) || (only == Receivers::With && !receives)) continue;
-            const auto* prog = &g.mesh[receives ? 1 : 0];
+            const int variant = meshVariant(b, shading);
+            if ((only == Receivers::Without && variant) || (only == Receivers::With && !variant)) continue;
+            const auto* prog = &g.mesh[variant];
             if (prog != current) {
                 glUseProgram(prog->id);
                 current = prog;
@@ -642,8 +683,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
     glDepthMask(GL_TRUE);
     engine::Color bg = cam ? cam->background : s.fogColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (cam) {
         cam->aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -673,7 +713,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         const auto& lib = engine::MeshLibrary::get();
         for (const Batch& b : g.queue.shadowBatches()) {
             stats_.shadowCasters += static_cast<int>(b.instanceCount);
-            if (const engine::MeshData* d = lib.data(b.mesh))
+            if (const engine::MeshData* d = lib.data(b.mesh); d && useMap)
                 stats_.shadowTriangles += static_cast<int64_t>(d->indices.size() / 3) * b.instanceCount;
         }
 
@@ -695,15 +735,27 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 2.0f);
             const auto& sb = g.queue.shadowBatches();
-            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, false, stats_);
+            drawBatches(g, sb, 0, sb.size(), s.instancing, true, Shading::None, Receivers::All, false, stats_);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
             shadowsValid = true;
         }
+        bool maskValid = false;
+        if (useProjected) {
+            ShadowMaskSettings ms;
+            ms.lightDirection = dir;
+            ms.planeHeight = s.shadowPlaneHeight;
+            ms.fadeStart = s.shadowDistance * 0.85f;
+            ms.fadeEnd = s.shadowDistance;
+            g.mask.build(g.queue, eye, ms);
+            maskValid = !g.mask.empty();
+            if (maskValid) uploadMask(g);
+        }
+        const Shading shading = shadowsValid ? Shading::Map : maskValid ? Shading::Mask : Shading::None;
 
-        for (int variant = 0; variant < 2; ++variant) {
+        for (int variant = 0; variant < 3; ++variant) {
             const auto& p = g.mesh[variant];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -724,57 +776,37 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
                 glUniform2f(p.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
                 glUniform1i(p.shadowMap, 1);
             }
+            if (variant == 2 && maskValid) {
+                const engine::Vec2 o = g.mask.origin();
+                const float t = g.mask.texelSize();
+                glUniform4f(p.maskFrame, o.x, o.y, 1.0f / (t * static_cast<float>(g.mask.width())),
+                            1.0f / (t * static_cast<float>(g.mask.height())));
+                // The ground in shadow keeps its ambient light: the ratio of ambient to full
+                // light on an upward face, weakened by the strength.
+                const float sun = std::max(-dir.y, 0.0f), strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+                auto ratio = [&](float sky, float light) {
+                    return 1.0f + (sky / std::max(sky + light * sun, 1e-4f) - 1.0f) * strength;
+                };
+                glUniform3f(p.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
+                            ratio(s.ambientSky.b, s.lightColor.b));
+                glUniform1i(p.shadowMask, 1);
+            }
         }
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : 0);
+        glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : maskValid ? g.maskTextures[g.maskTurn].id : 0);
         glActiveTexture(GL_TEXTURE0);
 
         const auto& batches = g.queue.batches();
         const size_t opaque = g.queue.opaqueBatchCount();
         const bool viewFlips = glm::determinant(glm::mat3(cam->viewMatrix())) < 0;
-        drawBatches(g, batches, 0, opaque, s.instancing, false, shadowsValid, Receivers::Without, viewFlips, stats_);
-        drawBatches(g, batches, 0, opaque, s.instancing, false, shadowsValid, Receivers::With, viewFlips, stats_);
+        drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::Without, viewFlips, stats_);
+        drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::With, viewFlips, stats_);
 
-        if (useProjected && !g.queue.shadowBatches().empty()) {
-            // The ground in shadow keeps its ambient light: the ratio of ambient to full light
-            // on an upward face, weakened by the strength.
-            float sun = std::max(-dir.y, 0.0f);
-            auto ratio = [&](float sky, float lightC) {
-                float shaded = sky / std::max(sky + lightC * sun, 1e-4f);
-                return 1.0f + (shaded - 1.0f) * std::clamp(s.shadowStrength, 0.0f, 1.0f);
-            };
-            auto& pr = g.projected;
-            glUseProgram(pr.id);
-            glUniformMatrix4fv(pr.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3f(pr.lightDirection, dir.x, dir.y, dir.z);
-            glUniform1f(pr.planeHeight, s.shadowPlaneHeight);
-            glUniform3f(pr.cameraPosition, eye.x, eye.y, eye.z);
-            glUniform3f(pr.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
-                        ratio(s.ambientSky.b, s.lightColor.b));
-            glUniform2f(pr.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
-            // Squashed along the light, the faces turned to it keep their winding and cover the
-            // whole shadow; the ones turned away flip and are culled. Seen through a mirrored
-            // view, like everything else.
-            glDepthMask(GL_FALSE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -2.0f);
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_EQUAL, 0, 0xff);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_DST_COLOR, GL_ZERO);
-            const auto& sb = g.queue.shadowBatches();
-            drawBatches(g, sb, 0, sb.size(), s.instancing, true, false, Receivers::All, viewFlips, stats_);
-            glDisable(GL_BLEND);
-            glDisable(GL_STENCIL_TEST);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glDepthMask(GL_TRUE);
-        }
         // Transparent surfaces over the opaque scene, back to front, without writing depth.
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawBatches(g, batches, opaque, batches.size(), s.instancing, false, shadowsValid, Receivers::All, viewFlips,
+        drawBatches(g, batches, opaque, batches.size(), s.instancing, false, shading, Receivers::All, viewFlips,
                     stats_);
 
         // Particles as camera-facing billboards.

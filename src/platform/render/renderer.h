@@ -32,7 +32,8 @@ struct RenderSettings {
     Color lightColor{0.55f, 0.52f, 0.46f};
 
     // Projected: every caster's shadow falls on the ground plane, y = shadowPlaneHeight (the
-    //   slope); cheap per pixel, so it holds the frame rate on a software rasterizer.
+    //   slope), drawn on the CPU into a mask that the ground and its banks (receivers that
+    //   cast nothing) sample: one lookup per ground pixel, whatever the number of casters.
     // Map: a shadow map; objects shade each other and the banks too, at a per-pixel lookup.
     enum class ShadowTechnique { Projected, Map };
     bool shadows = true;
@@ -62,7 +63,7 @@ struct FrameStats {
     int instances = 0;
     int culled = 0;
     int shadowCasters = 0;
-    int64_t shadowTriangles = 0;
+    int64_t shadowTriangles = 0;  // drawn into the shadow map
     int particles = 0;
     int64_t triangles = 0;
 };

@@ -5,7 +5,8 @@ namespace render::shaders {
 // Flat shading: the normals are per face, so lighting per vertex is exact, and fog varies
 // slowly enough to go per face too. The fragment stage is left with the shadow lookup
 // alone (and nothing at all without shadows): a software rasterizer pays per pixel.
-// Built twice, with and without RECEIVE_SHADOWS (the renderer puts the #define in).
+// Built three times: plain, with RECEIVE_SHADOWS (a shadow map) and with GROUND_SHADOWS (the
+// ground's shadow mask); the renderer puts the #define in.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,6 +40,10 @@ out vec3 vShadowPosition;
 flat out vec3 vShadowOffset;     // along the face normal: one face's, whichever vertex is shared
 flat out float vShadowFade;
 #endif
+#ifdef GROUND_SHADOWS
+uniform vec4 uMaskFrame;         // world x, z of the mask's corner; 1 / its size in x, z
+out vec2 vMask;
+#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -65,6 +70,10 @@ void main() {
     vShadowPosition = (uLightViewProjection * vec4(world.xyz, 1.0)).xyz * 0.5 + 0.5;
     vShadowOffset = (mat3(uLightViewProjection) * (n * uNormalOffset)) * 0.5;
     vShadowFade = smoothstep(uShadowFade.x, uShadowFade.y, distance);
+#elif defined(GROUND_SHADOWS)
+    // The shadow scales the colour as it will be shown: sunlit snow is brighter than white.
+    vBase = vec4(min(mix(ambient + direct, uFogColor, fog), vec3(1.0)), alpha);
+    vMask = (world.xz - uMaskFrame.xy) * uMaskFrame.zw;
 #else
     vBase = vec4(mix(ambient + direct, uFogColor, fog), alpha);
 #endif
@@ -83,6 +92,11 @@ in vec3 vShadowPosition;
 flat in vec3 vShadowOffset;
 flat in float vShadowFade;
 #endif
+#ifdef GROUND_SHADOWS
+uniform sampler2D uShadowMask;
+uniform vec3 uShadowColor;       // what full shadow multiplies the colour by
+in vec2 vMask;
+#endif
 out vec4 fragColor;
 
 void main() {
@@ -91,6 +105,10 @@ void main() {
     // camera sees within the shadow distance lies inside the map; beyond, the fade is 1.
     float lit = max(texture(uShadowMap, vShadowPosition + vShadowOffset), vShadowFade);
     fragColor = vec4(vBase.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - lit)), vBase.a);
+#elif defined(GROUND_SHADOWS)
+    // The mask's edge texels are empty, so clamping outside it finds no shadow.
+    float shade = texture(uShadowMask, vMask).r;
+    fragColor = vec4(vBase.rgb * mix(vec3(1.0), uShadowColor, shade), vBase.a);
 #else
     fragColor = vBase;
 #endif
@@ -114,41 +132,6 @@ void main() {
 const char* const kShadowFragment = R"(#version 300 es
 precision highp float;
 void main() {}
-)";
-
-// Shadows squashed onto the ground plane along the light, multiplied into the frame once
-// per pixel (the stencil keeps overlaps from darkening twice). Cheap where a shadow map's
-// per-pixel lookup is not: only shaded pixels pay.
-const char* const kProjectedShadowVertex = R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform float uPlaneHeight;
-uniform vec3 uCameraPosition;
-uniform vec3 uShadowColor;
-uniform vec2 uShadowFade;        // start, end of the fade-out with distance
-out vec3 vColor;
-void main() {
-    vec3 world = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)).xyz;
-    vec3 ground = world + uLightDirection * ((uPlaneHeight - world.y) / min(uLightDirection.y, -0.05));
-    float fade = smoothstep(uShadowFade.x, uShadowFade.y, length(ground - uCameraPosition));
-    vColor = mix(uShadowColor, vec3(1.0), fade);
-    gl_Position = uViewProjection * vec4(ground, 1.0);
-}
-)";
-
-const char* const kProjectedShadowFragment = R"(#version 300 es
-precision highp float;
-in vec3 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor, 1.0);
-}
 )";
 
 // Camera-facing quads: the corner comes per vertex, the particle per instance.

@@ -17,8 +17,6 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-extern const char* const kProjectedShadowVertex;
-extern const char* const kProjectedShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kOverlayVertex;

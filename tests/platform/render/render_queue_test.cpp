@@ -264,6 +264,41 @@ TEST_F(RenderQueueTest, ProjectedShadowsCastFromWhereTheyCanReachTheView) {
     }
 }
 
+TEST_F(RenderQueueTest, OnlyFlatReceiversThatCastNothingTakeTheGroundShadows) {
+    auto& lib = engine::MeshLibrary::get();
+    const engine::MeshId slab = lib.add("rq_slab", box({4, 0.2f, 4}, Color{1, 1, 1}));
+    struct Case {
+        const char* name;
+        engine::MeshId mesh;
+        Vec3 at;
+        bool casts, receives, ground;
+    };
+    const Case cases[] = {
+        {"ground within the shadow distance", slab, {0, 0, 20}, false, true, true},
+        {"ground past the shadow distance", slab, {0, 0, 45}, false, true, false},
+        {"ground that takes no shadows", slab, {0, 0, 20}, false, false, false},
+        {"flat but casting", slab, {0, 0, 20}, true, true, false},
+        {"a bank: casts nothing, but tall", cube_, {0, 0, 20}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        engine::World w;
+        GameObject* o = w.createObject("o");
+        o->transform().setPosition(c.at);
+        auto* r = o->addComponent<MeshRenderer>();
+        r->mesh = c.mesh;
+        r->material.castShadows = c.casts;
+        r->material.receiveShadows = c.receives;
+        ShadowCulling casting = projected(40);
+        RenderQueue q;
+        q.build(w, viewProjection_, Vec3(0), &casting);
+        ASSERT_EQ(q.batches().size(), 1u) << c.name;
+        EXPECT_EQ(q.batches()[0].flags.ground, c.ground) << c.name;
+        // Without projected shadows nothing is ground.
+        q.build(w, viewProjection_, Vec3(0), nullptr);
+        EXPECT_FALSE(q.batches()[0].flags.ground) << c.name;
+    }
+}
+
 TEST(Frustum, PlanesFaceInwards) {
     Mat4 vp = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 10.0f) * glm::lookAt(Vec3(0), Vec3(0, 0, -1), Vec3(0, 1, 0));
     Frustum f = Frustum::fromMatrix(vp);

@@ -1,0 +1,286 @@
+#include "platform/render/shadow_mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/procedural.h"
+#include "platform/render/render_queue.h"
+
+namespace render {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+void convexHull2D(std::vector<Vec2>& p) {
+    // Monotone chain; a turn that is not strictly left drops the middle point.
+    std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return;
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    thread_local std::vector<Vec2> h;
+    h.resize(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    p.assign(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(k - 1));  // the last point is the first again
+}
+
+bool isConvex(const engine::MeshData& mesh) {
+    const std::vector<Vec3> corners = distinctCorners(mesh);
+    if (corners.size() < 4) return false;
+    const float tolerance = 1e-4f * (glm::length(mesh.bounds.extents) + 1.0f);
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                   c = mesh.vertices[mesh.indices[i + 2]].position;
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len < 1e-12f) continue;
+        for (const Vec3& p : corners)
+            if (glm::dot(n, p - a) / len > tolerance) return false;
+    }
+    return true;
+}
+
+const ShadowMask::Caster& ShadowMask::casterOf(engine::MeshId mesh) {
+    const auto& lib = engine::MeshLibrary::get();
+    if (libraryRevision_ != lib.revision()) {
+        casters_.clear();
+        libraryRevision_ = lib.revision();
+    }
+    const size_t id = static_cast<size_t>(mesh);
+    if (id >= casters_.size()) casters_.resize(id + 1);
+    Caster& c = casters_[id];
+    if (!c.known) {
+        c.known = true;
+        if (const engine::MeshData* d = lib.data(mesh)) {
+            c.corners = distinctCorners(*d);
+            if (!isConvex(*d))
+                for (uint32_t index : d->indices) {
+                    const Vec3& p = d->vertices[index].position;
+                    c.triangles.push_back(static_cast<uint32_t>(std::find(c.corners.begin(), c.corners.end(), p) -
+                                                                c.corners.begin()));
+                }
+        }
+    }
+    return c;
+}
+
+void ShadowMask::add(std::span<const Vec2> points, uint32_t caster, float strength, Vec2& lo, Vec2& hi) {
+    footprints_.push_back(
+        {static_cast<uint32_t>(hullPoints_.size()), static_cast<uint32_t>(points.size()), caster, strength});
+    hullPoints_.insert(hullPoints_.end(), points.begin(), points.end());
+    for (const Vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+}
+
+void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const ShadowMaskSettings& s) {
+    width_ = height_ = 0;
+    texels_.clear();
+    footprints_.clear();
+    hullPoints_.clear();
+    const Vec3 light = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
+    const float down = std::min(light.y, -0.05f);  // a light along the ground would cast forever
+    const auto& instances = queue.instances();
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    uint32_t casterCount = 0;
+
+    for (const Batch& b : queue.shadowBatches()) {
+        if (b.mesh < 0) continue;
+        const Caster& caster = casterOf(b.mesh);
+        if (caster.corners.size() < 3) continue;
+        for (uint32_t i = 0; i < b.instanceCount; ++i) {
+            const engine::Mat4 model = glm::make_mat4(instances[b.firstInstance + i].model);
+            points_.clear();
+            Vec2 plo(std::numeric_limits<float>::max()), phi(std::numeric_limits<float>::lowest());
+            for (const Vec3& c : caster.corners) {
+                Vec3 w(model * Vec4(c, 1));
+                Vec3 g = w + light * ((s.planeHeight - w.y) / down);
+                points_.emplace_back(g.x, g.z);
+                plo = glm::min(plo, points_.back());
+                phi = glm::max(phi, points_.back());
+            }
+            float strength = 1;
+            if (s.fadeEnd > 0) {
+                Vec2 c = (plo + phi) * 0.5f;
+                float d = glm::length(Vec3(c.x, s.planeHeight, c.y) - camera);
+                float t = std::clamp((d - s.fadeStart) / std::max(s.fadeEnd - s.fadeStart, 1e-3f), 0.0f, 1.0f);
+                strength = 1 - t * t * (3 - 2 * t);
+            }
+            if (strength <= 0) continue;
+            if (caster.triangles.empty()) {
+                convexHull2D(points_);
+                if (points_.size() >= 3) add(points_, casterCount, strength, lo, hi);
+                ++casterCount;
+                continue;
+            }
+            for (size_t k = 0; k + 2 < caster.triangles.size(); k += 3) {
+                const Vec2 a = points_[caster.triangles[k]], b = points_[caster.triangles[k + 1]],
+                           c = points_[caster.triangles[k + 2]];
+                // Cast along the light, faces turned to it keep their winding seen from above
+                // and cover the shadow; the rest flip or flatten and add nothing.
+                if ((b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y) <= 0) continue;
+                const Vec2 t[] = {a, b, c};
+                add(t, casterCount, strength, lo, hi);
+            }
+            ++casterCount;
+        }
+    }
+    if (footprints_.empty()) return;
+    // Texels on a world-aligned grid, so shadow edges stay put as the patch follows the
+    // camera; an empty texel all round, so sampling past the patch finds no shadow.
+    texel_ = std::max(s.texelSize, 1e-3f);
+    const int limit = std::max(s.maxTexels, 4);
+    while ((hi.x - lo.x) / texel_ + 3 > static_cast<float>(limit) || (hi.y - lo.y) / texel_ + 3 > static_cast<float>(limit))
+        texel_ *= 2;
+    origin_ = Vec2(std::floor(lo.x / texel_) - 1, std::floor(lo.y / texel_) - 1) * texel_;
+    width_ = static_cast<int>(std::ceil((hi.x - origin_.x) / texel_)) + 1;
+    height_ = static_cast<int>(std::ceil((hi.y - origin_.y) / texel_)) + 1;
+    texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    for (size_t i = 0; i < footprints_.size();) {
+        size_t j = i + 1;
+        while (j < footprints_.size() && footprints_[j].caster == footprints_[i].caster) ++j;
+        fill(std::span<const Footprint>(footprints_).subspan(i, j - i));
+        i = j;
+    }
+}
+
+namespace {
+
+// Scans a convex polygon (texel units, either winding) into the texels it touches: each
+// row is cut at four heights, and along a cut the covered share of every texel is exact,
+// so edges come out smooth both ways. Between the cuts' inner ends every texel is covered
+// whole, and that span is most of a shadow: full(row, from, to), then partial(row, col, share).
+template <class Full, class Partial>
+void scanPolygon(std::span<const Vec2> polygon, int width, int height, Full full, Partial partial) {
+    constexpr int kCuts = 4;
+    struct Edge {
+        float z0, z1, x0, slope;  // from its lower end
+    };
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, a);
+        if (a.y == b.y) continue;  // no cut crosses a level edge
+        if (a.y > b.y) std::swap(a, b);
+        edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+    }
+    const float maxX = static_cast<float>(width);
+    const int r0 = std::max(static_cast<int>(std::floor(lo.y)), 0), r1 = std::min(static_cast<int>(hi.y), height - 1);
+    for (int r = r0; r <= r1; ++r) {
+        float xl[kCuts], xr[kCuts];
+        float outer = maxX, outerR = 0, innerL = 0, innerR = maxX;
+        bool every = true, any = false;
+        for (int cut = 0; cut < kCuts; ++cut) {
+            const float z = static_cast<float>(r) + (static_cast<float>(cut) + 0.5f) / kCuts;
+            float l = std::numeric_limits<float>::max(), rr = std::numeric_limits<float>::lowest();
+            for (const Edge& e : edges) {
+                if (z < e.z0 || z >= e.z1) continue;
+                float x = e.x0 + (z - e.z0) * e.slope;
+                l = std::min(l, x);
+                rr = std::max(rr, x);
+            }
+            l = std::max(l, 0.0f);
+            rr = std::min(rr, maxX);
+            if (l >= rr) {
+                xl[cut] = xr[cut] = 0;
+                every = false;
+                continue;
+            }
+            xl[cut] = l;
+            xr[cut] = rr;
+            any = true;
+            outer = std::min(outer, l);
+            outerR = std::max(outerR, rr);
+            innerL = std::max(innerL, l);
+            innerR = std::min(innerR, rr);
+        }
+        if (!any) continue;
+        int fullFrom = static_cast<int>(std::ceil(innerL)), fullTo = static_cast<int>(std::floor(innerR));
+        if (!every || fullFrom >= fullTo) fullFrom = fullTo = static_cast<int>(outer);
+        if (fullFrom < fullTo) full(r, fullFrom, fullTo);
+        auto part = [&](int from, int to) {
+            for (int c = from; c < to; ++c) {
+                float covered = 0;
+                for (int cut = 0; cut < kCuts; ++cut)
+                    covered += std::max(std::min(xr[cut], static_cast<float>(c + 1)) - std::max(xl[cut], static_cast<float>(c)), 0.0f);
+                partial(r, c, covered / kCuts);
+            }
+        };
+        const int first = static_cast<int>(outer), last = std::min(static_cast<int>(std::ceil(outerR)), width);
+        part(first, std::min(fullFrom, last));
+        part(std::max(fullTo, first), last);
+    }
+}
+
+}  // namespace
+
+void ShadowMask::fill(std::span<const Footprint> group) {
+    // Overlapping shadows take the darker, never the sum: shade is shade. The pieces of one
+    // open caster are one shadow, though: their shares add up first, or their shared edges
+    // would show as light seams.
+    const float strength = std::min(group.front().strength, 1.0f);
+    auto toTexels = [&](const Footprint& f) {
+        polygon_.clear();
+        for (uint32_t i = 0; i < f.count; ++i) polygon_.push_back((hullPoints_[f.first + i] - origin_) / texel_);
+        return std::span<const Vec2>(polygon_);
+    };
+    auto put = [&](int r, int c, float share) {
+        uint8_t& out = texels_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)];
+        out = std::max(out, static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f));
+    };
+    if (group.size() == 1) {
+        scanPolygon(toTexels(group.front()), width_, height_,
+                    [&](int r, int from, int to) {
+                        for (int c = from; c < to; ++c) put(r, c, 1);
+                    },
+                    put);
+        return;
+    }
+    if (shares_.size() != texels_.size()) shares_.assign(texels_.size(), 0.0f);
+    int r0 = height_, r1 = -1, c0 = width_, c1 = -1;
+    auto add = [&](int r, int c, float share) {
+        shares_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)] += share;
+        r0 = std::min(r0, r);
+        r1 = std::max(r1, r);
+        c0 = std::min(c0, c);
+        c1 = std::max(c1, c);
+    };
+    for (const Footprint& f : group)
+        scanPolygon(toTexels(f), width_, height_,
+                    [&](int r, int from, int to) {
+                        for (int c = from; c < to; ++c) add(r, c, 1);
+                    },
+                    add);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            float& share = shares_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)];
+            if (share > 0) put(r, c, share);
+            share = 0;
+        }
+}
+
+float ShadowMask::at(float x, float z) const {
+    if (empty()) return 0;
+    int c = static_cast<int>(std::floor((x - origin_.x) / texel_)), r = static_cast<int>(std::floor((z - origin_.y) / texel_));
+    if (c < 0 || r < 0 || c >= width_ || r >= height_) return 0;
+    return static_cast<float>(texels_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)]) / 255.0f;
+}
+
+}  // namespace render

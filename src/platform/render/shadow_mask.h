@@ -1,0 +1,78 @@
+// Shadows projected onto the ground plane, drawn on the CPU: each caster's stand-in is cast
+// along the light onto the plane and its outline filled, with soft edges, into a coverage
+// mask over the patch of ground the shadows fall on. The ground samples the mask once per
+// pixel; shadow polygons rasterized on the GPU would cost their whole area once per caster,
+// hidden or not, and on a software rasterizer that was a sixth of the frame.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/mesh.h"
+
+namespace render {
+
+class RenderQueue;
+
+struct ShadowMaskSettings {
+    engine::Vec3 lightDirection{0, -1, 0};  // the way the light travels
+    float planeHeight = 0;
+    float texelSize = 0.05f;               // metres; grows when the patch would not fit
+    int maxTexels = 1024;                  // along either side
+    // Shadows fade out with their caster's distance from the camera between these.
+    float fadeStart = 0, fadeEnd = 0;      // fadeEnd 0: no fade
+};
+
+class ShadowMask {
+public:
+    // Casts the queue's shadow batches (their stand-in meshes and instances).
+    void build(const RenderQueue& queue, const engine::Vec3& cameraPosition, const ShadowMaskSettings& settings);
+
+    bool empty() const { return width_ == 0; }
+    int width() const { return width_; }    // texels along +x
+    int height() const { return height_; }  // rows along +z
+    // Shadow per texel, 0 (lit) to 255 (full shadow), row by row from the lowest z.
+    const std::vector<uint8_t>& texels() const { return texels_; }
+    engine::Vec2 origin() const { return origin_; }  // world x, z of the first texel's outer corner
+    float texelSize() const { return texel_; }
+    // The shadow at a point of the plane, 0 to 1, nearest texel (for tests).
+    float at(float x, float z) const;
+
+private:
+    // What a caster's mesh casts from: a convex solid, its corners' hull; anything else
+    // (a fence, a figure), each of its triangles, or the gaps would fill in.
+    struct Caster {
+        std::vector<engine::Vec3> corners;
+        std::vector<uint32_t> triangles;  // into corners, three a triangle; empty when convex
+        bool known = false;
+    };
+    struct Footprint {
+        uint32_t first, count;  // into hullPoints_
+        uint32_t caster;        // footprints of one caster follow each other
+        float strength;
+    };
+    const Caster& casterOf(engine::MeshId mesh);
+    void add(std::span<const engine::Vec2> points, uint32_t caster, float strength, engine::Vec2& lo,
+             engine::Vec2& hi);
+    void fill(std::span<const Footprint> caster);
+
+    std::vector<Caster> casters_;  // by mesh id, worked out on first use
+    uint32_t libraryRevision_ = 0;
+    std::vector<Footprint> footprints_;
+    std::vector<engine::Vec2> points_, hullPoints_, polygon_;
+    std::vector<float> shares_;  // an open caster's coverage before it joins the mask
+    std::vector<uint8_t> texels_;
+    engine::Vec2 origin_{0};
+    float texel_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// The convex hull of points in a plane, counter-clockwise, without repeated or collinear
+// points; fewer than three points in general position give what is left of them.
+void convexHull2D(std::vector<engine::Vec2>& points);
+// Whether every corner of the mesh lies on or behind the plane of every one of its faces.
+bool isConvex(const engine::MeshData& mesh);
+
+}  // namespace render
