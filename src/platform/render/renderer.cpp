@@ -123,14 +123,8 @@ struct Renderer::Gpu {
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
 
-    // The ground's shadow mask, drawn on the CPU; uploads take turns between textures so a
-    // frame still being rasterized never holds up the next one's upload.
-    ShadowMask mask;
-    struct MaskTexture {
-        GLuint id = 0;
-        int width = 0, height = 0;
-    } maskTextures[3];
-    int maskTurn = 0;
+    ShadowMask mask;  // the ground's shadows, drawn on the CPU
+    GLuint maskTexture = 0;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
@@ -288,8 +282,7 @@ void Renderer::shutdown() {
     if (g.frameFbo) glDeleteFramebuffers(1, &g.frameFbo);
     if (g.frameColor) glDeleteRenderbuffers(1, &g.frameColor);
     if (g.frameDepth) glDeleteRenderbuffers(1, &g.frameDepth);
-    for (auto& t : g.maskTextures)
-        if (t.id) glDeleteTextures(1, &t.id);
+    if (g.maskTexture) glDeleteTextures(1, &g.maskTexture);
     for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.mesh[2].id, g.shadow.id, g.particle.id, g.overlay.id})
         glDeleteProgram(p);
     gpu_.reset();
@@ -427,27 +420,20 @@ static void uploadInstances(Renderer::Gpu& g) {
 }
 
 // Uploads the ground's shadow mask into the next texture in turn.
+// Uploads the ground's shadow mask into a texture of its own each frame. Writing into
+// one the rasterizer may still read makes the software driver wait for the frame before;
+// a fresh one costs an allocation, and the old one goes when its last frame is done.
 static void uploadMask(Renderer::Gpu& g) {
-    g.maskTurn = (g.maskTurn + 1) % 3;
-    auto& t = g.maskTextures[g.maskTurn];
-    const int w = g.mask.width(), h = g.mask.height();
-    if (!t.id) {
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (g.maskTexture) glDeleteTextures(1, &g.maskTexture);
+    glGenTextures(1, &g.maskTexture);
+    glBindTexture(GL_TEXTURE_2D, g.maskTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (t.width != w || t.height != h) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, g.mask.texels().data());
-        t.width = w;
-        t.height = h;
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, g.mask.texels().data());
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, g.mask.width(), g.mask.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 g.mask.texels().data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -793,7 +779,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             }
         }
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : maskValid ? g.maskTextures[g.maskTurn].id : 0);
+        glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : maskValid ? g.maskTexture : 0);
         glActiveTexture(GL_TEXTURE0);
 
         const auto& batches = g.queue.batches();

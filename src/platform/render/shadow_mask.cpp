@@ -167,37 +167,42 @@ namespace {
 template <class Full, class Partial>
 void scanPolygon(std::span<const Vec2> polygon, int width, int height, Full full, Partial partial) {
     constexpr int kCuts = 4;
-    struct Edge {
-        float z0, z1, x0, slope;  // from its lower end
-    };
-    thread_local std::vector<Edge> edges;
-    edges.clear();
-    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        lo = glm::min(lo, a);
-        hi = glm::max(hi, a);
-        if (a.y == b.y) continue;  // no cut crosses a level edge
-        if (a.y > b.y) std::swap(a, b);
-        edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+    const size_t n = polygon.size();
+    if (n < 3) return;
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (polygon[i].y < polygon[bottom].y) bottom = i;
+        if (polygon[i].y > polygon[top].y) top = i;
     }
+    // Two chains of edges from the lowest corner to the highest, one each way round; the
+    // cuts rise, so each chain only ever steps forward.
+    struct Chain {
+        size_t from, to;
+        int step;
+    } chains[2] = {{bottom, (bottom + 1) % n, 1}, {bottom, (bottom + n - 1) % n, -1}};
+    auto xAt = [&](Chain& c, float z) {
+        while (polygon[c.to].y < z && c.to != top) {
+            c.from = c.to;
+            c.to = (c.to + n + static_cast<size_t>(c.step)) % n;
+        }
+        const Vec2 a = polygon[c.from], b = polygon[c.to];
+        return b.y > a.y ? a.x + (z - a.y) * (b.x - a.x) / (b.y - a.y) : std::min(a.x, b.x);
+    };
+    const float minY = polygon[bottom].y, maxY = polygon[top].y;
     const float maxX = static_cast<float>(width);
-    const int r0 = std::max(static_cast<int>(std::floor(lo.y)), 0), r1 = std::min(static_cast<int>(hi.y), height - 1);
+    const int r0 = std::max(static_cast<int>(std::floor(minY)), 0), r1 = std::min(static_cast<int>(maxY), height - 1);
     for (int r = r0; r <= r1; ++r) {
         float xl[kCuts], xr[kCuts];
         float outer = maxX, outerR = 0, innerL = 0, innerR = maxX;
         bool every = true, any = false;
         for (int cut = 0; cut < kCuts; ++cut) {
             const float z = static_cast<float>(r) + (static_cast<float>(cut) + 0.5f) / kCuts;
-            float l = std::numeric_limits<float>::max(), rr = std::numeric_limits<float>::lowest();
-            for (const Edge& e : edges) {
-                if (z < e.z0 || z >= e.z1) continue;
-                float x = e.x0 + (z - e.z0) * e.slope;
-                l = std::min(l, x);
-                rr = std::max(rr, x);
+            float l = 0, rr = 0;
+            if (z >= minY && z < maxY) {
+                const float a = xAt(chains[0], z), b = xAt(chains[1], z);
+                l = std::max(std::min(a, b), 0.0f);
+                rr = std::min(std::max(a, b), maxX);
             }
-            l = std::max(l, 0.0f);
-            rr = std::min(rr, maxX);
             if (l >= rr) {
                 xl[cut] = xr[cut] = 0;
                 every = false;
@@ -246,9 +251,11 @@ void ShadowMask::fill(std::span<const Footprint> group) {
         out = std::max(out, static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f));
     };
     if (group.size() == 1) {
+        const uint8_t full = static_cast<uint8_t>(strength * 255.0f + 0.5f);
         scanPolygon(toTexels(group.front()), width_, height_,
                     [&](int r, int from, int to) {
-                        for (int c = from; c < to; ++c) put(r, c, 1);
+                        uint8_t* row = &texels_[static_cast<size_t>(r) * static_cast<size_t>(width_)];
+                        for (int c = from; c < to; ++c) row[c] = std::max(row[c], full);
                     },
                     put);
         return;

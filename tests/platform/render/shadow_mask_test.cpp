@@ -26,8 +26,9 @@ protected:
         MeshData cube = box({1, 1, 1}, Color{1, 1, 1});
         transformMesh(cube, glm::translate(Mat4(1), Vec3(0, 0.5f, 0)));
         cube_ = lib.add("sm_cube", cube);
-        // Two posts 2 m apart and nothing between them.
-        MeshData post = box({0.2f, 1, 0.2f}, Color{1, 1, 1});
+        // Two posts 2 m apart and nothing between them, four texels across.
+        const float side = 4 * ShadowMaskSettings{}.texelSize;
+        MeshData post = box({side, 1, side}, Color{1, 1, 1});
         posts_ = lib.add("sm_posts", merge({{post, glm::translate(Mat4(1), Vec3(-1, 0.5f, 0))},
                                             {post, glm::translate(Mat4(1), Vec3(1, 0.5f, 0))}}));
         viewProjection_ = glm::perspective(glm::radians(60.0f), 1.0f, 0.5f, 200.0f) *
@@ -62,18 +63,19 @@ protected:
 
 TEST_F(ShadowMaskTest, CastsAConvexCasterAlongTheLightWithSoftEdges) {
     // Edges a quarter of a texel off the grid, so the texels across them are part covered.
-    const float x0 = 0.0125f;
+    const float t = ShadowMaskSettings{}.texelSize;
+    ASSERT_NEAR(std::remainder(0.5f, t), 0, 1e-6f) << "the cube's sides should fall on texel edges";
+    const float x0 = t / 4;
     add(cube_, {x0, 0, 5});
     const ShadowMask& m = cast({0, -1, 0});
     ASSERT_FALSE(m.empty());
-    const float t = m.texelSize();
-    EXPECT_FLOAT_EQ(t, 0.05f);
+    EXPECT_FLOAT_EQ(m.texelSize(), t);
     EXPECT_NEAR(std::remainder(m.origin().x, t), 0, 1e-4f);  // on the world grid: no crawling edges
     EXPECT_FLOAT_EQ(m.at(x0, 5), 1);
     EXPECT_FLOAT_EQ(m.at(x0 + 0.7f, 5), 0);
     EXPECT_FLOAT_EQ(m.at(x0, 5.7f), 0);
     // The right edge crosses its texel a quarter of the way along.
-    EXPECT_NEAR(m.at(x0 + 0.5f - 0.01f, 5), 0.25f, 0.01f);
+    EXPECT_NEAR(m.at(x0 + 0.5f - t / 8, 5), 0.25f, 0.01f);
     // Every texel round the patch is empty, so sampling past it finds no shadow.
     for (int c = 0; c < m.width(); ++c) {
         EXPECT_EQ(m.texels()[static_cast<size_t>(c)], 0);
@@ -93,8 +95,9 @@ TEST_F(ShadowMaskTest, OpenShapesKeepTheirGaps) {
     const ShadowMask& m = cast({0, -1, 0});
     // Each post's top is two triangles: their shares add up along the diagonal they share,
     // with no light seam.
-    for (float x = -1.07f; x <= -0.93f; x += 0.01f)
-        for (float z = 4.93f; z <= 5.07f; z += 0.01f) ASSERT_FLOAT_EQ(m.at(x, z), 1) << x << "," << z;
+    const float inside = 2 * ShadowMaskSettings{}.texelSize - 0.005f;
+    for (float x = -inside; x <= inside; x += 0.01f)
+        for (float z = -inside; z <= inside; z += 0.01f) ASSERT_FLOAT_EQ(m.at(x - 1, z + 5), 1) << x << "," << z;
     EXPECT_FLOAT_EQ(m.at(1, 5), 1);
     EXPECT_FLOAT_EQ(m.at(0, 5), 0);  // a hull round both posts would shade this
 }
