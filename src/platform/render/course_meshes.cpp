@@ -169,9 +169,9 @@ MeshData lump(float radius, Color c, int segments = 7, int rings = 4) {
     return lathe(p, segments, c);
 }
 
-MeshData canopyBlob(float radius, Vec3 stretch, Color leaf, uint32_t seed, float snowUp = 0.3f,
-                    Detail detail = Detail::Near) {
-    MeshData m = detail == Detail::Near ? lump(radius, leaf, 6) : lump(radius, leaf, 5);
+// Five sides, near and far: each more was more edges for the rasterizer than it showed.
+MeshData canopyBlob(float radius, Vec3 stretch, Color leaf, uint32_t seed, float snowUp = 0.3f) {
+    MeshData m = lump(radius, leaf, 5);
     vary(m, 0.12f, seed);
     // Snow on the round shape's upper part, decided before stretching flattens the normals.
     snowOnTop(m, snowUp);
@@ -195,7 +195,7 @@ MeshData roundTree(float trunkHeight, std::initializer_list<Blob> blobs, Color l
         ++k;
         // From afar the small blobs vanish into the big ones.
         if (detail == Detail::Far && blob.radius < 0.69f) continue;
-        b.append(canopyBlob(blob.radius, blob.stretch, leaf, seed + k, 0.3f, detail), trs(blob.at));
+        b.append(canopyBlob(blob.radius, blob.stretch, leaf, seed + k, 0.3f), trs(blob.at));
     }
     return b.take();
 }
@@ -211,11 +211,11 @@ MeshData rockShape(float radius, Vec3 stretch, uint32_t seed, Color colour = kRo
     return m;
 }
 
-MeshData bush(std::initializer_list<Blob> blobs, uint32_t seed, Detail detail = Detail::Near) {
+MeshData bush(std::initializer_list<Blob> blobs, uint32_t seed) {
     MeshBuilder b;
     uint32_t k = 0;
     for (const Blob& blob : blobs)
-        b.append(canopyBlob(blob.radius, blob.stretch, kFir, seed + ++k, 0.55f, detail), trs(blob.at));
+        b.append(canopyBlob(blob.radius, blob.stretch, kFir, seed + ++k, 0.55f), trs(blob.at));
     MeshData m = b.take();
     flattenBelowGround(m);
     return m;
@@ -642,17 +642,12 @@ void registerCourseMeshes() {
     }
     add("tree2_low", merge({{cylinder(0.13f, 1.6f, 5, kBirch)}, {icosphere(0.95f, 0, kLeaf), trs({0, 2.1f, 0})}}));
 
-    auto bushA = [](Detail d) {
-        return bush({{{0, 0.3f, 0}, 0.5f, {1.2f, 0.85f, 1.1f}}, {{0.45f, 0.2f, 0.1f}, 0.35f, {1, 0.9f, 1}}}, 701, d);
-    };
-    auto bushB = [](Detail d) {
-        return bush({{{-0.35f, 0.25f, 0}, 0.42f, {1, 0.9f, 1}},
-                     {{0.3f, 0.3f, -0.1f}, 0.48f, {1, 1, 1}},
-                     {{0.05f, 0.2f, 0.35f}, 0.34f, {1, 0.9f, 1}}},
-                    802, d);
-    };
-    addWithFar("bush_a", bushA(Detail::Near), bushA(Detail::Far));
-    addWithFar("bush_b", bushB(Detail::Near), bushB(Detail::Far));
+    // Bushes are small and low: one mesh serves near and far.
+    add("bush_a", bush({{{0, 0.3f, 0}, 0.5f, {1.2f, 0.85f, 1.1f}}, {{0.45f, 0.2f, 0.1f}, 0.35f, {1, 0.9f, 1}}}, 701));
+    add("bush_b", bush({{{-0.35f, 0.25f, 0}, 0.42f, {1, 0.9f, 1}},
+                        {{0.3f, 0.3f, -0.1f}, 0.48f, {1, 1, 1}},
+                        {{0.05f, 0.2f, 0.35f}, 0.34f, {1, 0.9f, 1}}},
+                       802));
 
     addWithFar("rock1", rockShape(0.62f, {1.15f, 0.9f, 1.0f}, 901),
                rockShape(0.62f, {1.15f, 0.9f, 1.0f}, 901, kRock, 0.62f, 0));

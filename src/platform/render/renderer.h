@@ -52,7 +52,7 @@ struct RenderSettings {
 
     // Beyond this distance from the camera, meshes with a far stand-in (lod.h) draw that.
     // 0 draws full detail everywhere.
-    float detailDistance = 36.0f;
+    float detailDistance = 30.0f;
 
     // One instanced draw per batch; off draws every object on its own (for comparison).
     bool instancing = true;
