@@ -113,6 +113,7 @@ void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const Shado
                 plo = glm::min(plo, points_.back());
                 phi = glm::max(phi, points_.back());
             }
+            if (!std::isfinite(plo.x + plo.y + phi.x + phi.y)) continue;  // a broken transform casts nothing
             float strength = 1;
             if (s.fadeEnd > 0) {
                 Vec2 c = (plo + phi) * 0.5f;
