@@ -261,7 +261,8 @@ void ShadowMask::fill(std::span<const Footprint> group) {
                     put);
         return;
     }
-    if (shares_.size() != texels_.size()) shares_.assign(texels_.size(), 0.0f);
+    // Every share is back to zero after each caster, so the buffer only ever needs to grow.
+    if (shares_.size() < texels_.size()) shares_.resize(texels_.size(), 0.0f);
     int r0 = height_, r1 = -1, c0 = width_, c1 = -1;
     auto add = [&](int r, int c, float share) {
         shares_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)] += share;
