@@ -419,7 +419,6 @@ static void uploadInstances(Renderer::Gpu& g) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
 }
 
-// Uploads the ground's shadow mask into the next texture in turn.
 // Uploads the ground's shadow mask into a texture of its own each frame. Writing into
 // one the rasterizer may still read makes the software driver wait for the frame before;
 // a fresh one costs an allocation, and the old one goes when its last frame is done.
