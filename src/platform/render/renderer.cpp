@@ -676,6 +676,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         const Vec3 eye = cam->transform().position();
         Vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
         const bool shadows = s.shadows && s.shadowDistance > 0;
+        const float shadowFadeStart = s.shadowDistance * 0.85f;  // shadows fade out over the last 15%
         const bool useMap = shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map;
         // A light skimming the ground would throw shadows to the horizon; the sun stays high.
         const bool useProjected = shadows && !useMap && dir.y < -0.05f;
@@ -732,7 +733,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             ShadowMaskSettings ms;
             ms.lightDirection = dir;
             ms.planeHeight = s.shadowPlaneHeight;
-            ms.fadeStart = s.shadowDistance * 0.85f;
+            ms.fadeStart = shadowFadeStart;
             ms.fadeEnd = s.shadowDistance;
             g.mask.build(g.queue, eye, ms);
             maskValid = !g.mask.empty();
@@ -758,7 +759,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
                 glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
                 glUniform1f(p.normalOffset, light.texelWorld * 1.5f);
                 glUniform1f(p.shadowStrength, std::clamp(s.shadowStrength, 0.0f, 1.0f));
-                glUniform2f(p.shadowFade, s.shadowDistance * 0.85f, s.shadowDistance);
+                glUniform2f(p.shadowFade, shadowFadeStart, s.shadowDistance);
                 glUniform1i(p.shadowMap, 1);
             }
             if (variant == 2 && maskValid) {

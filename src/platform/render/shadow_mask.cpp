@@ -248,14 +248,14 @@ void ShadowMask::fill(std::span<const Footprint> group) {
         return std::span<const Vec2>(polygon_);
     };
     auto put = [&](int r, int c, float share) {
-        uint8_t& out = texels_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)];
+        uint8_t& out = texels_[index(r, c)];
         out = std::max(out, static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f));
     };
     if (group.size() == 1) {
         const uint8_t full = static_cast<uint8_t>(strength * 255.0f + 0.5f);
         scanPolygon(toTexels(group.front()), width_, height_,
                     [&](int r, int from, int to) {
-                        uint8_t* row = &texels_[static_cast<size_t>(r) * static_cast<size_t>(width_)];
+                        uint8_t* row = &texels_[index(r, 0)];
                         for (int c = from; c < to; ++c) row[c] = std::max(row[c], full);
                     },
                     put);
@@ -265,7 +265,7 @@ void ShadowMask::fill(std::span<const Footprint> group) {
     if (shares_.size() < texels_.size()) shares_.resize(texels_.size(), 0.0f);
     int r0 = height_, r1 = -1, c0 = width_, c1 = -1;
     auto add = [&](int r, int c, float share) {
-        shares_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)] += share;
+        shares_[index(r, c)] += share;
         r0 = std::min(r0, r);
         r1 = std::max(r1, r);
         c0 = std::min(c0, c);
@@ -279,7 +279,7 @@ void ShadowMask::fill(std::span<const Footprint> group) {
                     add);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
-            float& share = shares_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)];
+            float& share = shares_[index(r, c)];
             if (share > 0) put(r, c, share);
             share = 0;
         }
@@ -289,7 +289,7 @@ float ShadowMask::at(float x, float z) const {
     if (empty()) return 0;
     int c = static_cast<int>(std::floor((x - origin_.x) / texel_)), r = static_cast<int>(std::floor((z - origin_.y) / texel_));
     if (c < 0 || r < 0 || c >= width_ || r >= height_) return 0;
-    return static_cast<float>(texels_[static_cast<size_t>(r) * static_cast<size_t>(width_) + static_cast<size_t>(c)]) / 255.0f;
+    return static_cast<float>(texels_[index(r, c)]) / 255.0f;
 }
 
 }  // namespace render

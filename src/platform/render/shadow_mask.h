@@ -57,6 +57,9 @@ private:
     void add(std::span<const engine::Vec2> points, uint32_t caster, float strength, engine::Vec2& lo,
              engine::Vec2& hi);
     void fill(std::span<const Footprint> caster);
+    size_t index(int row, int column) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column);
+    }
 
     std::vector<Caster> casters_;  // by mesh id, worked out on first use
     uint32_t libraryRevision_ = 0;
