@@ -2,6 +2,7 @@
 
 #include "course/course_templates.h"
 #include "flow/startup.h"
+#include "hazards/install_hazards.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
@@ -24,10 +25,14 @@ void bootGame(engine::World& world) {
         &saveToken, [](std::string_view key) { engine::trace::event("save", {{"key", key}}); });
     // Meshes first: the course templates look their meshes up by name.
     render::registerCourseMeshes();
+    // The moving obstacles' templates go first: the course registers plain ones only
+    // where nobody did.
+    slopes::registerHazards(world);
     slopes::registerCourseTemplates(world);
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
+    slopes::installHazards();
     slopes::RunReport::install();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });

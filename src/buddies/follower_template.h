@@ -9,8 +9,11 @@
 //   Abilities an AbilityPiece ("Abilities/<Name>_abilities", else the Default holder)
 #pragma once
 
+#include <functional>
+
 namespace engine {
 class World;
+class GameObject;
 }
 
 namespace slopes {
@@ -18,6 +21,7 @@ namespace slopes {
 constexpr float SKIER_COLLIDER_RADIUS = 0.3f;
 constexpr float SKIER_COLLIDER_HEIGHT = 1.4f;
 
-void registerFollowerTemplate(engine::World& world);
+// `decorate` (the skier's body animation) runs on every model made, before it wakes.
+void registerFollowerTemplate(engine::World& world, std::function<void(engine::World&, engine::GameObject&)> decorate = {});
 
 }  // namespace slopes

@@ -6,6 +6,8 @@
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "course/level.h"
+#include "course/level_data.h"
+#include "course/special_piece_hooks.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
 #include "platform/engine/mesh.h"
@@ -13,6 +15,7 @@
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
+#include "skier/skier_body.h"
 
 namespace slopes {
 
@@ -35,13 +38,23 @@ void installSkierHooks() {
         InputPositionTracker::setInputIntroduced(true);
     };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
+    LevelHooks::chainTailDistance = [] {
+        const engine::Transform* tail = Controller::YetiFollowTarget;
+        return tail ? tail->position().z - Controller::characterPosition.z : 0.0f;
+    };
+    LevelData::headstarting = [] { return Controller::headstarting; };
+    SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
+    static const char headStartToken = 0;
+    Controller::headStartEnd.removeOwner(&headStartToken);
+    Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
 
 void installSkier() {
     engine::World& w = engine::world();
     registerCharacterLooks(w);
-    registerFollowerTemplate(w);
+    registerFollowerTemplate(w, addBodyAnimation);
     installSkierHooks();
     flow::addSceneContents(InitSceneLoader::SCENE_GAME, buildSkierScene);
 }
@@ -54,6 +67,7 @@ GameObject* buildSkier(engine::World& w) {
     auto* chain = skier->addComponent<TargetToFollow>();
     chain->magnitude = 1.5f;
     skier->addComponent<Controller>();
+    addSkiAudio(w, *skier);
     skier->setActive(true);
     return skier;
 }
