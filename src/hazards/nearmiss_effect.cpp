@@ -43,8 +43,8 @@ void registerNearmissEffect(engine::World& world) {
         p->looping = false;
         // White and gold sparks bursting outwards, falling back to the snow.
         p->startLifetime = {0.35f, 0.6f};
-        p->startSpeed = {3.0f, 6.0f};
-        p->startSize = {0.12f, 0.26f};
+        p->startSpeed = {4.0f, 8.0f};
+        p->startSize = {0.25f, 0.5f};
         p->startColor = engine::Color(1.0f, 0.92f, 0.45f, 1.0f);
         p->useColorOverLifetime = true;
         p->colorOverLifetime = engine::Gradient::twoColor(engine::Color(1, 1, 1, 1), engine::Color(1, 0.7f, 0.2f, 0));
