@@ -20,7 +20,8 @@ public:
     static inline float coolDown = 6;
 
     engine::LayerMask movingObjects = engine::layerBit(engine::kLayerMovingObstacles);
-    double lastHitTime = 0;
+    // Long ago: a fresh freezer is ready at once, also in the first seconds after launch.
+    double lastHitTime = -1e9;
     static constexpr float interval = 0.2f;
     static constexpr float FIRST_TRY = 0.1f;
     float castRadius = 10;
