@@ -85,7 +85,9 @@ void FreezeAbilityReadyEffect::awake() {
     FreezeObjects::readyStateChangedEvent.add(this, &FreezeAbilityReadyEffect::onReadyChanged);
 }
 
-void FreezeAbilityReadyEffect::onDestroy() {
+void FreezeAbilityReadyEffect::onDestroy() { unsubscribe(); }
+
+void FreezeAbilityReadyEffect::unsubscribe() {
     FreezeObjects::readyStateChangedEvent.remove(this, &FreezeAbilityReadyEffect::onReadyChanged);
 }
 

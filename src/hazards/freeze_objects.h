@@ -51,10 +51,15 @@ private:
 // Shows its particles while the freezer is ready.
 class FreezeAbilityReadyEffect : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~FreezeAbilityReadyEffect() override { unsubscribe(); }
     engine::ParticleEmitter* particles = nullptr;
     void awake() override;
     void onDestroy() override;
     void onReadyChanged(bool ready);
+
+private:
+    void unsubscribe();
 };
 
 // The caster with its ready sparkle and bolt, a child of `parent` (the freeze ability's object).

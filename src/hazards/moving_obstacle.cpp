@@ -17,7 +17,9 @@ void MovingObstacleDisposer::onEnable() {
     Level::levelStart.add(this, &MovingObstacleDisposer::onLevelStart);
 }
 
-void MovingObstacleDisposer::onDisable() { Level::levelStart.remove(this, &MovingObstacleDisposer::onLevelStart); }
+void MovingObstacleDisposer::onDisable() { unsubscribe(); }
+
+void MovingObstacleDisposer::unsubscribe() { Level::levelStart.remove(this, &MovingObstacleDisposer::onLevelStart); }
 
 void MovingObstacleDisposer::onLevelStart() {
     if (!target || !target->isActive) return;

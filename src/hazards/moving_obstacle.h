@@ -32,6 +32,8 @@ public:
 // screen goes back to its pool.
 class MovingObstacleDisposer : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~MovingObstacleDisposer() override { unsubscribe(); }
     PooledItem* target = nullptr;
     engine::MeshRenderer* m_renderer = nullptr;
 
@@ -39,6 +41,9 @@ public:
     void onDisable() override;
     void onDestroy() override { onDisable(); }
     void onLevelStart();
+
+private:
+    void unsubscribe();
 };
 
 // Turns `t` to face along `direction`; a zero direction keeps the rotation it has.

@@ -18,7 +18,9 @@ void NearMissDetector::awake() {
     Controller::playerDead.add(this, &NearMissDetector::onPlayerDead);
 }
 
-void NearMissDetector::onDestroy() {
+void NearMissDetector::onDestroy() { unsubscribe(); }
+
+void NearMissDetector::unsubscribe() {
     Level::levelStart.remove(this, &NearMissDetector::onLevelStart);
     Controller::playerDead.remove(this, &NearMissDetector::onPlayerDead);
 }

@@ -13,6 +13,8 @@ namespace slopes {
 
 class NearMissDetector : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~NearMissDetector() override { unsubscribe(); }
     // A confirmed near miss and the obstacle's kind.
     static inline engine::Event<ObjectId> nearMissObstacleEvent;
     static constexpr float nearMissDuration = 0.5f;
@@ -34,6 +36,7 @@ public:
 private:
     engine::Routine confirm();
     engine::RoutineId confirm_ = 0;
+    void unsubscribe();
 };
 
 }  // namespace slopes

@@ -113,8 +113,10 @@ void YetiFollow::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().getComponent<Follower>()) RunReport::noteHitCause("yeti");
 }
 
+void YetiFollow::unsubscribe() { GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded); }
+
 void YetiFollow::onDestroy() {
-    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
+    unsubscribe();
     if (isDestroyed) return;
     isDestroyed = true;
     engine::trace::event("yetiCompleted", {{"attacks", attacks}});

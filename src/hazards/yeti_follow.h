@@ -18,6 +18,8 @@ namespace slopes {
 
 class YetiFollow : public MovingObstacle {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~YetiFollow() override { unsubscribe(); }
     // The yeti is gone (raised once, when its object is destroyed).
     static inline engine::Event<> yetiCompleted;
     // The yeti's strike found a skier.
@@ -63,6 +65,7 @@ private:
     bool updating_ = true;
     const PooledItem* item_ = nullptr;
     std::vector<engine::Collider*> found_;
+    void unsubscribe();
 };
 
 }  // namespace slopes

@@ -25,7 +25,9 @@ void SkiAudio::awake() {
     GameController::gameEndedEvent.add(this, &SkiAudio::stopPlaying);
 }
 
-void SkiAudio::onDestroy() {
+void SkiAudio::onDestroy() { unsubscribe(); }
+
+void SkiAudio::unsubscribe() {
     Level::levelStart.remove(this, &SkiAudio::startPlaying);
     GameController::gameResumedEvent.remove(this, &SkiAudio::startPlaying);
     Controller::playerDead.remove(this, &SkiAudio::stopPlaying);

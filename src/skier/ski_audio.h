@@ -9,6 +9,8 @@ namespace slopes {
 
 class SkiAudio : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~SkiAudio() override { unsubscribe(); }
     engine::Transform* target = nullptr;
     AudioSource* source = nullptr;
     static constexpr float minVolume = 0.05f;
@@ -27,6 +29,7 @@ public:
 
 private:
     bool playing_ = false;
+    void unsubscribe();
 };
 
 }  // namespace slopes

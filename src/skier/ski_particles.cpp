@@ -25,7 +25,9 @@ void SkiParticles::awake() {
     TargetToFollow::softResetEvent.add(this, &SkiParticles::switchOn);
 }
 
-void SkiParticles::onDestroy() {
+void SkiParticles::onDestroy() { unsubscribe(); }
+
+void SkiParticles::unsubscribe() {
     Controller::playerDead.remove(this, &SkiParticles::onPlayerDead);
     Level::levelReset.remove(this, &SkiParticles::switchOff);
     Level::levelContinue.remove(this, &SkiParticles::switchOff);

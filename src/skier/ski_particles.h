@@ -9,6 +9,8 @@ namespace slopes {
 
 class SkiParticles : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~SkiParticles() override { unsubscribe(); }
     engine::Transform* target = nullptr;
     bool left = false;
     float emissionRate = 0;
@@ -30,6 +32,7 @@ public:
 private:
     void setRate(float rate);
     bool running_ = false;
+    void unsubscribe();
 };
 
 }  // namespace slopes
