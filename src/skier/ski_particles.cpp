@@ -77,7 +77,8 @@ void SkiParticles::update() {
         return;
     }
     const float a = engine::deltaAngle(180.0f, target ? target->eulerAngles().y : 180.0f);
-    const bool outer = left ? a < 0 : a > 0;
+    // Straight ahead within rounding is straight: both skis throw the same.
+    const bool outer = std::abs(a) > STRAIGHT_TOLERANCE && (left ? a < 0 : a > 0);
     if (outer) {
         setRate(std::abs(a) * 0.2f);
         if (emitter) emitter->startSpeed = std::abs(a) * 0.12f;

@@ -16,6 +16,7 @@ public:
     float emissionRate = 0;
     static constexpr float defaultStartSpeed = 1;
     static constexpr float STRAIGHT_RATE = 2;
+    static constexpr float STRAIGHT_TOLERANCE = 0.01f;  // degrees
     engine::ParticleEmitter* emitter = nullptr;
 
     void awake() override;
