@@ -39,7 +39,7 @@ public:
     };
     static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 1}, {"ScoreMultiplier", 1}, {"CoinMagnet", 1},
                                                     {"CoinConverter", 1},  {"Freeze", 1},          {"CollectableCharacterSpawner", 2},
-                                                    {"LetterObject", 1}};
+                                                    {"LetterObject", 1},   {"Yeti", 1}};
 
     ObjectPool();
     ~ObjectPool() override;

@@ -105,7 +105,9 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             const engine::Bounds b = c->worldBounds();
             const float dz = skier.z - b.center.z;
             if (dz < -0.5f || dz > SIGHT) continue;
-            Seen s{b.center.x, dz, b.extents.x};
+            // What moves by itself gets a wider berth: a person cannot tell where it will be.
+            const bool moves = c->layer() == engine::kLayerMovingObstacles;
+            Seen s{b.center.x, dz, b.extents.x + (moves ? 0.8f : 0.0f)};
             std::vector<Seen>& into = (engine::layerBit(c->layer()) & coinMask) ? coins : obstacles;
             bool dup = false;
             for (const Seen& o : into)
