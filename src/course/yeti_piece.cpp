@@ -6,12 +6,16 @@
 #include "course/object_pool.h"
 #include "course/special_piece_hooks.h"
 #include "platform/engine/trace.h"
+#include "platform/engine/world.h"
 
 namespace slopes {
 
 using engine::Vec3;
 
 void YetiPiece::awake() {
+    // Raised only when a yeti piece is laid, well into a run.
+    yetiSpawnedEvent.reserveDispatch(16);
+    SpecialPieceHooks::yetiGone.reserveDispatch(16);
     SpecialPieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone);
     SpecialPieceHooks::yetiGone.add(this, &YetiPiece::onYetiGone);
     setEnabled(false);
@@ -38,7 +42,7 @@ void YetiPiece::update() {
     setEnabled(false);
     // The kept yeti if there is one (no allocation in play), else a one-off.
     PooledItem* yeti = ObjectPool::getDynamic("Yeti", spawnPoint, engine::kQuatIdentity);
-    if (!yeti) yeti = ObjectPool::instantiateCached("Yeti", spawnPoint, engine::kQuatIdentity);
+    if (!yeti && engine::world().hasTemplate("Yeti")) yeti = ObjectPool::instantiateCached("Yeti", spawnPoint, engine::kQuatIdentity);
     if (!yeti) {
         // Without a yeti nothing would ever release the course.
         waitForLength = false;

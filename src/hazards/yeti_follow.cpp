@@ -18,6 +18,11 @@ using engine::Vec3;
 
 void YetiFollow::awake() {
     found_.reserve(16);
+    yetiCompleted.reserveDispatch(16);
+    characterHitEvent.reserveDispatch(16);
+    // Subscribed for the object's life, not per chase: letting the yeti out adds nothing.
+    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
+    GameController::gameEndedEvent.add(this, &YetiFollow::onGameEnded);
     item_ = gameObject().getComponent<PooledItem>();
     if (!animator) animator = gameObject().getComponent<engine::Animator>();
 }
@@ -35,8 +40,6 @@ void YetiFollow::beginChase() {
     isDestroyed = false;
     chasing_ = true;
     if (animator) animator->rebind();
-    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
-    GameController::gameEndedEvent.add(this, &YetiFollow::onGameEnded);
     engine::trace::event("yetiChase", {{"z", transform().position().z}, {"attackCount", attackCount}});
 }
 
@@ -124,6 +127,7 @@ void YetiFollow::onHidden() {
 }
 
 void YetiFollow::onGameEnded() {
+    if (!chasing_) return;
     stopUpdating();
     deactivated = true;
 }
@@ -147,7 +151,6 @@ void YetiFollow::gone() {
     if (!chasing_ || isDestroyed) return;
     chasing_ = false;
     isDestroyed = true;
-    unsubscribe();
     engine::trace::event("yetiCompleted", {{"attacks", attacks}});
     yetiCompleted.invoke();
     SpecialPieceHooks::yetiGone.invoke(item_);
