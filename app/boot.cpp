@@ -6,7 +6,7 @@
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/ui/ui_root.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
@@ -23,7 +23,7 @@ void bootGame(engine::World& world) {
     slopes::DataSerializer::recordSavedEvent().add(
         &saveToken, [](std::string_view key) { engine::trace::event("save", {{"key", key}}); });
     // Meshes first: the course templates look their meshes up by name.
-    render::registerCourseMeshes();
+    slopes::registerCourseMeshes();
     slopes::registerCourseTemplates(world);
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
