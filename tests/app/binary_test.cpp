@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -268,6 +269,36 @@ TEST(SlopesBinary, APausedRunEndsAtTheUnscaledLimit) {
     EXPECT_LT(events.back()["t"].get<double>(), 11.0);
     // The asked end was not reached, and the run says so.
     EXPECT_NE(r.err.find("--max-seconds"), std::string::npos) << r.err;
+}
+
+TEST(SlopesBinary, DamagedOrBlockedRecordsAreKeptAsideAndSavedAgain) {
+    TempDir dir;
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves + "/.selectedCharacter.tmp/inside");
+    const std::string damaged("junk\x1b[2J\0\r", 11);
+    std::ofstream(saves + "/StartCount", std::ios::binary) << damaged;
+    const std::string trace = dir.file("t.jsonl");
+    apptest::RunResult r = runSlopes({"--headless", "--frames", "30", "--save-dir", saves, "--trace", trace}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The damaged bytes outlive the launch that found them, and the warning shows none of them.
+    EXPECT_EQ(readFile(saves + "/StartCount.bad"), damaged);
+    EXPECT_NE(r.err.find("StartCount.bad"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
+    int saved = 0;
+    for (const nlohmann::json& e : parseJsonLines(readFile(trace)))
+        if (e["event"] == "save" && (e["key"] == "StartCount" || e["key"] == "selectedCharacter")) ++saved;
+    EXPECT_EQ(saved, 2) << "both records were written again";
+    EXPECT_FALSE(std::filesystem::exists(saves + "/.selectedCharacter.tmp"));
+
+    // A folder that can never be made: one warning at start, and the run goes on.
+    const std::string plain = dir.write("plain", "x");
+    apptest::RunResult ro = runSlopes({"--headless", "--frames", "30", "--save-dir", plain + "/saves"}, dir);
+    EXPECT_EQ(ro.exitCode, 0) << ro.err;
+    size_t warnings = 0;
+    for (size_t at = ro.err.find("cannot be written"); at != std::string::npos; at = ro.err.find("cannot be written", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << ro.err;
 }
 
 TEST(SlopesBinary, SummaryPrintsOneJsonObject) {
