@@ -24,6 +24,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/ui/kit.h"
 
 namespace app {
 
@@ -276,6 +277,13 @@ int runApp(const Options& options) {
     AudioOutput audioOutput;
     if (std::string why = audioOutput.open(!headless); !why.empty()) say(why);
 
+    // Every screen needs text: without a usable font there is no game to show.
+    if (!ui::Kit::get().init()) {
+        say("no usable font: " + ui::Kit::get().fontProblem());
+        audioOutput.close();
+        engine::trace::close();
+        return 1;
+    }
     if (options.demo)
         bootDemo(world);
     else
