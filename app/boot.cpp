@@ -31,6 +31,9 @@ void bootGame(engine::World& world) {
     slopes::RunReport::install();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
+    // Once, before anything saves: a folder that cannot be written is said now, not at
+    // every save.
+    slopes::DataSerializer::checkFolderWritable();
     slopes::flow::bootGame(world);
 }
 
