@@ -12,9 +12,25 @@
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
 #include "app/bot.h"
+#include "app/display.h"
+#include "quality/game_quality.h"
 #include "platform/engine/automation.h"
 
 namespace app {
+
+namespace {
+// The quality switches and the start-up's ambient light reach the window's renderer.
+void installRendererHooks() {
+    slopes::GameQuality::applyShadows = [](bool on) { setWindowShadows(on); };
+    slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
+        setWindowQuality(level, targetFrameRate);
+    };
+    slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
+                                                          float gr, float gg, float gb) {
+        setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
+    };
+}
+}  // namespace
 
 void bootGame(engine::World& world) {
     // Every record written goes into the trace.
@@ -31,6 +47,7 @@ void bootGame(engine::World& world) {
     slopes::RunReport::install();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
+    installRendererHooks();
     slopes::flow::bootGame(world);
 }
 

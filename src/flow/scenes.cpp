@@ -102,6 +102,9 @@ void bootGame(engine::World& world) {
     pressHandler = engine::automation::addPressHandler([](std::string_view name) { return ::ui::press(name); });
     EventManager::StopListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
+    // The first main menu is entered during start-up with no state change announced; the
+    // music starts with it all the same.
+    GameInitialization::initializeWhenDone(&onStateChangeComplete);
 }
 
 }  // namespace slopes::flow
