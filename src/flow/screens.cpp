@@ -306,7 +306,8 @@ void buildGameScreens(ScreenSet& s) {
 void buildToast(::ui::UIRoot& root) {
     ::ui::Sprite* panel = ::ui::makePanel(root.gameObject(), "Toast", {0, 0}, {1000, 180}, Color(1, 1, 1, 0.95f));
     panel->setAnchor({0.5f, 1});
-    panel->setPosition({0, -ToastUI::marginToScreenEdgeDouble - 90});
+    // Anchored by its top edge, 24 below the screen's.
+    panel->setPosition({0, -ToastUI::marginToScreenEdgeDouble});
     panel->depth = 50;
     engine::GameObject& t = panel->gameObject();
     engine::GameObject& basic = ::ui::makeWidget(t, "BasicToast", {0, 0}, {1000, 180})->gameObject();
