@@ -21,8 +21,12 @@ namespace app {
 namespace {
 // The quality switches and the start-up's ambient light reach the window's renderer.
 void installRendererHooks() {
-    slopes::GameQuality::applyShadows = [](bool on) { setWindowShadows(on); };
+    slopes::GameQuality::applyShadows = [](bool on) {
+        engine::trace::event("shadows", {{"on", on}});
+        setWindowShadows(on);
+    };
     slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
+        engine::trace::event("engineQuality", {{"level", level}, {"targetFrameRate", targetFrameRate}});
         setWindowQuality(level, targetFrameRate);
     };
     slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
