@@ -12,9 +12,29 @@
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
 #include "app/bot.h"
+#include "app/display.h"
+#include "quality/game_quality.h"
 #include "platform/engine/automation.h"
 
 namespace app {
+
+namespace {
+// The quality switches and the start-up's ambient light reach the window's renderer.
+void installRendererHooks() {
+    slopes::GameQuality::applyShadows = [](bool on) {
+        engine::trace::event("shadows", {{"on", on}});
+        setWindowShadows(on);
+    };
+    slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
+        engine::trace::event("engineQuality", {{"level", level}, {"targetFrameRate", targetFrameRate}});
+        setWindowQuality(level, targetFrameRate);
+    };
+    slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
+                                                          float gr, float gg, float gb) {
+        setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
+    };
+}
+}  // namespace
 
 void bootGame(engine::World& world) {
     // Every record written goes into the trace.
@@ -34,6 +54,7 @@ void bootGame(engine::World& world) {
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.
     slopes::DataSerializer::checkFolderWritable();
+    installRendererHooks();
     slopes::flow::bootGame(world);
 }
 

@@ -13,6 +13,8 @@
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
+#include "skier/input_select_view.h"
+#include "skier/slider_visuals.h"
 
 namespace slopes {
 
@@ -34,6 +36,10 @@ void installSkierHooks() {
         InputPositionTracker::setUseSlider(useSlider);
         InputPositionTracker::setInputIntroduced(true);
     };
+    FlowHooks::buildInputSelectionToggle = [](GameObject& parent, engine::Vec2 position) {
+        return buildInputSelectionToggle(parent, position);
+    };
+    FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
