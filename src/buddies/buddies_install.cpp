@@ -6,6 +6,7 @@
 #include "buddies/combined_follow.h"
 #include "buddies/follower.h"
 #include "buddies/target_to_follow.h"
+#include "characters/ability.h"
 #include "characters/head_visuals.h"
 #include "course/object_pool.h"
 #include "pickups/pickup_hooks.h"
@@ -34,6 +35,15 @@ void installBuddies(engine::World& world) {
     PickupHooks::powerupsAvailable = [] { return CollectableCharacters::powerupsAvailable(); };
     PickupHooks::placeBuddyPickup = [](const engine::Vec3& p) { placeBuddyPickup(p); };
     HeadVisuals::nextBuddyKind = [] { return CollectableCharacters::nextCollectableCharacter; };
+    static const char traceToken = 0;
+    Ability::abilityActivatedEvent.removeOwner(&traceToken);
+    Ability::abilityActivatedEvent.add(&traceToken, [](CharacterAbility k) {
+        engine::trace::event("ability", {{"kind", toString(k)}, {"on", true}});
+    });
+    Ability::abilityDeActivatedEvent.removeOwner(&traceToken);
+    Ability::abilityDeActivatedEvent.add(&traceToken, [](CharacterAbility k) {
+        engine::trace::event("ability", {{"kind", toString(k)}, {"on", false}});
+    });
     TargetToFollow::takeBuddy = [](int index) -> CombinedFollow* {
         Follower* f = CollectableCharacters::getNext(index);
         return f ? f->_follower : nullptr;

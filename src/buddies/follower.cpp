@@ -7,6 +7,7 @@
 #include "pickups/collectable_object.h"
 #include "flow/game_controller.h"
 #include "flow/states.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
@@ -104,6 +105,8 @@ void Follower::handelTrigger(engine::Collider* other) {
     }
     if (!isCharacter) AudioManager::playEffect(AudioID::followerDie);
 
+    if (engine::trace::enabled())
+        engine::trace::event("followerDeath", {{"skier", gameObject().name}, {"player", isCharacter}, {"hit", other ? "obstacle" : "strike"}});
     followerDeathEvent.invoke(this);
 }
 

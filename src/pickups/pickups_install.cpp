@@ -69,6 +69,9 @@ void installPickups(engine::World& world) {
     CollectedCoins::coinCountChanged.add(&traceToken, [](int change) {
         if (change != 0) engine::trace::event("coins", {{"total", CollectedCoins::wholeCoins()}});
     });
+    CollectedCoins::multiplierChangedEvent.removeOwner(&traceToken);
+    CollectedCoins::multiplierChangedEvent.add(
+        &traceToken, [] { engine::trace::event("coinMultiplier", {{"value", CollectedCoins::multiplier()}}); });
 }
 
 }  // namespace slopes
