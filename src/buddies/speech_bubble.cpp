@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "buddies/follower.h"
 #include "characters/ability.h"
@@ -21,6 +22,8 @@ using ui::Vec2;
 namespace {
 
 const Color kInk{0.16f, 0.2f, 0.3f, 1};
+const Color kPaper{1.0f, 0.98f, 0.9f, 1};
+const Color kRim{0.2f, 0.25f, 0.38f, 1};
 const Color kFace{1.0f, 0.83f, 0.25f, 1};
 const Color kFeature{0.3f, 0.18f, 0.08f, 1};
 constexpr Vec2 kBubbleSize{230, 120};
@@ -77,11 +80,15 @@ void formatMultiplier(float value, char* out, size_t size) { std::snprintf(out, 
 
 SpeechBubble* SpeechBubble::create(engine::World& w) {
     ui::UIRoot* root = canvas(w);
-    ui::Sprite* panel = ui::makePanel(root->gameObject(), "SpeechBubble", Vec2(0), kBubbleSize, Color(1, 1, 1, 0.96f));
-    panel->depth = 0;
+    // A cream bubble with a dark rim, so it reads against the snow, and a tail of two
+    // dots down to the skier's head.
+    ui::Sprite* panel = ui::makePanel(root->gameObject(), "SpeechBubble", Vec2(0), kBubbleSize, kPaper);
     engine::GameObject& o = panel->gameObject();
-    ui::makeSprite(o, "Tail", "UI-Circle", Vec2(-30, -66), Vec2(26, 26), Color(1, 1, 1, 0.96f));
-    ui::makeSprite(o, "TailTip", "UI-Circle", Vec2(-44, -88), Vec2(13, 13), Color(1, 1, 1, 0.96f));
+    ui::makePanel(o, "Rim", Vec2(0), kBubbleSize, kRim, "UI-PanelOutline");
+    for (auto [at, size] : {std::pair{Vec2(-40, -70), 30.0f}, std::pair{Vec2(-58, -94), 16.0f}}) {
+        ui::makeSprite(o, "TailRim", "UI-Circle", at, Vec2(size + 8), kRim);
+        ui::makeSprite(o, "Tail", "UI-Circle", at, Vec2(size), kPaper);
+    }
 
     auto* b = o.addComponent<SpeechBubble>();
     b->text = ui::makeLabel(o, "Text", "", Vec2(0), Vec2(200, 90), 58, kInk);
