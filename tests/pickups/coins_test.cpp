@@ -36,7 +36,7 @@ TEST_F(CoinsTest, EachCoinCountsTheMultiplierAndWholeCoinsAreAnnounced) {
     const Case cases[] = {
         {0.0f, 3, {2, 2, 2}, 6.0f},       // a new run counts each coin twice
         {0.25f, 2, {2, 3}, 5.0f},         // 2.5 a coin: the half coins add up
-        {0.15f, 4, {2, 2, 3, 2}, 9.2f},   // 2.3 a coin: 2.3, 4.6, 6.9, 9.2
+        {0.125f, 4, {2, 2, 2, 3}, 9.0f},  // 2.25 a coin: 2.25, 4.5, 6.75, 9
         {-0.8f, 3, {0, 0, 1}, 1.2f},      // 0.4 a coin: nothing until a whole coin
     };
     for (const Case& c : cases) {
