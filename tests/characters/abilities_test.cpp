@@ -224,7 +224,8 @@ TEST_F(AbilitiesTest, AFreshBodyWearsTheOutfitItDrew) {
         auto* selector = body->getComponent<CharacterOutfitSelector>();
         auto* part = body->getComponentInChildren<BodyPart>(true);
         ASSERT_TRUE(selector && part);
-        EXPECT_EQ(part->meshFilter->mesh, part->alternatives[static_cast<size_t>(selector->currentIndex)]);
+        EXPECT_EQ(part->gameObject().getComponent<engine::MeshRenderer>()->mesh,
+                  part->alternatives[static_cast<size_t>(selector->currentIndex)]);
         seen.push_back(selector->currentIndex);
     }
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int i) { return i != 0; }), 0);
