@@ -215,3 +215,49 @@ TEST(Pause, NoRoundStartsInsideThePause) {
             EXPECT_EQ(tr.count(event, {}, pause, resume), 0u) << event << "\n" << tr.excerpt(pause);
     }
 }
+
+namespace {
+// Pixels of the slider's blue thumb in the bottom fifth of the picture.
+int thumbPixels(const Picture& p) {
+    int n = 0;
+    for (int y = p.height * 4 / 5; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            if (std::abs(px[0] - 51) < 30 && std::abs(px[1] - 140) < 30 && px[2] > 200) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// The steering toggle on the options screen switches to the slider, and the next run shows
+// the slider's thumb at the bottom of the screen; drag shows none.
+TEST(Steering, TheOptionsToggleBringsTheSliderIntoTheRun) {
+    const double shotAt = 10;
+    struct Case {
+        const char* name;
+        bool pressToggle;
+        bool sliderShown;
+    };
+    const Case cases[] = {{"drag, as chosen first", false, false}, {"switched to the slider", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        chooseDrag(device);
+        Device::Window window;
+        window.offscreen = true;
+        const std::filesystem::path file = device.root() / "run.png";
+        window.shots = {{shotAt, file}};
+        Launch run = device.launch(optionsThenPlay(c.pressToggle ? "InputModeToggle" : nullptr), shotAt + 0.1, 3, window);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        bool saved = false;
+        for (size_t i : run.trace.findAll("save")) saved = saved || run.trace[i]["key"] == "fv_input";
+        EXPECT_EQ(saved, c.pressToggle);
+        ASSERT_NE(run.trace.find("enter", "PlayGameState"), Trace::npos) << run.trace.excerpt();
+        Picture picture;
+        ASSERT_TRUE(picture.load(file));
+        if (c.sliderShown)
+            EXPECT_GT(thumbPixels(picture), 300);
+        else
+            EXPECT_EQ(thumbPixels(picture), 0);
+    }
+}
