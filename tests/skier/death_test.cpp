@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "characters/character_loader.h"
 #include "characters/character_piece.h"
 #include "pickups/collectable_object.h"
+#include "platform/engine/trace.h"
 #include "skier/skier_hooks.h"
 #include "platform/engine/physics.h"
 #include "skier_fixture.h"
@@ -118,7 +121,12 @@ namespace slopes::testing {
 namespace {
 
 TEST_F(DeathTest, TheShieldTakesOneHitAndThenTheCooldownHolds) {
+    const std::string tracePath = dir.string() + "/shield.jsonl";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(engine::trace::open(tracePath, error)) << error;
     Follower* player = chain->followerObjects.front();
+    // The shield boost's listener, as the boost will call it.
     SkierHooks::boostActivated.invoke(BoostId::shield);
     auto* shield = skier->getComponent<CharacterShield>();
     ASSERT_TRUE(shield->isActive);
@@ -134,6 +142,15 @@ TEST_F(DeathTest, TheShieldTakesOneHitAndThenTheCooldownHolds) {
     run(1.0f);
     player->handelTrigger(nullptr);  // the shield is used up
     EXPECT_FALSE(player->alive);
+    ASSERT_TRUE(engine::trace::close());
+
+    std::ifstream in(tracePath);
+    std::vector<std::string> story;
+    for (std::string line; std::getline(in, line);)
+        for (const char* e : {"\"shield\",\"active\":true", "\"shield\",\"active\":false", "\"followerDeath\""})
+            if (line.find(e) != std::string::npos) story.emplace_back(e);
+    EXPECT_EQ(story, (std::vector<std::string>{"\"shield\",\"active\":true", "\"shield\",\"active\":false",
+                                               "\"followerDeath\""}));
 }
 
 TEST_F(DeathTest, OnlyObstaclesAndTheStrikeHarm) {
@@ -189,18 +206,22 @@ TEST_F(DeathTest, TheBodyLeftOnTheSlopeIsTheAnimalThatFell) {
 TEST_F(DeathTest, BuddiesFoundCountsEveryNewSkierOfTheRun) {
     BuddiesPickedUpCounter::install();
     Level::levelReset.invoke();
-    Controller::setPlayers(1);
-    Controller::addPlayer();
-    Controller::addPlayer();
+    Follower* first = addBuddy();
+    addBuddy();
     EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 2);
-    Controller::setPlayers(2);  // one lost
-    Controller::addPlayer();
+    first->strike();  // one lost
+    run(2.5f);
+    addBuddy();
     EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 3);
-    // The player died with two buddies: the count fell to 2; a continue lists all three.
-    Controller::setPlayers(2);
-    BuddiesPickedUpCounter::resync(3);
-    Controller::setPlayers(3);
+    // The player falls with two buddies left; a continue lists everyone still in the
+    // chain again, which finds nobody new.
+    chain->followerObjects.front()->strike();
+    run(1.0f);
+    Level::levelContinue.invoke();
+    EXPECT_EQ(Controller::alivePlayers(), 3);
     EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 3);
+    addBuddy();
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 4);
     Level::levelReset.invoke();
     EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 0);
     BuddiesPickedUpCounter::uninstall();
