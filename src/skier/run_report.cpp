@@ -64,6 +64,7 @@ void RunReport::onGameEnded() {
     run.score = static_cast<int64_t>(run.distance);
     run.sets = setsFinished();
     run.death = tally.dead ? "obstacle" : "abandoned";
+    if (fillResults) fillResults(run);
     engine::trace::reportRun(run);
     tally = Tally{};
 }
