@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "scoring/install_scoring.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -29,6 +30,7 @@ void bootGame(engine::World& world) {
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
     slopes::RunReport::install();
+    slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     slopes::flow::bootGame(world);

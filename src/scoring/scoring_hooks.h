@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace slopes {
 
@@ -23,6 +24,9 @@ struct ScoringHooks {
     // services: GameServiceBridge.submitScore(score). Unset: no leaderboard.
     static inline std::function<void(int64_t)> submitScore;
 
+    // services: the signed-in leaderboard player's name, marked on the score board. Unset: none.
+    static inline std::function<std::string()> playerName;
+
     static float coins() { return coinsCollected ? coinsCollected() : 0.0f; }
     static float coinMultiplierNow() { return coinMultiplier ? coinMultiplier() : 1.0f; }
     static int nearMissCount() { return nearMisses ? nearMisses() : 0; }
@@ -34,6 +38,7 @@ struct ScoringHooks {
         coinMultiplier = nullptr;
         nearMisses = treesCut = buddiesFound = nullptr;
         submitScore = nullptr;
+        playerName = nullptr;
     }
 };
 
