@@ -1,6 +1,9 @@
 #include "app/boot.h"
 
+#include "buddies/buddies_install.h"
+#include "characters/ability_holders.h"
 #include "course/course_templates.h"
+#include "pickups/pickups_install.h"
 #include "flow/startup.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
@@ -25,10 +28,14 @@ void bootGame(engine::World& world) {
         &saveToken, [](std::string_view key) { engine::trace::event("save", {{"key", key}}); });
     // Meshes first: the course templates look their meshes up by name.
     render::registerCourseMeshes();
+    // The pickups' coins come before the course's plain templates of the same paths.
+    slopes::installPickups(world);
     slopes::registerCourseTemplates(world);
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
+    slopes::registerAbilityHolders(world);
+    slopes::installBuddies(world);
     slopes::RunReport::install();
     slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);

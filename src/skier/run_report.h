@@ -1,5 +1,5 @@
-// Reports each finished run to the run summary (--summary, --runs): the
-// distance skied, sets finished and what ended it; the scoring adds the score, coins and
+// Reports each finished run to the run summary (--summary, --runs): the distance skied,
+// coins collected, sets finished and what ended it; the scoring adds the score, coins and
 // near misses through a hook.
 #pragma once
 
