@@ -18,8 +18,10 @@ namespace slopes {
 // ---- Boostbuttons ----
 
 void Boostbuttons::awake() {
-    Level::levelReset.remove(this, &Boostbuttons::show);
-    Level::levelReset.add(this, &Boostbuttons::show);
+    Level::levelReset.remove(this, &Boostbuttons::onLevelReset);
+    Level::levelReset.add(this, &Boostbuttons::onLevelReset);
+    Level::levelStart.remove(this, &Boostbuttons::onLevelStart);
+    Level::levelStart.add(this, &Boostbuttons::onLevelStart);
     Controller::playerDead.remove(this, &Boostbuttons::onPlayerDead);
     Controller::playerDead.add(this, &Boostbuttons::onPlayerDead);
     GameController::gameEndedEvent.remove(this, &Boostbuttons::onGameEnded);
@@ -28,12 +30,18 @@ void Boostbuttons::awake() {
 }
 
 void Boostbuttons::onDestroy() {
-    Level::levelReset.remove(this, &Boostbuttons::show);
+    Level::levelReset.remove(this, &Boostbuttons::onLevelReset);
+    Level::levelStart.remove(this, &Boostbuttons::onLevelStart);
     Controller::playerDead.remove(this, &Boostbuttons::onPlayerDead);
     GameController::gameEndedEvent.remove(this, &Boostbuttons::onGameEnded);
 }
 
 Boostbuttons::~Boostbuttons() { onDestroy(); }
+
+void Boostbuttons::onLevelReset() {
+    levelStarted_ = false;
+    show();
+}
 
 void Boostbuttons::show() {
     active = true;
@@ -70,6 +78,8 @@ void Boostbuttons::scaleTo(float from, float to) {
 
 void Boostbuttons::update() {
     if (hideAt_ >= 0 && engine::time().time >= hideAt_) hide();
+    // A running head start lifts the skier into the panel's place: the panel makes way.
+    if (active && levelStarted_ && Controller::headstarting) hide();
     if (!tweening_ || !boostUiRoot) return;
     tweenElapsed_ += engine::time().unscaledDeltaTime;
     const float f = std::min(1.0f, tweenElapsed_ / SCALE_SECONDS);

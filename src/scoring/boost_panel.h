@@ -36,6 +36,9 @@ public:
 private:
     void onPlayerDead();
     void onGameEnded() { hideAt_ = -1; }
+    void onLevelReset();
+    void onLevelStart() { levelStarted_ = true; }
+    bool levelStarted_ = false;
     void scaleTo(float from, float to);
     double hideAt_ = -1;  // game time of the scheduled hide; < 0 none
     bool tweening_ = false;

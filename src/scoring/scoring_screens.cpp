@@ -138,7 +138,9 @@ void buildHud(engine::World& w, engine::GameObject& hud, engine::GameObject& dri
 
     // The boost panel: a row under the readouts, over the slope already skied, clear of
     // the skier's head.
-    ::ui::Widget* panelW = ::ui::makeWidget(hud, "BoostPanel", {0, 548}, {700, 180});
+    // Anchored to the top, as the readouts are: the skier sits lower on taller screens.
+    ::ui::Widget* panelW = ::ui::makeWidget(hud, "BoostPanel", {90, -370}, {700, 180});
+    panelW->anchorMin = panelW->anchorMax = {0.5f, 1};
     engine::GameObject& panel = panelW->gameObject();
     ::ui::Grid* grid = ::ui::makeGrid(panel, "BoostGrid", {0, 0}, {700, 180}, {225, 180}, 0);
     auto* relayout = panel.addComponent<BoostButonGrid>();

@@ -7,6 +7,7 @@
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "course/level.h"
+#include "course/level_data.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
 #include "pickups/coin_object.h"
@@ -66,6 +67,7 @@ void installSkierHooks() {
     };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
+    LevelData::headstarting = [] { return Controller::headstarting; };
     SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
     SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
     Follower::onPlayerHit = [] { CameraShake::shake(); };
