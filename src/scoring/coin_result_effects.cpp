@@ -143,6 +143,7 @@ void CoinResultEffects::showFinal() {
         hiscoreStamp->setScale(1);
     }
     phase_ = 6;
+    engine::trace::event("resultsTally", {{"phase", phase_}, {"final", true}});
 }
 
 void CoinResultEffects::startMotion(const Motion& m) {

@@ -5,6 +5,7 @@
 #include "flow/event_manager.h"
 #include "persistence/value_containers.h"
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 
 namespace slopes {
 
@@ -21,6 +22,7 @@ void PlayerSave::load() {
 
 void PlayerSave::Initialize() {
     load();
+    engine::trace::event("playerSave", {{"coins", coins()}, {"hiscore", hiscore()}, {"tickets", premiumTickets()}});
     EventManager::StopListening(KavrinEvent::DebugCoins, &kOwner, &PlayerSave::onDebugCoins);
     EventManager::StartListening(KavrinEvent::DebugCoins, &kOwner, &PlayerSave::onDebugCoins);
 }

@@ -162,7 +162,8 @@ Device::~Device() {
     fs::remove_all(root_, ec);
 }
 
-Launch Device::launch(const Script& script, double seconds, uint64_t seed) const {
+Launch Device::launch(const Script& script, double seconds, uint64_t seed,
+                      const std::vector<std::string>& extraArgs) const {
     const int n = ++launches_;
     const fs::path scriptFile = root_ / ("script" + std::to_string(n) + ".txt");
     const fs::path traceFile = root_ / ("trace" + std::to_string(n) + ".jsonl");
@@ -188,6 +189,8 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed) const
                                      saveDir().string(),
                                      "--prefs",
                                      prefsFile().string()};
+    if (seconds <= 0) args.erase(args.begin() + 4, args.begin() + 6);
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
