@@ -168,3 +168,26 @@ TEST(Scoring, BoostsBoughtInTheShopAreUsedInTheNextRun) {
     EXPECT_EQ(record<slopes::IntContainer>(device, "boost0"), 0);
     EXPECT_EQ(record<slopes::IntContainer>(device, "boost1"), 0);
 }
+
+TEST(Scoring, AContinueCanBeBoughtWithCoins) {
+    struct Case {
+        const char* name;
+        int gifts;  // of 1000 coins each
+        bool continued;
+        int64_t coinsAfter;
+    };
+    const Case cases[] = {{"enough coins", 1, true, 1000 - 500}, {"no coins", 0, false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        Script s;
+        for (int i = 0; i < c.gifts; ++i) s.at(kMenuReady + 0.1 * i, "event DebugCoins");
+        s.playFromMenu(kMenuReady + 0.3).at(9, "event PlayerDeath").at(10.5, "press ContinueCoinsButton");
+        Launch run = device.launch(s, 13);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        const size_t wait = run.trace.find("enter", "EndGameWaitState");
+        ASSERT_NE(wait, Trace::npos) << run.trace.excerpt();
+        EXPECT_EQ(run.trace.find("levelContinue", {}, wait) != Trace::npos, c.continued) << run.trace.excerpt(wait);
+        EXPECT_EQ(record<slopes::IntContainer>(device, "coins"), c.coinsAfter);
+    }
+}
