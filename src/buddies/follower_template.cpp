@@ -2,6 +2,7 @@
 
 #include "buddies/combined_follow.h"
 #include "buddies/follower.h"
+#include "buddies/speech_bubble.h"
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "characters/character_loader.h"
@@ -71,6 +72,13 @@ GameObject* buildFollower(engine::World& w) {
     death->setActive(false);
 
     w.createObject("Abilities", rt)->addComponent<AbilityPiece>();
+
+    GameObject* bubbleRoot = w.createObject("BubbleRoot", rt);
+    bubbleRoot->transform().setLocalPosition(Vec3(0, 2.1f, 0));
+    auto* speech = root->addComponent<SpeechBubbleController>();
+    speech->follower = follower;
+    speech->bubbleRoot = &bubbleRoot->transform();
+    speech->myParent = rt;
 
     follower->_follower = member;
     follower->mCollider = collider;

@@ -8,6 +8,7 @@
 //   DeathBody the crash pose left on the slope: scattered skis, the body (from "Bodies/",
 //             in the live body's outfit) and the head (from "Heads/")
 //   Abilities an AbilityPiece ("Abilities/<Name>_abilities", else the Default holder)
+//   BubbleRoot where its speech bubble hangs (SpeechBubbleController on the root)
 #pragma once
 
 namespace engine {

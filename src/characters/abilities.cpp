@@ -11,6 +11,8 @@ namespace slopes {
 
 namespace {
 std::map<CharacterAbility, AbilityData*> dataStore;
+// Kinds already reported as missing their data.
+bool loggedMissing[8] = {};
 
 std::optional<CharacterAbility> abilityFromName(std::string_view name) {
     for (int v = 0; v <= 5; ++v)
@@ -100,10 +102,9 @@ AbilityData* Abilities::getAbilityData(CharacterAbility kind) {
     }
     auto it = dataStore.find(kind);
     if (it != dataStore.end()) return it->second;
-    static bool logged[8] = {};
     const auto k = static_cast<size_t>(kind);
-    if (k < std::size(logged) && !logged[k]) {
-        logged[k] = true;
+    if (k < std::size(loggedMissing) && !loggedMissing[k]) {
+        loggedMissing[k] = true;
         engine::log::error("Abilities: no ability data for " + toString(kind) + "; skiers carrying it go without it");
     }
     return nullptr;
@@ -114,6 +115,7 @@ void Abilities::resetForTests() {
     data_ = nullptr;
     parentObject_ = nullptr;
     levels_.reset();
+    for (bool& b : loggedMissing) b = false;
 }
 
 }  // namespace slopes

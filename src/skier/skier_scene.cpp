@@ -19,6 +19,8 @@
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
+#include "skier/input_select_view.h"
+#include "skier/slider_visuals.h"
 #include "skier/skier_hooks.h"
 
 namespace slopes {
@@ -65,6 +67,10 @@ void installSkierHooks() {
         InputPositionTracker::setUseSlider(useSlider);
         InputPositionTracker::setInputIntroduced(true);
     };
+    FlowHooks::buildInputSelectionToggle = [](GameObject& parent, engine::Vec2 position) {
+        return buildInputSelectionToggle(parent, position);
+    };
+    FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
     LevelData::headstarting = [] { return Controller::headstarting; };

@@ -38,7 +38,7 @@ size_t findWith(const Trace& tr, std::string_view kind, const char* field, const
 
 TEST(Scoring, ABotSessionKeepsEveryRunsCoinsAndTheBestScore) {
     Device device;
-    Launch session = device.launch(Script(), 0, 7, {"--bot", "--runs", "10", "--dt", "0.0333333"});
+    Launch session = device.launch(Script(), 0, 7, std::vector<std::string>{"--bot", "--runs", "10", "--dt", "0.0333333"});
     ASSERT_EQ(session.exitCode, 0) << session.errHead();
     int64_t coins = 0, best = 0;
     size_t runs = 0;
