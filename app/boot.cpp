@@ -12,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "course/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "scoring/install_scoring.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -61,6 +62,7 @@ void bootGame(engine::World& world) {
     slopes::installBuddies(world);
     slopes::installHazards();
     slopes::RunReport::install();
+    slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     // Once, before anything saves: a folder that cannot be written is said now, not at

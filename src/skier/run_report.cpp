@@ -88,6 +88,7 @@ void RunReport::onGameEnded() {
     run.coins = CollectedCoins::wholeCoins();
     run.nearMisses = nearMisses ? nearMisses() : 0;
     run.death = !tally.dead ? std::string("abandoned") : tally.deathCause.empty() ? std::string("obstacle") : std::string(tally.deathCause);
+    if (fillResults) fillResults(run);
     engine::trace::reportRun(run);
     tally = Tally{};
 }
