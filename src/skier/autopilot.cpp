@@ -87,7 +87,7 @@ void Autopilot::menus(engine::World&, int stateId, double now) {
 }
 
 float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float current) {
-    // What lies ahead, as a person sees it: obstacles and coins within sight.
+    // What lies ahead, as a person sees it: obstacles, coins and buddy pickups within sight.
     static thread_local std::vector<engine::Collider*> found;
     struct Seen {
         float x, ahead, halfWidth;
@@ -140,8 +140,12 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         }
         for (const Seen& c : chasers)
             cost += 30.0f * std::max(0.0f, 3.0f - std::abs(x - c.x));
-        for (const Seen& c : coins)
-            if (std::abs(x - c.x) < 0.6f && c.ahead > 0) cost -= 3.0f / (1.0f + 0.2f * c.ahead);
+        // A buddy's gift box (the big pickup) is worth a detour; a coin a small one.
+        for (const Seen& c : coins) {
+            const bool buddy = c.halfWidth > 0.65f;
+            if (std::abs(x - c.x) < (buddy ? 0.8f : 0.6f) && c.ahead > 0)
+                cost -= (buddy ? 14.0f : 3.0f) / (1.0f + 0.2f * c.ahead);
+        }
         if (cost < bestCost) {
             bestCost = cost;
             best = x;

@@ -6,6 +6,7 @@
 #include "course/level_data.h"
 #include "course/object_id.h"
 #include "flow/game_controller.h"
+#include "pickups/collected_coins.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "skier/controller.h"
@@ -84,8 +85,10 @@ void RunReport::onGameEnded() {
     run.distance = static_cast<double>(tally.startZ - endZ);
     run.score = static_cast<int64_t>(run.distance);
     run.sets = setsFinished();
+    run.coins = CollectedCoins::wholeCoins();
     run.nearMisses = nearMisses ? nearMisses() : 0;
     run.death = !tally.dead ? std::string("abandoned") : tally.deathCause.empty() ? std::string("obstacle") : std::string(tally.deathCause);
+    if (fillResults) fillResults(run);
     engine::trace::reportRun(run);
     tally = Tally{};
 }

@@ -112,12 +112,12 @@ TEST_F(PoolTest, RandomDrawsNeverYieldAMoverOrTheEmptySlot) {
     EXPECT_EQ(seen.count(UNNAMED_OBJECT_SLOT), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeCoin)), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeTree)), 0u);
-    // Groomers and enemy skiers come only from their own pieces.
+    // Movers come only from their own pieces.
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::Snowcat)), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::SkiierEnemy)), 0u);
     ASSERT_EQ(seen.size(), 12u);
     // Each of the 12 pools is equally likely: 250 expected, sd about 15.
-    for (auto [slot, n] : seen) EXPECT_NEAR(n, 250, 75) << slot;
+    for (auto [slot, n] : seen) EXPECT_NEAR(n, 250.0, 75) << slot;
 }
 
 TEST_F(PoolTest, OneOffObjectsAreDestroyedWhenDisposed) {
