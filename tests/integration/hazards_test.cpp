@@ -82,6 +82,26 @@ TEST_F(HazardGames, MoversComeFromTheirPiecesAndTheYetiChasesAndStrikes) {
     EXPECT_LE(games->trace.count("yetiCompleted"), games->trace.count("yetiChase"));
 }
 
+TEST_F(HazardGames, BuddiesAbilitiesFreezeMoversAndCutTrees) {
+    bool converter = false, freezer = false;
+    for (size_t i : games->trace.findAll("ability")) {
+        if (games->trace[i]["on"] != true) continue;
+        converter |= games->trace[i]["kind"] == "ObjectConverter";
+        freezer |= games->trace[i]["kind"] == "Freeze";
+    }
+    int cut = 0;
+    for (size_t i : games->trace.findAll("results")) cut += games->trace[i]["treesCut"].get<int>();
+    // Which buddies the bot meets depends on the course; what they do when met does not.
+    if (converter) {
+        EXPECT_GT(cut, 0) << "saw blades on the slope cut trees";
+        EXPECT_EQ(static_cast<int>(games->trace.count("treeCut")), cut) << "one trace line per tree cut";
+    }
+    if (freezer) {
+        EXPECT_GT(games->trace.count("freezeBoltCastEvent"), 0u);
+    }
+    EXPECT_TRUE(converter || freezer) << "twenty runs meet at least one of the two";
+}
+
 TEST_F(HazardGames, RunsEndByWhatMovesAsWellAsByWhatStands) {
     std::set<std::string> deaths;
     for (const Json& r : games->summary["runs"]) deaths.insert(r["death"].get<std::string>());
