@@ -53,6 +53,10 @@ public:
     int attackCount = 1;
     engine::MeshRenderer* r = nullptr;
     engine::Transform* attackPoint = nullptr;
+    // Its collider's link to its pooled item: the disposer behind the skier gives back
+    // what it finds through it, so the yeti offers it only once it has given up and gone
+    // out of sight (until then the sweep of a new run or a continue takes it).
+    PoolableReference* disposable = nullptr;
     bool follow = false;
     int attacks = 0;
     bool isDestroyed = false;
@@ -75,6 +79,7 @@ public:
     // From the visibility relay on the renderer's object.
     void onHidden();
     void onGameEnded();
+    void onLevelContinue();
     bool updating() const { return updating_; }
 
 private:
@@ -83,7 +88,7 @@ private:
     void gone();
     bool chasing_ = false;
     bool updating_ = true;
-    const PooledItem* item_ = nullptr;
+    PooledItem* item_ = nullptr;
     std::vector<engine::Collider*> found_;
     void unsubscribe();
 };

@@ -222,3 +222,18 @@ TEST_F(YetiTest, TheKeptYetiChasesAfreshEachTimeItIsLetOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YetiTest, TheDisposerCanTakeTheYetiOnlyOnceItHasGivenUpOutOfSight) {
+    yeti->attackCount = 1;
+    ASSERT_NE(yeti->disposable, nullptr);
+    for (int i = 0; i < 60 * 3; ++i) frame();
+    ASSERT_EQ(yeti->attacks, 1);
+    EXPECT_EQ(yeti->disposable->reference, nullptr) << "still on screen, falling back";
+    yeti->onHidden();
+    EXPECT_FALSE(yeti->updating());
+    EXPECT_EQ(yeti->disposable->reference, yeti->gameObject().getComponent<PooledItem>());
+}
+
+}  // namespace
