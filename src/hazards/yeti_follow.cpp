@@ -86,6 +86,11 @@ void YetiFollow::update() {
         transform().setRotation(
             engine::rotateTowards(transform().rotation(), engine::lookRotation(offset), TURN_DEGREES_PER_SECOND * dt));
     const float dz = std::abs(transform().position().z - goal.z);
+    // Left far behind out of sight (a head start, say): it can never catch up.
+    if (r && !r->isVisible() && transform().position().z - goal.z > LOST_BEHIND) {
+        giveUp();
+        return;
+    }
     if (follow && dz < STRIKE_RANGE_Z) {
         follow = false;
         moveSpeed = LevelData::currentMaxSpeed;
@@ -127,7 +132,12 @@ void YetiFollow::attackComplete() {
 }
 
 void YetiFollow::onHidden() {
-    if (attacks < attackCount) return;
+    // Out of sight after its last strike, or frozen and left behind: out of play.
+    if (attacks < attackCount && !freezed) return;
+    giveUp();
+}
+
+void YetiFollow::giveUp() {
     stopUpdating();
     if (disposable) disposable->reference = item_;
 }

@@ -46,6 +46,8 @@ public:
     static constexpr float STRIKE_RANGE_Z = 0.1f;
     static constexpr float CHASE_AGAIN_Z = 3.6f;
     static constexpr float STRIKE_RADIUS = 1;
+    // Out of sight this far behind the chain's end, it is out of play.
+    static constexpr float LOST_BEHIND = 60;
 
     float moveSpeed = 0;
     engine::Animator* animator = nullptr;
@@ -84,6 +86,8 @@ public:
 
 private:
     void stopUpdating() { updating_ = false; }
+    // Out of play: it stops and the disposer may take it.
+    void giveUp();
     // Raises the completion once per chase.
     void gone();
     bool chasing_ = false;

@@ -237,3 +237,16 @@ TEST_F(YetiTest, TheDisposerCanTakeTheYetiOnlyOnceItHasGivenUpOutOfSight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YetiTest, AFrozenYetiLeftBehindOutOfSightIsOutOfPlay) {
+    for (int i = 0; i < 30; ++i) frame();
+    yeti->freezed = true;  // frozen while on screen, as a bolt does
+    for (int i = 0; i < 60; ++i) frame();
+    yeti->onHidden();
+    EXPECT_FALSE(yeti->updating());
+    EXPECT_NE(yeti->disposable->reference, nullptr) << "the disposer may take it, so the course goes on";
+}
+
+}  // namespace
