@@ -96,7 +96,9 @@ TEST(GraphicsOptions, SwitchingChangesThePictureAtOnceAndAfterARelaunch) {
         const char* event;  // the trace's record of what the renderer was told
         const char* field;
         int value;
-        bool sameFrameAfterRelaunch;  // shadows draw no random; the low course turns nothing
+        // Shadows draw no random numbers, so the relaunch shows the very same frame; low
+        // quality places objects without random turns, so its course takes other draws.
+        bool sameFrameAfterRelaunch;
     };
     const Case cases[] = {
         {"ShadowsOffToggle", "shadows", "shadows", "on", 0, true},
