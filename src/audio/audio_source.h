@@ -41,6 +41,9 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool music = false;
+    // Keeps playing through the global pause (menu clicks on the pause screen). Set before
+    // the channel is attached.
+    bool ignoreListenerPause = false;
     // The mixer's handle for this channel (backend-owned; -1 until attached).
     int channel = -1;
 

@@ -5,8 +5,10 @@
 //   CombinedFollow, Follower, CharacterLoader, a body capsule collider
 //   RealBody  skis and poles; Body (a BodyPiece from "Bodies/", with a built-in default);
 //             Head (a StringPiece from "Heads/")
-//   DeathBody the crash pose left on the slope: scattered skis and the head (from "Heads/")
+//   DeathBody the crash pose left on the slope: scattered skis, the body (from "Bodies/",
+//             in the live body's outfit) and the head (from "Heads/")
 //   Abilities an AbilityPiece ("Abilities/<Name>_abilities", else the Default holder)
+//   BubbleRoot where its speech bubble hangs (SpeechBubbleController on the root)
 #pragma once
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "buddies/buddies_picked_up_counter.h"
 #include "buddies/buddy_events.h"
 #include "characters/character_managment.h"
 #include "course/level.h"
@@ -152,6 +153,7 @@ void TargetToFollow::softResetFollowers() {
     paht->initalizeDummy();
     resetPositions();
     if (character.setPlayers) character.setPlayers(static_cast<int>(followerObjects.size()));
+    BuddiesPickedUpCounter::resync(static_cast<int>(followerObjects.size()));
     softResetEvent.invoke();
 }
 

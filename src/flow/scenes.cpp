@@ -103,6 +103,9 @@ void bootGame(engine::World& world) {
         [](std::string_view name, std::string& whyNot) { return ::ui::press(name, &whyNot); });
     EventManager::StopListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
+    // The first main menu is entered during start-up with no state change announced; the
+    // music starts with it all the same.
+    GameInitialization::initializeWhenDone(&onStateChangeComplete);
 }
 
 }  // namespace slopes::flow

@@ -28,16 +28,18 @@ constexpr double SKIP_WAIT_AFTER = 0.9;
 // second (the controller's steering); turning slower than that, it faces its target.
 constexpr float HEADING_DEPTH = 0.7f;
 constexpr float TURN_DEGREES = 800;
-// The slider's touch area, and the margin a thumb keeps from the screen's sides.
-constexpr float SLIDER_TOP = InputPositionTracker::SLIDER_AREA - 0.03f;
+// The margin a thumb keeps from the screen's sides.
 constexpr float SIDE_MARGIN = 0.03f;
 // Frames the skier takes to show a change of target.
 constexpr int SETTLE_FRAMES = 3;
 
+// Later rows are more particular: an object takes the last row that matches it.
 constexpr Autopilot::SightRule SIGHT_RULES[] = {
-    {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles),
+    {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles), 0,
      100, 0.15f, 0.75f, true, 60},
-    {"collectables", engine::layerBit(engine::kLayerCollectables), -3, 0.2f, 0.6f, false, 0},
+    {"coins", engine::layerBit(engine::kLayerCollectables), 0, -3, 0.2f, 0.6f, false, 0},
+    // A buddy's gift box, the big pickup, is worth a detour.
+    {"buddy pickups", engine::layerBit(engine::kLayerCollectables), 0.65f, -14, 0.2f, 0.8f, false, 0},
 };
 
 bool pressOrRaise(const char* button, KavrinEvent event) {
@@ -49,6 +51,15 @@ bool pressOrRaise(const char* button, KavrinEvent event) {
 // Where a screen point (pixels from the bottom left) meets the slope.
 bool slopeUnder(const engine::Camera& camera, Vec2 point, Vec2 screen, Vec3& ground) {
     return engine::Physics::groundPoint(camera.screenPointToRay(point, screen), ground);
+}
+
+// The slope's x that shows at a screen x on the skier's row.
+float slopeXAtSkierRow(const engine::Camera& camera, Vec2 screen, float screenX) {
+    const Vec3 skier = camera.worldToScreenPoint(Controller::characterPosition, screen);
+    Vec3 ground;
+    if (!std::isfinite(skier.y) || !slopeUnder(camera, Vec2(screenX, skier.y), screen, ground))
+        return Controller::characterPosition.x;
+    return ground.x;
 }
 }  // namespace
 
@@ -141,7 +152,7 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             if (dz < -0.5f || dz > SIGHT) continue;
             const SightRule* rule = nullptr;
             for (const SightRule& r : SIGHT_RULES)
-                if (engine::layerBit(c->layer()) & r.layers) rule = &r;
+                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x > r.minHalfWidth) rule = &r;
             if (!rule) continue;
             Seen s{rule, b.center.x, dz, b.extents.x};
             bool dup = false;
@@ -179,26 +190,12 @@ std::optional<float> Autopilot::seenTarget(const engine::Transform& skier) {
     return skier.position().x + HEADING_DEPTH * forward.x / -forward.z;
 }
 
-Vec2 Autopilot::sliderPoint(const engine::Camera& camera, Vec2 screen, float slopeX) {
-    Vec2 nearest(screen.x * 0.5f, screen.y * FINGER_ROW);
-    float nearestMiss = 1e30f;
-    for (float row = FINGER_ROW; row <= SLIDER_TOP + 1e-4f; row += 0.05f) {
-        Vec3 ground;
-        if (!slopeUnder(camera, Vec2(screen.x * 0.5f, screen.y * row), screen, ground)) continue;
-        const Vec3 at = camera.worldToScreenPoint(Vec3(slopeX, 0, ground.z), screen);
-        if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-        const float lo = screen.x * SIDE_MARGIN, hi = screen.x * (1 - SIDE_MARGIN);
-        const Vec2 point(std::clamp(at.x, lo, hi), std::clamp(at.y, 0.0f, screen.y * SLIDER_TOP));
-        if (point.x == at.x && point.y == at.y) return point;
-        // Out of reach on this row: remember how close its edge comes.
-        Vec3 edge;
-        if (!slopeUnder(camera, point, screen, edge)) continue;
-        if (std::abs(edge.x - slopeX) < nearestMiss) {
-            nearestMiss = std::abs(edge.x - slopeX);
-            nearest = point;
-        }
-    }
-    return nearest;
+Vec2 Autopilot::sliderPoint(const engine::Camera& camera, Vec2 screen, float slopeX, float skierZ) {
+    // The skier lines up straight above the thumb: the thumb goes low on the screen, under
+    // where that x of the slope shows on the skier's own row.
+    const Vec3 at = camera.worldToScreenPoint(Vec3(slopeX, 0, skierZ), screen);
+    const float x = std::isfinite(at.x) ? at.x : screen.x * 0.5f;
+    return Vec2(std::clamp(x, screen.x * SIDE_MARGIN, screen.x * (1 - SIDE_MARGIN)), screen.y * FINGER_ROW);
 }
 
 void Autopilot::liftFinger(engine::Input& input) {
@@ -300,7 +297,7 @@ void Autopilot::slide(engine::Input& input, const engine::Camera& camera) {
     const Vec2 screen = input.screenSize();
     if (fingerDown_ && pending_ == 0) return;
     const float aim = std::clamp(target_ - sliderBias_, -2 * Controller::MAX_STEER_X, 2 * Controller::MAX_STEER_X);
-    const Vec2 point = sliderPoint(camera, screen, aim);
+    const Vec2 point = sliderPoint(camera, screen, aim, Controller::characterPosition.z);
     if (fingerDown_ && glm::length(point - finger_) < 0.5f) {
         pending_ = 0;
         return;
@@ -314,8 +311,7 @@ void Autopilot::slide(engine::Input& input, const engine::Camera& camera) {
         fingerDown_ = true;
         fingerJustDown_ = true;
     }
-    Vec3 ground;
-    if (slopeUnder(camera, finger_, screen, ground)) believed_ = ground.x + sliderBias_;
+    believed_ = slopeXAtSkierRow(camera, screen, finger_.x) + sliderBias_;
     pending_ = 0;
 }
 

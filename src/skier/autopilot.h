@@ -43,16 +43,16 @@ public:
     // Chance per decision that its attention slips for LAPSE_SECONDS.
     static constexpr float LAPSE_CHANCE = 0.006f;
     static constexpr float LAPSE_SECONDS = 0.9f;
-    // The steering finger's height on the screen, a fraction from the bottom; in slider
-    // mode it climbs when the slope's edge is out of the thumb's reach there.
+    // The steering finger's height on the screen, a fraction from the bottom.
     static constexpr float FINGER_ROW = 0.2f;
 
-    // What it reacts to on the slope. Passing within an object's half width (if counted)
+    // What it reacts to on the slope (obstacles, coins, buddy pickups). Passing within an object's half width (if counted)
     // plus `margin` costs `weight`, less the farther ahead it is; weight < 0 draws it there.
     // Close objects with a `crossingWeight` also cost that to steer across.
     struct SightRule {
         const char* what;
         engine::LayerMask layers;
+        float minHalfWidth;  // the row is for objects wider than this
         float weight;
         float falloff;  // cost = weight / (1 + falloff * units ahead)
         float margin;
@@ -66,10 +66,10 @@ public:
     float chooseTarget(engine::World& world, const engine::Vec3& skier, float current);
     // The target a player reads off the skier: it heads for it, from where it is.
     static std::optional<float> seenTarget(const engine::Transform& skier);
-    // Slider mode: a screen point (pixels from the bottom left) inside the slider's touch
-    // area over the slope's x `slopeX`, as low as reaches it; the nearest reachable when
-    // none does.
-    static engine::Vec2 sliderPoint(const engine::Camera& camera, engine::Vec2 screen, float slopeX);
+    // Slider mode: where the thumb goes (pixels from the bottom left), low in the slider's
+    // area, for the skier to head for the slope's x `slopeX`: straight below where that x
+    // shows on the skier's row (`skierZ`), kept on the screen.
+    static engine::Vec2 sliderPoint(const engine::Camera& camera, engine::Vec2 screen, float slopeX, float skierZ);
 
 private:
     void menus(engine::World& world, int stateId, double now);

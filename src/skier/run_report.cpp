@@ -2,6 +2,7 @@
 
 #include "course/level_data.h"
 #include "flow/game_controller.h"
+#include "pickups/collected_coins.h"
 #include "platform/engine/trace.h"
 #include "skier/controller.h"
 
@@ -63,6 +64,7 @@ void RunReport::onGameEnded() {
     run.distance = static_cast<double>(tally.startZ - endZ);
     run.score = static_cast<int64_t>(run.distance);
     run.sets = setsFinished();
+    run.coins = CollectedCoins::wholeCoins();
     run.death = tally.dead ? "obstacle" : "abandoned";
     engine::trace::reportRun(run);
     tally = Tally{};

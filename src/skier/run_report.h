@@ -1,5 +1,6 @@
 // Reports each finished run to the run summary (--summary, --runs) until the scoring
-// layer computes the real result set: distance skied, sets finished and what ended it.
+// layer computes the real result set: distance skied, coins collected, sets finished and
+// what ended it.
 #pragma once
 
 namespace slopes {

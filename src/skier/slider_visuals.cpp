@@ -6,6 +6,7 @@
 #include "course/level.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
+#include "platform/ui/ui_root.h"
 #include "skier/input_position_tracker.h"
 
 namespace slopes {
@@ -58,6 +59,14 @@ void MoveRelativeToInputPoint::onLevelStart() {
     setEnabled(true);
 }
 
+// The UI camera's world space spans one unit from the screen's centre to its top edge;
+// the thumb moves in root units (design units from the centre).
+float MoveRelativeToInputPoint::uiWorldX(float rootX) const {
+    const ui::UIRoot* root = thumb ? thumb->root() : nullptr;
+    const float halfHeight = root ? root->rootRect().height / 2 : 960.0f;
+    return halfHeight > 0 ? rootX / halfHeight : 0;
+}
+
 void MoveRelativeToInputPoint::update() {
     const float dt = engine::time().deltaTime;
     if (!moved) {
@@ -72,8 +81,7 @@ void MoveRelativeToInputPoint::update() {
         engine::Vec3 p = thumb->transform().localPosition();
         p.x = std::clamp(InputPositionTracker::inputScreenPoint.x, lo, hi);
         thumb->transform().setLocalPosition(p);
-        const float width = std::max(thumb->size.x, 1.0f);
-        thumb->transform().setLocalRotation(engine::euler(0, 0, p.x / width * rotateMultiplier));
+        thumb->transform().setLocalRotation(engine::euler(0, 0, uiWorldX(p.x) * rotateMultiplier));
     }
     alphaValue -= alphaValue > 1 ? dt : alphFadeSpeed * dt;
     if (panel) panel->alpha = std::max(alphaValue, 0.0f);

@@ -90,6 +90,19 @@ public:
     // Runs `slopes --headless` for `seconds` of game time with the script.
     Launch launch(const Script& script, double seconds, uint64_t seed = 3) const;
 
+    // An offscreen window instead (SDL_VIDEODRIVER=offscreen), with screenshots.
+    struct Window {
+        bool offscreen = false;
+        std::string dt = "0.05";
+        std::string size = "270x480";
+        struct Shot {
+            double atGameSeconds;
+            std::filesystem::path file;
+        };
+        std::vector<Shot> shots;
+    };
+    Launch launch(const Script& script, double seconds, uint64_t seed, const Window& window) const;
+
     // Names of the files directly in the save folder, sorted.
     std::vector<std::string> saveFiles() const;
     // The "StartCount" record, or -1 when it cannot be read.

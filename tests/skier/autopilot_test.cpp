@@ -89,19 +89,20 @@ TEST_F(AutopilotTest, SliderPointsAreWhereAThumbCanBeOverTheChosenSlope) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     const Vec2 screen = engine::world().input().screenSize();
-    for (float x : {-4.5f, -2.0f, 0.0f, 3.0f, 4.5f, 40.0f}) {
+    // Both walls are in reach of a thumb low on the screen; far beyond them, the edge.
+    for (float x : {-5.0f, -2.0f, 0.0f, 3.0f, 5.0f, 40.0f}) {
         SCOPED_TRACE(x);
-        const Vec2 p = Autopilot::sliderPoint(*camera, screen, x);
-        EXPECT_LT(p.y, screen.y * InputPositionTracker::SLIDER_AREA);
+        const Vec2 p = Autopilot::sliderPoint(*camera, screen, x, Controller::characterPosition.z);
+        EXPECT_LT(p.y, screen.y * 0.3f);
         EXPECT_GE(p.y, 0);
         EXPECT_GE(p.x, screen.x * 0.03f - 0.5f);
         EXPECT_LE(p.x, screen.x * 0.97f + 0.5f);
-        std::optional<float> under = input->groundX(p);
-        ASSERT_TRUE(under);
+        std::optional<float> steersTo = input->groundX(input->sliderGroundPoint(p));
+        ASSERT_TRUE(steersTo);
         if (x < 10)
-            EXPECT_NEAR(*under, x, 0.05f) << "at " << p.x << "," << p.y;
+            EXPECT_NEAR(*steersTo, x, 0.05f) << "at " << p.x << "," << p.y;
         else
-            EXPECT_GT(*under, 4.5f) << "as far as the thumb reaches";
+            EXPECT_GT(*steersTo, 5.0f) << "as far as the thumb reaches";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "pickups/collectable_object.h"
 #include "platform/engine/physics.h"
 #include "skier_fixture.h"
 
@@ -85,14 +86,21 @@ TEST_F(DeathTest, HitsAreIgnoredWhileInvulnerableOrJustAfterAnotherHit) {
     EXPECT_FALSE(player->alive);
 }
 
+// A collectable that only counts its pickups.
+class CountingCollectable : public CollectableObject {
+public:
+    void collect() override {
+        if (!collectable()) return;
+        ++collected;
+    }
+    int collected = 0;
+};
+
 TEST_F(DeathTest, CollectablesAreHandedOnAndNeverKill) {
-    static int collected = 0;
-    collected = 0;
-    Follower::collect = [](engine::Collider&) { ++collected; };
-    obstacle(engine::kLayerCollectables, Vec3(0, 0.5f, -3));
+    engine::GameObject* o = obstacle(engine::kLayerCollectables, Vec3(0, 0.5f, -3));
+    auto* counting = o->addComponent<CountingCollectable>();
     run(1.0f);
-    Follower::collect = nullptr;
-    EXPECT_GE(collected, 1);
+    EXPECT_GE(counting->collected, 1);
     EXPECT_TRUE(controller->enabled());
     EXPECT_EQ(Controller::alivePlayers(), 1);
 }

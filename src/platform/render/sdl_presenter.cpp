@@ -291,6 +291,18 @@ void SdlPresenter::present(engine::World& world, const engine::DrawList2D& overl
     refreshSize();
     renderer_.render(world, overlay, drawableWidth_, drawableHeight_);
     SDL_GL_SwapWindow(win(window_));
+    if (targetFrameRate_ > 0) {
+        // Without vsync (or on a faster display) hold the frame to the rate asked for.
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        const uint64_t frame = frequency / static_cast<uint64_t>(targetFrameRate_);
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (lastPresentTicks_ != 0 && now - lastPresentTicks_ < frame) {
+            const uint64_t waitMs = (frame - (now - lastPresentTicks_)) * 1000 / frequency;
+            if (waitMs > 0) SDL_Delay(static_cast<uint32_t>(waitMs));
+            now = SDL_GetPerformanceCounter();
+        }
+        lastPresentTicks_ = now;
+    }
 }
 
 bool SdlPresenter::screenshot(const std::string& pngPath) {
