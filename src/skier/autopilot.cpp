@@ -162,6 +162,20 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         }
     }
 
+    // Something moving up close behind (the yeti coming for the chain): a person swerves
+    // away from the side it comes from.
+    struct Chaser {
+        float x;
+    };
+    static thread_local std::vector<Chaser> chasers;
+    chasers.clear();
+    world.physics().overlapSphere(Vec3(skier.x, 0, skier.z + 3.5f), 4.0f, engine::layerBit(engine::kLayerMovingObstacles), found);
+    for (engine::Collider* c : found) {
+        const engine::Bounds b = c->worldBounds();
+        const float behind = b.center.z - skier.z;
+        if (behind > 0.5f && behind < 6) chasers.push_back(Chaser{b.center.x});
+    }
+
     float best = current, bestCost = 1e30f;
     for (float x = -4.5f; x <= 4.51f; x += 0.25f) {
         float cost = 0.25f * std::abs(x - target_) + 0.1f * std::abs(x - current);
@@ -176,6 +190,8 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
                 o.x < std::max(current, x) + reach)
                 cost += r.crossingWeight * nearness;
         }
+        for (const Chaser& c : chasers)
+            cost += 30.0f * std::max(0.0f, 3.0f - std::abs(x - c.x));
         if (cost < bestCost) {
             bestCost = cost;
             best = x;

@@ -162,11 +162,13 @@ Device::~Device() {
     fs::remove_all(root_, ec);
 }
 
-Launch Device::launch(const Script& script, double seconds, uint64_t seed) const {
-    return launch(script, seconds, seed, Window{});
+Launch Device::launch(const Script& script, double seconds, uint64_t seed,
+                      const std::vector<std::string>& extraArgs) const {
+    return launch(script, seconds, seed, Window{}, extraArgs);
 }
 
-Launch Device::launch(const Script& script, double seconds, uint64_t seed, const Window& window) const {
+Launch Device::launch(const Script& script, double seconds, uint64_t seed, const Window& window,
+                      const std::vector<std::string>& extraArgs) const {
     const int n = ++launches_;
     const fs::path scriptFile = root_ / ("script" + std::to_string(n) + ".txt");
     const fs::path traceFile = root_ / ("trace" + std::to_string(n) + ".jsonl");
@@ -192,6 +194,7 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed, const
                                      saveDir().string(),
                                      "--prefs",
                                      prefsFile().string()};
+    if (seconds <= 0) args.erase(args.begin() + 4, args.begin() + 6);  // --seconds and its value
     if (window.offscreen) {
         // The window steps like a headless run: the fixed step, so frames repeat exactly.
         args.insert(args.begin() + 2, window.dt);
@@ -203,6 +206,7 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed, const
             args.insert(args.end(), {"--screenshot", at.str(), shot.file.string()});
         }
     }
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
