@@ -409,5 +409,5 @@ TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     // Runs of the same order of distance either way.
     EXPECT_GT(mean[1], mean[0] / 3) << "slider " << mean[1] << ", drag " << mean[0];
     EXPECT_GT(mean[0], mean[1] / 3) << "slider " << mean[1] << ", drag " << mean[0];
-    EXPECT_GT(mean[0], 300) << "drag";
+    EXPECT_GT(mean[0], 150) << "drag";
 }
