@@ -10,6 +10,8 @@
 #include "platform/engine/automation.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/widget.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
 #include "skier/input_select_view.h"
@@ -206,12 +208,13 @@ std::optional<float> Autopilot::seenTarget(const engine::Transform& skier) {
     return skier.position().x + HEADING_DEPTH * forward.x / -forward.z;
 }
 
-Vec2 Autopilot::sliderPoint(const engine::Camera& camera, Vec2 screen, float slopeX, float skierZ) {
+Vec2 Autopilot::sliderPoint(const engine::Camera& camera, Vec2 screen, float slopeX, float skierZ, float rowY) {
     // The skier lines up straight above the thumb: the thumb goes low on the screen, under
     // where that x of the slope shows on the skier's own row.
     const Vec3 at = camera.worldToScreenPoint(Vec3(slopeX, 0, skierZ), screen);
     const float x = std::isfinite(at.x) ? at.x : screen.x * 0.5f;
-    return Vec2(std::clamp(x, screen.x * SIDE_MARGIN, screen.x * (1 - SIDE_MARGIN)), screen.y * FINGER_ROW);
+    const float y = rowY >= 0 ? rowY : screen.y * FINGER_ROW;
+    return Vec2(std::clamp(x, screen.x * SIDE_MARGIN, screen.x * (1 - SIDE_MARGIN)), y);
 }
 
 void Autopilot::liftFinger(engine::Input& input) {
@@ -313,7 +316,17 @@ void Autopilot::slide(engine::Input& input, const engine::Camera& camera) {
     const Vec2 screen = input.screenSize();
     if (fingerDown_ && pending_ == 0) return;
     const float aim = std::clamp(target_ - sliderBias_, -2 * Controller::MAX_STEER_X, 2 * Controller::MAX_STEER_X);
-    const Vec2 point = sliderPoint(camera, screen, aim, Controller::characterPosition.z);
+    // The thumb goes where the slider's ball is drawn, as the game asks ("MOVE THE BALL"),
+    // and no finger lands twice on the very same pixel.
+    float row = -1;
+    if (const engine::GameObject* ball = ui::findByName("Thumb"))
+        if (const ui::Widget* w = ball->getComponent<ui::Widget>()) {
+            const ui::Rect r = w->screenRect();
+            if (r.height > 0) row = r.y + r.height * 0.5f;
+        }
+    if (row >= screen.y * InputPositionTracker::SLIDER_AREA) row = -1;
+    Vec2 point = sliderPoint(camera, screen, aim, Controller::characterPosition.z, row);
+    point.x += random_.range(-2.0f, 2.0f);
     if (fingerDown_ && glm::length(point - finger_) < 0.5f) {
         pending_ = 0;
         return;

@@ -68,8 +68,10 @@ public:
     static std::optional<float> seenTarget(const engine::Transform& skier);
     // Slider mode: where the thumb goes (pixels from the bottom left), low in the slider's
     // area, for the skier to head for the slope's x `slopeX`: straight below where that x
-    // shows on the skier's row (`skierZ`), kept on the screen.
-    static engine::Vec2 sliderPoint(const engine::Camera& camera, engine::Vec2 screen, float slopeX, float skierZ);
+    // shows on the skier's row (`skierZ`), kept on the screen; at screen height `rowY`
+    // (pixels from the bottom), or FINGER_ROW of the screen when it is negative.
+    static engine::Vec2 sliderPoint(const engine::Camera& camera, engine::Vec2 screen, float slopeX, float skierZ,
+                                    float rowY = -1);
 
 private:
     void menus(engine::World& world, int stateId, double now);

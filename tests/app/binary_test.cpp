@@ -321,7 +321,7 @@ TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
 
     apptest::RunResult help = runSlopes({"--help"}, dir);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--save-dir", "--prefs",
+    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--max-seconds", "--save-dir", "--prefs", "--bot-steering",
                              "--clock", "--bot", "--script", "--trace", "--summary", "--screenshot", "--size"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
