@@ -154,7 +154,7 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             if (dz < -0.5f || dz > SIGHT) continue;
             const SightRule* rule = nullptr;
             for (const SightRule& r : SIGHT_RULES)
-                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x > r.minHalfWidth) rule = &r;
+                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x >= r.minHalfWidth) rule = &r;
             if (!rule) continue;
             Seen s{rule, b.center.x, dz, b.extents.x};
             bool dup = false;
@@ -239,8 +239,8 @@ void Autopilot::watchSkier(const Controller& controller, float dt) {
     const float turned = std::acos(std::clamp(glm::dot(forward, lastForward_), -1.0f, 1.0f)) * 57.29578f;
     lastForward_ = forward;
     // The skier answers a finger a frame or two later; turning at full rate it has not
-    // caught up with its target yet; in a head start it
-    // flies straight whatever the target, and a paused frame shows nothing new.
+    // caught up with its target yet; in a head start it flies straight whatever the
+    // target; a paused frame shows nothing new.
     if (settleFrames_ > 0) {
         --settleFrames_;
         return;
