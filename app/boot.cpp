@@ -67,6 +67,7 @@ void bootGame(engine::World& world) {
     slopes::RunReport::install();
     slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
+    autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.
