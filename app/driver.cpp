@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "app/audio_output.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/ui/kit.h"
 
 namespace app {
 
@@ -91,6 +93,9 @@ public:
             if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
             if (options_.stopAfterGameSeconds && world.time().time >= *options_.stopAfterGameSeconds - 1e-9)
                 return "seconds";
+            if (options_.stopAfterUnscaledSeconds &&
+                world.time().unscaledTime >= *options_.stopAfterUnscaledSeconds - 1e-9)
+                return "maxSeconds";
             if (options_.stopAfterRuns &&
                 static_cast<int64_t>(engine::trace::finishedRuns().size()) >= *options_.stopAfterRuns)
                 return "runs";
@@ -149,6 +154,17 @@ private:
     bool screenshotFailed_ = false;
 };
 
+// The unscaled-time guard ended the run: say so unless it was the only end asked for.
+void sayWhyTheGuardStopped(const Options& options) {
+    const bool otherEnd = options.stopAfterGameSeconds || options.stopAfterFrames || options.stopAfterRuns;
+    if (options.maxSecondsGiven && !otherEnd) return;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", *options.stopAfterUnscaledSeconds);
+    say(std::string("stopped after ") + limit + " unscaled seconds" +
+        (options.maxSecondsGiven ? " (--max-seconds)" : ", the headless limit (raise it with --max-seconds)") +
+        (otherEnd ? " before the asked end was reached" : ""));
+}
+
 // Destroys every scene object now, while every service they unsubscribe from in their
 // destructors still exists; left to static destruction at exit, the order is not ours.
 void shutDownWorld() {
@@ -193,6 +209,7 @@ int runApp(const Options& options) {
     }
 
     std::unique_ptr<Bot> bot;
+    setBotSettings({options.botSlider, options.botSteeringGiven});
     if (options.bot) {
         bot = createBot();
         if (!bot) {
@@ -260,6 +277,13 @@ int runApp(const Options& options) {
     AudioOutput audioOutput;
     if (std::string why = audioOutput.open(!headless); !why.empty()) say(why);
 
+    // Every screen needs text: without a usable font there is no game to show.
+    if (!ui::Kit::get().init()) {
+        say("no usable font: " + ui::Kit::get().fontProblem());
+        audioOutput.close();
+        engine::trace::close();
+        return 1;
+    }
     if (options.demo)
         bootDemo(world);
     else
@@ -274,6 +298,7 @@ int runApp(const Options& options) {
         ok = driver.screenshotsOk();
     }  // the window closes here
 
+    if (reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(options);
     engine::automation::appQuitting().invoke();
     audioOutput.close();
     shutDownWorld();

@@ -21,6 +21,7 @@ void LevelHooks::resetForTests() {
     triggerCollectablePowerup = nullptr;
     recenterCarousel = nullptr;
     releaseUnusedResources = nullptr;
+    chainTailDistance = nullptr;
 }
 
 Level::Level() { Instance = this; }

@@ -144,6 +144,9 @@ void ObjectPool::buildMapping() {
         // Flying coins and the head-start forest belong to the mechanisms that place and
         // take them back; strewn on the slope nothing would ever give them back.
         if (k == static_cast<size_t>(ObjectId::FakeCoin) || k == static_cast<size_t>(ObjectId::FakeTree)) continue;
+        // Groomers and enemy skiers drive and ski by themselves: they come only from the
+        // pieces made for them, never as a random draw's statue.
+        if (k == static_cast<size_t>(ObjectId::Snowcat) || k == static_cast<size_t>(ObjectId::SkiierEnemy)) continue;
         if (!p->items.empty() && p->items.front()->gameObject().getComponentInChildren<SplineSpawnTarget>(true)) continue;
         if (k >= OBJECT_ID_SLOTS) continue;
         randomSlots_.push_back(static_cast<int>(k));

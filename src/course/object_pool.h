@@ -60,8 +60,9 @@ public:
     // Rebuilds mapping from the static pools.
     void setInstance();
     // The static slots a `random` draw picks from: never the unnamed slot, an empty
-    // slot, a pool of spline movers, or the flying coins and head-start trees (which only
-    // their own mechanisms give back).
+    // slot, a pool of spline movers, the flying coins and head-start trees (which only
+    // their own mechanisms give back), or the groomers and enemy skiers (which only their
+    // pieces place).
     const std::vector<int>& randomSlots() const { return randomSlots_; }
 
 private:

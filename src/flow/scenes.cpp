@@ -99,9 +99,13 @@ void bootGame(engine::World& world) {
     world.loadScene(InitSceneLoader::SCENE_INIT, engine::SceneLoadMode::Single);
     // Scripts press widgets by name (`press PlayButton`).
     if (pressHandler) engine::automation::removePressHandler(pressHandler);
-    pressHandler = engine::automation::addPressHandler([](std::string_view name) { return ::ui::press(name); });
+    pressHandler = engine::automation::addPressHandler(
+        [](std::string_view name, std::string& whyNot) { return ::ui::press(name, &whyNot); });
     EventManager::StopListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
+    // The first main menu is entered during start-up with no state change announced; the
+    // music starts with it all the same.
+    GameInitialization::initializeWhenDone(&onStateChangeComplete);
 }
 
 }  // namespace slopes::flow

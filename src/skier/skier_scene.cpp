@@ -7,6 +7,8 @@
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "course/level.h"
+#include "course/level_data.h"
+#include "course/special_piece_hooks.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
 #include "pickups/coin_object.h"
@@ -18,7 +20,10 @@
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
+#include "skier/input_select_view.h"
+#include "skier/slider_visuals.h"
 #include "skier/skier_hooks.h"
+#include "skier/skier_body.h"
 
 namespace slopes {
 
@@ -64,17 +69,31 @@ void installSkierHooks() {
         InputPositionTracker::setUseSlider(useSlider);
         InputPositionTracker::setInputIntroduced(true);
     };
+    FlowHooks::buildInputSelectionToggle = [](GameObject& parent, engine::Vec2 position) {
+        return buildInputSelectionToggle(parent, position);
+    };
+    FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
     SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
     SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
+    LevelHooks::chainTailDistance = [] {
+        const engine::Transform* tail = Controller::YetiFollowTarget;
+        return tail ? tail->position().z - Controller::characterPosition.z : 0.0f;
+    };
+    LevelData::headstarting = [] { return Controller::headstarting; };
+    SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
+    static const char headStartToken = 0;
+    Controller::headStartEnd.removeOwner(&headStartToken);
+    Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
 
 void installSkier() {
     engine::World& w = engine::world();
     registerCharacterLooks(w);
-    registerFollowerTemplate(w);
+    registerFollowerTemplate(w, addBodyAnimation);
     installSkierHooks();
     flow::addSceneContents(InitSceneLoader::SCENE_GAME, buildSkierScene);
 }
@@ -88,6 +107,7 @@ GameObject* buildSkier(engine::World& w) {
     chain->magnitude = 1.5f;
     buildShield(w, *skier);
     skier->addComponent<Controller>();
+    addSkiAudio(w, *skier);
     skier->setActive(true);
     return skier;
 }

@@ -154,6 +154,21 @@ Renderer::~Renderer() {
 
 bool Renderer::ready() const { return gpu_ != nullptr; }
 
+void Renderer::setAmbient(Color sky, Color equator, Color ground) {
+    settings_.ambientSky = sky;
+    settings_.ambientEquator = equator;
+    settings_.ambientGround = ground;
+}
+
+void Renderer::setQualityLevel(int level) {
+    qualityLevel_ = level;
+    // The expensive part is detail far away: low quality swaps to the stand-ins sooner.
+    const RenderSettings full;
+    const bool low = level <= 1;
+    settings_.detailDistance = low ? full.detailDistance * 0.6f : full.detailDistance;
+    settings_.shadowDetailDistance = low ? full.shadowDetailDistance * 0.5f : full.shadowDetailDistance;
+}
+
 bool Renderer::initialize() {
     if (gpu_) return true;
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {

@@ -1,4 +1,4 @@
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include "platform/engine/mesh.h"
 #include "platform/render/lod.h"
 
-namespace render {
+namespace slopes {
 namespace {
 
+namespace test = render::test;
 using engine::MeshLibrary;
+using render::farMesh;
 
 class CourseMeshes : public ::testing::Test {
 protected:
@@ -168,4 +170,4 @@ TEST_F(CourseMeshes, RareTreesStandOutFromTheirKind) {
 }
 
 }  // namespace
-}  // namespace render
+}  // namespace slopes

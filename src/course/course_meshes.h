@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-namespace render {
+namespace slopes {
 
 inline constexpr float kGroundLength = 9.0f;
 // The banks stand at +-6 and cover the ground from there out; it reaches a little under them.
@@ -28,4 +28,4 @@ std::span<const std::string_view> courseMeshNames();
 // Builds and registers the meshes (again, replacing earlier ones, when called twice).
 void registerCourseMeshes();
 
-}  // namespace render
+}  // namespace slopes

@@ -1,4 +1,4 @@
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +7,10 @@
 #include "platform/render/lod.h"
 #include "platform/render/procedural.h"
 
-namespace render {
+namespace slopes {
+
+// Every course mesh is made with the renderer's procedural kit.
+using namespace render;
 
 namespace {
 
@@ -734,4 +737,4 @@ void registerCourseMeshes() {
     }
 }
 
-}  // namespace render
+}  // namespace slopes

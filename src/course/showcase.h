@@ -13,7 +13,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
 
-namespace render {
+namespace slopes {
 
 inline constexpr float kShowcaseHillAngle = 27.0f;
 
@@ -48,4 +48,4 @@ private:
     float time_ = 0;
 };
 
-}  // namespace render
+}  // namespace slopes

@@ -1,13 +1,15 @@
-#include "platform/render/showcase.h"
+#include "course/showcase.h"
 
 #include <cmath>
 
 #include "platform/engine/mathf.h"
 #include "platform/engine/particles.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/render/procedural.h"
 
-namespace render {
+namespace slopes {
+
+using render::hashNoise;
 
 using engine::GameObject;
 using engine::Vec3;
@@ -138,4 +140,4 @@ void ShowcaseSlope::update(float dt) {
     wrap(objects_, kBehind, kAhead + kBehind);
 }
 
-}  // namespace render
+}  // namespace slopes
