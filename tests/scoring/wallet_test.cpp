@@ -1,3 +1,4 @@
+#include <fstream>
 // Coins owned, spending them, the best local scores.
 #include "scoring_fixture.h"
 
@@ -51,14 +52,15 @@ TEST_F(ScoringTest, ANegativeSpendIsRefused) {
 
 TEST_F(ScoringTest, AChargeThatCannotBeSavedIsNotMade) {
     PlayerSave::changeCoinAmount(300);
-    // Something in the way of the record's file: every write of "coins" fails.
-    std::filesystem::remove(dir / "coins");
-    std::filesystem::create_directories(dir / "coins" / "in_the_way");
+    // The save folder is a plain file now: every write into it fails, even as root.
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "not a folder";
     EXPECT_TRUE(Wallet::hasCoins(200));
     EXPECT_FALSE(Wallet::useCoins(200));
     EXPECT_EQ(PlayerSave::coins(), 300);
     // Once the record can be written again, the balance on disk is what is in memory.
-    std::filesystem::remove_all(dir / "coins");
+    std::filesystem::remove(dir);
+    std::filesystem::create_directories(dir);
     EXPECT_TRUE(Wallet::useCoins(200));
     EXPECT_EQ(stored<IntContainer>("coins"), 100);
 }
