@@ -8,6 +8,7 @@
 #include "characters/animal_looks.h"
 #include "course/level.h"
 #include "course/level_data.h"
+#include "course/special_piece_hooks.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
 #include "pickups/coin_object.h"
@@ -74,6 +75,10 @@ void installSkierHooks() {
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
     LevelData::headstarting = [] { return Controller::headstarting; };
+    SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    static const char headStartToken = 0;
+    Controller::headStartEnd.removeOwner(&headStartToken);
+    Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
     SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
     SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
     Follower::onPlayerHit = [] { CameraShake::shake(); };

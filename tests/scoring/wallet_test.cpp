@@ -1,4 +1,6 @@
 // Coins owned, spending them, the best local scores.
+#include <fstream>
+
 #include "scoring_fixture.h"
 
 using namespace slopes;
@@ -51,14 +53,14 @@ TEST_F(ScoringTest, ANegativeSpendIsRefused) {
 
 TEST_F(ScoringTest, AChargeThatCannotBeSavedIsNotMade) {
     PlayerSave::changeCoinAmount(300);
-    // Something in the way of the record's file: every write of "coins" fails.
-    std::filesystem::remove(dir / "coins");
-    std::filesystem::create_directories(dir / "coins" / "in_the_way");
+    // The save folder goes where no folder can be made: every write fails.
+    std::ofstream(dir / "not_a_folder") << "x";
+    engine::SaveFolder::get().setRoot((dir / "not_a_folder" / "saves").string());
     EXPECT_TRUE(Wallet::hasCoins(200));
     EXPECT_FALSE(Wallet::useCoins(200));
     EXPECT_EQ(PlayerSave::coins(), 300);
     // Once the record can be written again, the balance on disk is what is in memory.
-    std::filesystem::remove_all(dir / "coins");
+    engine::SaveFolder::get().setRoot(dir.string());
     EXPECT_TRUE(Wallet::useCoins(200));
     EXPECT_EQ(stored<IntContainer>("coins"), 100);
 }
