@@ -5,6 +5,7 @@
 #include "course/course_templates.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
+#include "hazards/install_hazards.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
@@ -50,12 +51,16 @@ void bootGame(engine::World& world) {
     slopes::registerCourseMeshes();
     // The pickups' coins come before the course's plain templates of the same paths.
     slopes::installPickups(world);
+    // The moving obstacles' templates go first: the course registers plain ones only
+    // where nobody did.
+    slopes::registerHazards(world);
     slopes::registerCourseTemplates(world);
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
     slopes::registerAbilityHolders(world);
     slopes::installBuddies(world);
+    slopes::installHazards();
     slopes::RunReport::install();
     slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);

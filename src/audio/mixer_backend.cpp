@@ -64,6 +64,10 @@ void MixerBackend::play(AudioSource& s) {
     m.play(s.channel);
 }
 
+void MixerBackend::applyVolume(AudioSource& s) {
+    if (s.channel >= 0) audio::Mixer::get().setVolume(s.channel, s.volume);
+}
+
 void MixerBackend::stop(AudioSource& s) {
     if (s.channel >= 0) audio::Mixer::get().stop(s.channel);
 }

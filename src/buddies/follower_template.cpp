@@ -24,7 +24,7 @@ GameObject* meshObject(engine::World& w, const char* name, engine::Transform* pa
     return o;
 }
 
-GameObject* buildFollower(engine::World& w) {
+GameObject* buildFollower(engine::World& w, const std::function<void(engine::World&, GameObject&)>& decorate) {
     buildCharacterMeshes();
     GameObject* root = w.createObject("Follower");
     // Built inactive so every field is set before the components wake.
@@ -87,6 +87,7 @@ GameObject* buildFollower(engine::World& w) {
     loader->setAbilities = [follower](const std::vector<Ability*>& found) { follower->setAbilities(found); };
     loader->isCharacter = [follower] { return follower->isCharacter; };
     loader->gatherPieces();
+    if (decorate) decorate(w, *root);
 
     root->setActive(true);
     return root;
@@ -100,8 +101,8 @@ GameObject* buildYetiTarget(engine::World& w) {
 
 }  // namespace
 
-void registerFollowerTemplate(engine::World& world) {
-    world.registerTemplate("Follower", buildFollower);
+void registerFollowerTemplate(engine::World& world, std::function<void(engine::World&, engine::GameObject&)> decorate) {
+    world.registerTemplate("Follower", [decorate](engine::World& w) { return buildFollower(w, decorate); });
     world.registerTemplate(TargetToFollow::YETI_TARGET_TEMPLATE, buildYetiTarget);
 }
 

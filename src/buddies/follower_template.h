@@ -11,8 +11,11 @@
 //   BubbleRoot where its speech bubble hangs (SpeechBubbleController on the root)
 #pragma once
 
+#include <functional>
+
 namespace engine {
 class World;
+class GameObject;
 }
 
 namespace slopes {
@@ -20,6 +23,7 @@ namespace slopes {
 constexpr float SKIER_COLLIDER_RADIUS = 0.3f;
 constexpr float SKIER_COLLIDER_HEIGHT = 1.4f;
 
-void registerFollowerTemplate(engine::World& world);
+// `decorate` (the skier's body animation) runs on every model made, before it wakes.
+void registerFollowerTemplate(engine::World& world, std::function<void(engine::World&, engine::GameObject&)> decorate = {});
 
 }  // namespace slopes

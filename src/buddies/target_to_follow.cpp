@@ -152,8 +152,9 @@ void TargetToFollow::softResetFollowers() {
 
     paht->initalizeDummy();
     resetPositions();
-    if (character.setPlayers) character.setPlayers(static_cast<int>(followerObjects.size()));
+    // Everyone listed skis again: not one of them is a new find.
     BuddiesPickedUpCounter::resync(static_cast<int>(followerObjects.size()));
+    if (character.setPlayers) character.setPlayers(static_cast<int>(followerObjects.size()));
     softResetEvent.invoke();
 }
 

@@ -17,7 +17,9 @@ void YetiPiece::awake() {
     setEnabled(false);
 }
 
-void YetiPiece::onDestroy() { SpecialPieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone); }
+void YetiPiece::onDestroy() { unsubscribe(); }
+
+void YetiPiece::unsubscribe() { SpecialPieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone); }
 
 void YetiPiece::activate() {
     BaseLevelPiece::activate();

@@ -14,6 +14,8 @@ class PooledItem;
 
 class YetiPiece : public BaseLevelPiece {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~YetiPiece() override { unsubscribe(); }
     // A yeti piece has been laid (the chaser-avoiding mission listens).
     static inline engine::Event<> yetiSpawnedEvent;
     static constexpr float SPAWN_BEHIND = 5;
@@ -35,6 +37,7 @@ public:
 private:
     void onYetiGone(const PooledItem* yeti);
     const PooledItem* spawned_ = nullptr;
+    void unsubscribe();
 };
 
 }  // namespace slopes

@@ -114,6 +114,17 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         }
     }
 
+    // Something moving up close behind (the yeti coming for the chain): a person swerves
+    // away from the side it comes from.
+    static thread_local std::vector<Seen> chasers;
+    chasers.clear();
+    world.physics().overlapSphere(Vec3(skier.x, 0, skier.z + 3.5f), 4.0f, engine::layerBit(engine::kLayerMovingObstacles), found);
+    for (engine::Collider* c : found) {
+        const engine::Bounds b = c->worldBounds();
+        const float behind = b.center.z - skier.z;
+        if (behind > 0.5f && behind < 6) chasers.push_back(Seen{b.center.x, behind, b.extents.x});
+    }
+
     float best = current, bestCost = 1e30f;
     for (float x = -4.5f; x <= 4.51f; x += 0.25f) {
         float cost = 0.25f * std::abs(x - target_) + 0.1f * std::abs(x - current);
@@ -125,6 +136,8 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             if (o.ahead < 4 && std::min(current, x) - clearance < o.x && o.x < std::max(current, x) + clearance)
                 cost += 60 * nearness;
         }
+        for (const Seen& c : chasers)
+            cost += 30.0f * std::max(0.0f, 3.0f - std::abs(x - c.x));
         // A buddy's gift box (the big pickup) is worth a detour; a coin a small one.
         for (const Seen& c : coins) {
             const bool buddy = c.halfWidth > 0.65f;

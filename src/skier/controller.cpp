@@ -7,6 +7,7 @@
 #include "buddies/character_shield.h"
 #include "buddies/follower.h"
 #include "course/level.h"
+#include "course/level_data.h"
 #include "flow/game_controller.h"
 #include "skier/course_speed.h"
 #include "skier/input_position_tracker.h"
@@ -37,6 +38,12 @@ void Controller::resetStatics() {
     isInvulnerable = false;
     characterPosition = Vec3(0);
     alivePlayers_ = 1;
+}
+
+void Controller::startHeadStart(float distance) {
+    headstartDistance = distance;
+    headstarting = true;
+    LevelData::onHeadStartActivated();
 }
 
 void Controller::setPlayers(int count) {

@@ -48,6 +48,10 @@ public:
     static constexpr float HEADSTART_ACCELERATION = 90;
     static constexpr float ACCELERATION = 5;
 
+    // Starts a head start of `distance` units from the start (the head-start boost, or a
+    // developer's test): the course lays the head-start piece and its speed rises.
+    static void startHeadStart(float distance);
+
     static int alivePlayers() { return alivePlayers_; }
     static void setPlayers(int count);
     static void addPlayer();

@@ -23,6 +23,7 @@
 #include "skier/input_select_view.h"
 #include "skier/slider_visuals.h"
 #include "skier/skier_hooks.h"
+#include "skier/skier_body.h"
 
 namespace slopes {
 
@@ -74,20 +75,25 @@ void installSkierHooks() {
     FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
+    SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
+    SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
+    LevelHooks::chainTailDistance = [] {
+        const engine::Transform* tail = Controller::YetiFollowTarget;
+        return tail ? tail->position().z - Controller::characterPosition.z : 0.0f;
+    };
     LevelData::headstarting = [] { return Controller::headstarting; };
     SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
     static const char headStartToken = 0;
     Controller::headStartEnd.removeOwner(&headStartToken);
     Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
-    SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
-    SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
 
 void installSkier() {
     engine::World& w = engine::world();
     registerCharacterLooks(w);
-    registerFollowerTemplate(w);
+    registerFollowerTemplate(w, addBodyAnimation);
     installSkierHooks();
     flow::addSceneContents(InitSceneLoader::SCENE_GAME, buildSkierScene);
 }
@@ -101,6 +107,7 @@ GameObject* buildSkier(engine::World& w) {
     chain->magnitude = 1.5f;
     buildShield(w, *skier);
     skier->addComponent<Controller>();
+    addSkiAudio(w, *skier);
     skier->setActive(true);
     return skier;
 }

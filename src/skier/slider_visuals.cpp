@@ -18,8 +18,9 @@ void MoveRelativeToInputPoint::awake() {
     Level::levelReset.add(this, &MoveRelativeToInputPoint::onLevelReset);
     Level::levelStart.remove(this, &MoveRelativeToInputPoint::onLevelStart);
     Level::levelStart.add(this, &MoveRelativeToInputPoint::onLevelStart);
-    setEnabled(false);
-    showOnlyInSliderMode();
+    // A slider made during a run (its screen comes up after the level was reset) starts in
+    // the reset look.
+    onLevelReset();
 }
 
 void MoveRelativeToInputPoint::onDestroy() {
@@ -118,6 +119,8 @@ engine::GameObject* buildSliderWidget(engine::GameObject& parent) {
     engine::GameObject* visuals = &ui::makeWidget(*root, "Visuals", Vec2(0), Vec2(TRACK, 220))->gameObject();
     ui::Sprite* track = ui::makePanel(*visuals, "Track", Vec2(0), Vec2(TRACK - 80, 24), engine::Color(1, 1, 1, 0.8f));
     ui::Sprite* thumb = ui::makeSprite(*root, "Thumb", "UI-Circle", Vec2(0), Vec2(150), engine::Color(0.2f, 0.55f, 0.95f));
+    // A mark on the ball shows it roll.
+    ui::makeSprite(thumb->gameObject(), "ThumbMark", "UI-Icon-Star", Vec2(0, 28), Vec2(54), engine::Color(1, 1, 1, 0.9f));
     engine::GameObject* tutorial = &ui::makeLabel(*root, "Tutorial", "MOVE THE BALL", Vec2(0, 150), Vec2(800, 80), 44)->gameObject();
     engine::GameObject* leftMark = engine::world().createObject("Left", &root->transform());
     leftMark->transform().setLocalPosition(engine::Vec3(-TRACK / 2 + 75, 0, 0));

@@ -123,7 +123,7 @@ TEST_F(SoundTest, ButtonsSoundOnReleaseAndWhenLocked) {
                 if (m.clip(ch) == want && m.isPlaying(ch)) playing = true;
             EXPECT_TRUE(playing) << clip;
         }
-        prompt->close();
+        pressBack();  // answers the prompt: cancel
         run(0.6f);
     }
 }

@@ -137,3 +137,127 @@ TEST(GraphicsOptions, SwitchingChangesThePictureAtOnceAndAfterARelaunch) {
         }
     }
 }
+
+// Back pressed while the wipe to the next screen is under way opens the quit prompt on the
+// main menu; the prompt goes with the main menu, so it never stands over the next screen
+// or a run, where the next back would answer it and its check would quit.
+TEST(QuitPrompt, ClosesWhenTheMainMenuIsLeftDuringTheWipe) {
+    struct Case {
+        const char* name;
+        bool introduced;          // the player chose a steering mode before
+        const char* nextState;    // where PLAY leads
+        const char* afterBack;    // the state the second back leads to ("" none)
+    };
+    const Case cases[] = {
+        {"into the input select", false, "InputSelectState", ""},
+        {"into a run", true, "PlayGameState", "PauseGameState"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        if (c.introduced) chooseDrag(device);
+        const double play = kMenuReady, firstBack = play + 0.1, secondBack = play + 3, check = play + 4;
+        Launch run = device.launch(Script()
+                                       .at(play, "press PlayButton")
+                                       .at(firstBack, "back")
+                                       .at(secondBack, "back")
+                                       .at(check, "press PositiveButton")
+                                       .at(check + 0.5, "back"),  // a paused run resumes
+                                   check + 1);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        const Trace& tr = run.trace;
+        const size_t entered = tr.findAfter(play, "enter", c.nextState);
+        ASSERT_NE(entered, Trace::npos) << tr.excerpt();
+        // The second back reaches the screen instead of a dialog over it.
+        const size_t back = tr.findAfter(secondBack - kFrame, "flow", "Back");
+        ASSERT_NE(back, Trace::npos) << "the second back answered a dialog\n" << tr.excerpt();
+        EXPECT_LT(tr.ut(back), secondBack + 0.1);
+        if (*c.afterBack) {
+            EXPECT_NE(tr.findAfter(secondBack, "enter", c.afterBack), Trace::npos) << tr.excerpt();
+        }
+        // No dialog's check is left to press, and the game did not quit.
+        const size_t error = tr.findAfter(check - kFrame, "scriptError");
+        EXPECT_NE(error, Trace::npos) << tr.excerpt();
+        const size_t quit = tr.find("quit");
+        ASSERT_NE(quit, Trace::npos);
+        EXPECT_NE(tr[quit]["reason"], "quit") << tr.excerpt();
+    }
+}
+
+// A pause asked for in the frame the countdown ends still holds the round: nothing of it
+// starts between gamePausedEvent and gameResumedEvent.
+TEST(Pause, NoRoundStartsInsideThePause) {
+    Device device;
+    chooseDrag(device);
+    const double play = kMenuReady;
+    // Where the countdown ends, and how long a back takes to pause, on this device.
+    Launch probe = device.launch(Script().at(play, "press PlayButton").at(play + 1, "back").at(play + 2, "back"), play + 3);
+    ASSERT_EQ(probe.exitCode, 0) << probe.errHead();
+    const size_t started = probe.trace.findAfter(play, "gameStartedEvent");
+    const size_t paused = probe.trace.findAfter(play + 1, "gamePausedEvent");
+    ASSERT_NE(started, Trace::npos) << probe.trace.excerpt();
+    ASSERT_NE(paused, Trace::npos) << probe.trace.excerpt();
+    const double roundStart = probe.trace.ut(started) + 2.0;
+    const double pauseDelay = probe.trace.ut(paused) - (play + 1);
+
+    // Backs a frame apart around the one whose pause lands on the countdown's last frame.
+    for (int k = -3; k <= 3; ++k) {
+        const double backAt = roundStart - pauseDelay + k * kFrame;
+        SCOPED_TRACE("back at " + std::to_string(backAt));
+        Launch run = device.launch(Script().at(play, "press PlayButton").at(backAt, "back").at(backAt + 1, "back"),
+                                   backAt + 1);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        const Trace& tr = run.trace;
+        const size_t pause = tr.findAfter(play, "gamePausedEvent");
+        ASSERT_NE(pause, Trace::npos) << tr.excerpt();
+        const size_t resume = tr.find("gameResumedEvent", {}, pause);
+        for (const char* event : {"roundStartedEvent", "levelStart"})
+            EXPECT_EQ(tr.count(event, {}, pause, resume), 0u) << event << "\n" << tr.excerpt(pause);
+    }
+}
+
+namespace {
+// Pixels of the slider's blue thumb in the bottom fifth of the picture.
+int thumbPixels(const Picture& p) {
+    int n = 0;
+    for (int y = p.height * 4 / 5; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            if (std::abs(px[0] - 51) < 30 && std::abs(px[1] - 140) < 30 && px[2] > 200) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// The steering toggle on the options screen switches to the slider, and the next run shows
+// the slider's thumb at the bottom of the screen; drag shows none.
+TEST(Steering, TheOptionsToggleBringsTheSliderIntoTheRun) {
+    const double shotAt = 10;
+    struct Case {
+        const char* name;
+        bool pressToggle;
+        bool sliderShown;
+    };
+    const Case cases[] = {{"drag, as chosen first", false, false}, {"switched to the slider", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        chooseDrag(device);
+        Device::Window window;
+        window.offscreen = true;
+        const std::filesystem::path file = device.root() / "run.png";
+        window.shots = {{shotAt, file}};
+        Launch run = device.launch(optionsThenPlay(c.pressToggle ? "InputModeToggle" : nullptr), shotAt + 0.1, 3, window);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        bool saved = false;
+        for (size_t i : run.trace.findAll("save")) saved = saved || run.trace[i]["key"] == "fv_input";
+        EXPECT_EQ(saved, c.pressToggle);
+        ASSERT_NE(run.trace.find("enter", "PlayGameState"), Trace::npos) << run.trace.excerpt();
+        Picture picture;
+        ASSERT_TRUE(picture.load(file));
+        if (c.sliderShown)
+            EXPECT_GT(thumbPixels(picture), 300);
+        else
+            EXPECT_EQ(thumbPixels(picture), 0);
+    }
+}

@@ -53,14 +53,15 @@ TEST_F(ScoringTest, ANegativeSpendIsRefused) {
 
 TEST_F(ScoringTest, AChargeThatCannotBeSavedIsNotMade) {
     PlayerSave::changeCoinAmount(300);
-    // The save folder goes where no folder can be made: every write fails.
-    std::ofstream(dir / "not_a_folder") << "x";
-    engine::SaveFolder::get().setRoot((dir / "not_a_folder" / "saves").string());
+    // The save folder is a plain file now: every write into it fails, even as root.
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "not a folder";
     EXPECT_TRUE(Wallet::hasCoins(200));
     EXPECT_FALSE(Wallet::useCoins(200));
     EXPECT_EQ(PlayerSave::coins(), 300);
     // Once the record can be written again, the balance on disk is what is in memory.
-    engine::SaveFolder::get().setRoot(dir.string());
+    std::filesystem::remove(dir);
+    std::filesystem::create_directories(dir);
     EXPECT_TRUE(Wallet::useCoins(200));
     EXPECT_EQ(stored<IntContainer>("coins"), 100);
 }

@@ -25,6 +25,8 @@
 #include "skier/course_speed.h"
 #include "skier/input_position_tracker.h"
 #include "skier/skier_scene.h"
+#include "skier/skier_hooks.h"
+#include "buddies/character_shield.h"
 
 namespace slopes::testing {
 
@@ -68,6 +70,8 @@ protected:
                         &GameController::gameResumedEvent})
             e->clear();
         Follower::followerDeathEvent.clear();
+        SkierHooks::boostActivated.clear();
+        CharacterShield::shieldBrokenEvent.clear();
         CombinedFollow::combinedFollowReadyToCleanup.clear();
         Controller::resetStatics();
         InputPositionTracker::resetStatics();
