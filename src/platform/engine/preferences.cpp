@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -125,6 +126,7 @@ bool Preferences::write(bool quiet) {
         return fail("cannot write " + file_);
     }
     dirty_ = false;
+    noteStorageChange();
     return true;
 }
 
