@@ -47,13 +47,6 @@ bool writeWhole(const std::string& path, std::string_view bytes, bool flush) {
 
 }  // namespace
 
-namespace {
-uint64_t storageChanges = 0;
-}  // namespace
-
-uint64_t storageChangeCount() { return storageChanges; }
-void noteStorageChange() { ++storageChanges; }
-
 SaveFolder& SaveFolder::get() {
     static SaveFolder folder;
     return folder;
@@ -131,9 +124,7 @@ std::optional<std::string> SaveFolder::read(std::string_view name) const {
 bool SaveFolder::write(std::string_view name, std::string_view bytes) const {
     std::string path = pathOf(name);
     if (path.empty() || !create()) return false;
-    if (!writeWhole(path, bytes, false)) return false;
-    noteStorageChange();
-    return true;
+    return writeWhole(path, bytes, false);
 }
 
 bool SaveFolder::writeAtomic(std::string_view name, std::string_view bytes) const {
@@ -149,7 +140,6 @@ bool SaveFolder::writeAtomic(std::string_view name, std::string_view bytes) cons
         std::remove(temp.c_str());
         return false;
     }
-    noteStorageChange();
     return true;
 }
 
@@ -161,7 +151,7 @@ bool SaveFolder::remove(std::string_view name) const {
         log::error("save folder: \"" + path + "\" is a folder, not a file");
         return false;
     }
-    if (fs::remove(path, ec)) noteStorageChange();
+    fs::remove(path, ec);
     if (ec) {
         log::error("save folder: cannot delete \"" + path + "\": " + ec.message());
         return false;
@@ -204,7 +194,6 @@ bool SaveFolder::removeFolder(std::string_view name) const {
     std::error_code ec;
     if (!fs::is_directory(fs::symlink_status(path, ec))) return !fs::exists(fs::symlink_status(path, ec));
     fs::remove_all(path, ec);
-    noteStorageChange();
     if (ec) {
         log::error("save folder: cannot delete folder \"" + path + "\": " + ec.message());
         return false;

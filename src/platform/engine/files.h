@@ -56,10 +56,4 @@ private:
     std::string root_;
 };
 
-// Counts changes that reached persistent storage (save files written or deleted, the
-// preference store written). A backend whose storage needs an explicit commit (the
-// browser's) commits whenever the count has moved.
-uint64_t storageChangeCount();
-void noteStorageChange();
-
 }  // namespace engine

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -126,7 +125,6 @@ bool Preferences::write(bool quiet) {
         return fail("cannot write " + file_);
     }
     dirty_ = false;
-    noteStorageChange();
     return true;
 }
 
