@@ -214,7 +214,15 @@ try {
   const events = await trace();
   check(events.some((e) => e.event === "gameStartedEvent"), "the run started");
 
-  // 4. Reload: what was saved is still there, and PLAY no longer asks how to steer.
+  // 4. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
+  await page.keyboard.press("Escape");
+  await waitFor("pause on Escape", entered("PauseGameState"), 3000);
+  await page.waitForTimeout(300);
+  await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
+  await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
+  check(page.url().startsWith(base), "back stays on the game's page");
+
+  // 5. Reload: what was saved is still there, and PLAY no longer asks how to steer.
   await storageSettled();
   const before = await files();
   check(Object.keys(before).length > 0, `records were saved (${Object.keys(before).join(", ")})`);
