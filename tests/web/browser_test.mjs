@@ -110,6 +110,7 @@ try {
 }
 
 const problems = [];
+let lastTrace = async () => [];
 try {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const page = await context.newPage();
@@ -131,6 +132,7 @@ try {
         return [];
       }
     });
+  lastTrace = trace;
   const waitFor = async (what, predicate, ms) => {
     const end = Date.now() + ms;
     for (;;) {
@@ -172,6 +174,12 @@ try {
   const menuMs = Date.now() - started;
   console.log(`menu reached ${menuMs} ms after the page was opened`);
   check(menuMs <= menuBudgetMs, `the menu is up within ${menuBudgetMs} ms`);
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl ? gl.getParameter(gl.RENDERER) : "none";
+  });
+  console.log(`WebGL2 renderer: ${renderer}`);
   await waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
   console.log(`splash removed ${Date.now() - started} ms after the page was opened`);
   await page.waitForTimeout(600);
@@ -213,6 +221,11 @@ try {
   check(run.colours > 200 && run.topShare < 0.95, `the run is a rendered slope (${run.colours} colours, commonest ${(100 * run.topShare).toFixed(0)}%)`);
   const events = await trace();
   check(events.some((e) => e.event === "gameStartedEvent"), "the run started");
+  const sound = await page.evaluate(() => {
+    const audio = Module.slopesAudio;
+    return audio ? { state: audio.context.state, scheduled: audio.next } : null;
+  });
+  check(sound && sound.state === "running" && sound.scheduled > 1, `sound plays through Web Audio (${JSON.stringify(sound)})`);
 
   // 4. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
   await page.keyboard.press("Escape");
@@ -222,7 +235,21 @@ try {
   await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
   check(page.url().startsWith(base), "back stays on the game's page");
 
-  // 5. Reload: what was saved is still there, and PLAY no longer asks how to steer.
+  // 5. A hidden page suspends the game at once (no animation frames come to it) and its
+  //    saves still reach IndexedDB; showing it again resumes.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  check(await waitFor("suspension", (e) => e.event === "appSuspended", 1000), "a hidden page suspends the game");
+  await storageSettled();
+  await setHidden(false);
+  check(await waitFor("resumption", (e) => e.event === "appResumed", 2000), "showing the page resumes it");
+
+  // 6. Reload: what was saved is still there, and PLAY no longer asks how to steer.
   await storageSettled();
   const before = await files();
   check(Object.keys(before).length > 0, `records were saved (${Object.keys(before).join(", ")})`);
@@ -240,10 +267,53 @@ try {
   await waitFor("run after the reload", entered("PlayGameState"), 3000);
   check(!(await trace()).some(entered("InputSelectState")), "PLAY goes straight to the slope: the choice was kept");
 
+  // 7. A whole run: nobody steers, so the skier soon meets something; the results screen
+  //    follows. Whatever the run saved (coins, records) comes back after another reload.
+  const sessionStart = (await trace()).length;
+  await waitFor("the end of the run", (e) => e.event === "playerDead", 120000);
+  await waitFor("results screen", entered("PostGameState"), 20000);
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: join(shots, "results.png") });
+  check(true, "the run ended on the results screen");
+  await storageSettled();
+  const runSaves = new Set((await trace()).slice(sessionStart).filter((e) => e.event === "save").map((e) => e.key));
+  const afterRun = await files();
+  await page.reload();
+  await waitFor("main menu after the second reload", entered("PreGameState"), menuBudgetMs + 2000);
+  const resavedAgain = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
+  const afterSecond = await files();
+  const fromRun = [...runSaves].filter((name) => !resavedAgain.has(name) && name in afterRun);
+  if (fromRun.length === 0) console.log("note: this run saved no records of its own");
+  for (const name of fromRun) check(afterSecond[name] === afterRun[name], `record ${name} from the run came back unchanged`);
+
+  // 8. A browser without WebGL2 gets a plain message instead of a broken game.
+  const bare = await context.newPage();
+  await bare.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await bare.goto(base);
+  await bare.waitForTimeout(500);
+  const message = await bare.evaluate(() => ({
+    shown: !document.getElementById("nowebgl").hidden,
+    text: document.getElementById("nowebgl").innerText,
+    started: typeof Module !== "undefined" && !!Module.calledRun,
+  }));
+  await bare.screenshot({ path: join(shots, "no-webgl2.png") });
+  await bare.close();
+  check(message.shown && /WebGL2/.test(message.text) && !message.started,
+        "without WebGL2 the page says so and the game does not start");
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);
   process.exitCode = 1;
+  // What the game did last, to see where it stood.
+  const recent = (await lastTrace().catch(() => [])).filter((e) => !/wallSegment|pieceLaid/.test(e.event)).slice(-15);
+  if (recent.length) console.error(`the trace ended with:\n  ${recent.map((e) => JSON.stringify(e)).join("\n  ")}`);
+  if (problems.length) console.error(problems.join("\n"));
 } finally {
   await browser.close();
   server.close();
