@@ -197,23 +197,32 @@ try {
   const savedChoice = await waitFor("saved steering choice", (e) => e.event === "save" && e.key === "fv_input", 2000);
   check(savedChoice, "the steering choice is saved");
 
-  // 3. Steer by dragging a finger left and right, measuring the frame rate meanwhile.
+  // 3. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
   await page.waitForTimeout(1500);  // the head start
+  await page.keyboard.press("Escape");
+  check(await waitFor("pause on Escape", entered("PauseGameState"), 3000), "Escape pauses the run");
+  await page.waitForTimeout(300);
+  await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
+  await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
+  check(page.url().startsWith(base), "the browser's back closes the pause and stays on the game's page");
+
+  // 4. Steer by dragging a finger left and right, measuring the frame rate meanwhile.
   const y = height * 0.75;
   let x = width / 2;
   await finger("touchStart", x, y);
   const frames0 = await frames();
   const time0 = Date.now();
-  let shot = null;
   for (let step = 0; step < 120; ++step) {
     x = width / 2 + Math.sin(step / 12) * width * 0.3;
     await finger("touchMove", x, y);
     await page.waitForTimeout(40);
-    if (step === 70) shot = await page.screenshot({ path: join(shots, "run.png") });
   }
   const fps = ((await frames()) - frames0) * 1000 / (Date.now() - time0);
   const pageFps = await page.evaluate(() => Module.slopesFps);
-  await finger("touchEnd", x, y);
+  await finger("touchMove", width * 0.25, y);
+  await page.waitForTimeout(150);
+  const shot = await page.screenshot({ path: join(shots, "run.png") });
+  await finger("touchEnd", width * 0.25, y);
   console.log(`frame rate during the run at ${width}x${height}: ${fps.toFixed(1)} fps (the page's own meter: ${pageFps.toFixed(1)} fps)`);
   check(fps >= minFps, `the run plays at ${minFps} fps or more`);
   const run = colourStats(shot);
@@ -226,14 +235,6 @@ try {
     return audio ? { state: audio.context.state, scheduled: audio.next } : null;
   });
   check(sound && sound.state === "running" && sound.scheduled > 1, `sound plays through Web Audio (${JSON.stringify(sound)})`);
-
-  // 4. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
-  await page.keyboard.press("Escape");
-  await waitFor("pause on Escape", entered("PauseGameState"), 3000);
-  await page.waitForTimeout(300);
-  await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
-  await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
-  check(page.url().startsWith(base), "back stays on the game's page");
 
   // 5. A hidden page suspends the game at once (no animation frames come to it) and its
   //    saves still reach IndexedDB; showing it again resumes.
@@ -255,8 +256,9 @@ try {
   check(Object.keys(before).length > 0, `records were saved (${Object.keys(before).join(", ")})`);
   await page.reload();
   await waitFor("main menu after the reload", entered("PreGameState"), menuBudgetMs + 2000);
-  const resaved = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
+  // Files first, then the saves the trace names: a record written in between is named.
   const after = await files();
+  const resaved = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
   const kept = Object.keys(before).filter((name) => !resaved.has(name));
   for (const name of Object.keys(before)) check(name in after, `record ${name} survived the reload`);
   for (const name of kept) check(after[name] === before[name], `record ${name} is unchanged after the reload`);
@@ -280,8 +282,8 @@ try {
   const afterRun = await files();
   await page.reload();
   await waitFor("main menu after the second reload", entered("PreGameState"), menuBudgetMs + 2000);
-  const resavedAgain = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
   const afterSecond = await files();
+  const resavedAgain = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
   const fromRun = [...runSaves].filter((name) => !resavedAgain.has(name) && name in afterRun);
   if (fromRun.length === 0) console.log("note: this run saved no records of its own");
   for (const name of fromRun) check(afterSecond[name] === afterRun[name], `record ${name} from the run came back unchanged`);
@@ -305,6 +307,26 @@ try {
   await bare.close();
   check(message.shown && /WebGL2/.test(message.text) && !message.started,
         "without WebGL2 the page says so and the game does not start");
+
+  // 9. On a slow connection the loading bar fills as the data arrives.
+  const slow = await context.newPage();
+  const network = await context.newCDPSession(slow);
+  await network.send("Network.enable");
+  await network.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 20, downloadThroughput: 600 * 1024, uploadThroughput: 600 * 1024,
+  });
+  await slow.goto(base, { waitUntil: "commit" });
+  let bar = null;
+  for (let i = 0; i < 100 && !(bar && bar.percent >= 20); ++i) {
+    await slow.waitForTimeout(100);
+    bar = await slow.evaluate(() => ({
+      shown: !document.getElementById("loading").hidden,
+      percent: parseFloat(document.getElementById("fill").style.width) || 0,
+    }));
+  }
+  await slow.screenshot({ path: join(shots, "loading.png") });
+  await slow.close();
+  check(bar && bar.shown && bar.percent > 0 && bar.percent < 100, `the loading bar shows the download (${bar && bar.percent}%)`);
 
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {

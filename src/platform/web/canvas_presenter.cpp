@@ -10,8 +10,10 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
+#include "platform/web/browser_storage.h"
 #include "platform/web/page_frames.h"
 
 namespace web {
@@ -25,6 +27,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2.0;
 constexpr int kMaxFingers = 10;
 
+// F11 and F12 stay the browser's (its own full screen, its tools).
 std::optional<Key> mapKey(const char* code) {
     struct Entry {
         const char* code;
@@ -34,7 +37,7 @@ std::optional<Key> mapKey(const char* code) {
         {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
         {"KeyA", Key::A},         {"KeyD", Key::D},           {"KeyW", Key::W},         {"KeyS", Key::S},
         {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter}, {"Escape", Key::Escape},
-        {"F11", Key::F11},        {"F12", Key::F12},          {"KeyP", Key::P},
+        {"KeyP", Key::P},
     };
     for (const Entry& e : kKeys)
         if (std::strcmp(code, e.code) == 0) return e.key;
@@ -288,9 +291,12 @@ private:
         self->suspended_ = hidden;
         if (hidden) {
             self->letGo();
-            // No more animation frames come to a hidden page: run one now, so the game sees
-            // the suspension and saves before the tab may be closed.
+            // No more animation frames come to a hidden page, and it may be closed next: run
+            // one now, so the game sees the suspension and saves, and store the preferences
+            // as the desktop does at exit.
             runFrameNow();
+            engine::Preferences::get().save();
+            commitStorage();
         }
         return EM_FALSE;
     }

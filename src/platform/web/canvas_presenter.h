@@ -5,8 +5,9 @@
 // Positions are in canvas pixels, origin bottom left, as on the desktop. The canvas is
 // kept at its on-page size times the device pixel ratio (at most 2). The mouse is
 // finger 0; touches take the lowest free finger number. Escape arrives as Key::Escape,
-// the browser's back gesture (pageBack()) as Key::Back. A hidden page is suspended:
-// everything held is let go, and one frame runs at once so the game can save.
+// the browser's back gesture (pageBack()) as Key::Back; F11 and F12 stay the browser's.
+// A hidden page is suspended: everything held is let go, one frame runs at once so the
+// game can save, and the preferences are stored.
 #pragma once
 
 #include <memory>
