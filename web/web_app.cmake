@@ -20,3 +20,7 @@ target_link_options(slopes PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web)
+
+# The browser build's own checks, run under node by tests/web/run_browser.sh.
+add_executable(test_web_charconv ${CMAKE_SOURCE_DIR}/tests/web/charconv_test.cpp)
+target_link_options(test_web_charconv PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)

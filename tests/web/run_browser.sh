@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser test (a hook of scripts/test.sh): builds the web game with scripts/web.sh
-# (build-web/ beside the other builds, reused between runs), installs playwright-core
+# (build-web/ beside the other builds, reused between runs), runs the browser build's
+# library checks under node (tests/web/charconv_test.cpp), installs playwright-core
 # from web/package-lock.json, then plays the game in Debian's chromium, headless, with
 # touch (tests/web/browser_test.mjs). Prints the download sizes and what the page
 # measured; fails when any check fails or chromium cannot start. The screenshots are
@@ -15,6 +16,9 @@ ensure_npm
 
 build="$root/build-web"
 SLOPES_WEB_BUILD_DIR="$build" "$root/scripts/web.sh" --build-only
+
+# The browser build's own library checks, under node.
+node --no-experimental-fetch "$build/test_web_charconv.js"
 
 limit=$((8 * 1024 * 1024))
 bytes=$(($(stat -c %s "$build/app/slopes.wasm") + $(stat -c %s "$build/app/slopes.data")))
