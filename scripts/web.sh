@@ -47,7 +47,12 @@ cmake --build "$build" -j "$jobs"
 out="$build/app"
 wasm=$(stat -c %s "$out/slopes.wasm")
 data=$(stat -c %s "$out/slopes.data")
-echo "slopes.wasm: $wasm bytes; slopes.data: $data bytes; together $(awk -v b=$((wasm + data)) 'BEGIN { printf "%.2f", b / 1048576 }') MB"
+wasmz=$(gzip -9c "$out/slopes.wasm" | wc -c)
+dataz=$(gzip -9c "$out/slopes.data" | wc -c)
+mb() { awk -v b="$1" 'BEGIN { printf "%.2f MB", b / 1048576 }'; }
+echo "slopes.wasm: $wasm bytes ($(mb "$wasm"), $(mb "$wasmz") gzipped)"
+echo "slopes.data: $data bytes ($(mb "$data"), $(mb "$dataz") gzipped)"
+echo "wasm and data together: $(mb $((wasm + data))) ($(mb $((wasmz + dataz))) gzipped)"
 
 if [[ $serve -eq 1 ]]; then
     echo "Serving $out (Ctrl-C stops); open:"

@@ -328,6 +328,16 @@ try {
   await slow.close();
   check(bar && bar.shown && bar.percent > 0 && bar.percent < 100, `the loading bar shows the download (${bar && bar.percent}%)`);
 
+  // 10. Back on the menu asks whether to leave; yes ends the game, and the page says so.
+  await waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: join(shots, "exit-prompt.png") });
+  await tap(0.305, 0.629);
+  await waitFor("quit", (e) => e.event === "quit", 3000).catch(() => fail("the exit prompt did not end the game"));
+  await page.waitForTimeout(300);
+  check(await page.evaluate(() => !document.getElementById("stopped").hidden), "leaving the game shows the page's goodbye");
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);
