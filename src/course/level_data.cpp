@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/content_limits.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -29,9 +30,9 @@ void LevelData::instantiatePieces() {
     SchemaReport& report = loadReport_ ? *loadReport_ : local;
     Field root(*description, resourcePath, "", report);
     if (!root.isObject()) return;
-    maxSpeed = root.number("maxSpeed", 10);
+    maxSpeed = root.number("maxSpeed", 10, limits::kMinSetSpeed, limits::kMaxSetSpeed);
     Field list = root.child("pieces");
-    if (!list.isArray()) return;
+    if (!list.isArray() || !list.sizeAtMost(limits::kMaxPieces)) return;
     pieces.clear();
     for (size_t i = 0; i < list.size(); ++i)
         if (BaseLevelPiece* p = LevelPieceKinds::build(list.at(i), &transform())) pieces.push_back(p);
@@ -88,8 +89,10 @@ void LevelData::loadLevels(bool editMode) {
         std::string error;
         if (const Json* json = loadJson("HeadStartLevelPiece", &error)) {
             Field desc(*json, "HeadStartLevelPiece", "", report);
-            std::string kind = desc.text("kind", "");
-            if (LevelPieceKinds::isRegistered(kind)) {
+            std::string kind = desc.isObject() ? desc.text("kind", "", true) : std::string();
+            if (kind.empty()) {
+                // Reported above; head starts then lay the set's ordinary pieces.
+            } else if (LevelPieceKinds::isRegistered(kind)) {
                 engine::GameObject* holder = engine::world().createObject("HeadStartLevelPiece");
                 headStartPiece = LevelPieceKinds::build(desc, &holder->transform());
             } else {

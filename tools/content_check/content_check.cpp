@@ -9,6 +9,7 @@
 
 #include "course/bezier.h"
 #include "course/content.h"
+#include "course/content_limits.h"
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/level_piece.h"
@@ -355,8 +356,7 @@ void checkPools(const Json& json, CheckResult& result) {
         for (size_t i = 0; i < list.size(); ++i) {
             Field e = list.at(i);
             if (!e.isObject()) continue;
-            int count = e.integer("itemCount", 0, true);
-            if (count < 0) e.child("itemCount").error("must not be negative");
+            int count = e.integer("itemCount", 0, 0, limits::kMaxPoolItems, true);
             std::string path = e.text("template", "");
             if (i < OBJECT_ID_SLOTS) {
                 Field id = e.child("id");
