@@ -290,7 +290,7 @@ TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
             std::ofstream(res / c.file, std::ios::trunc) << c.text;
         else
             std::filesystem::remove(res / c.file);
-        auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--seconds", "30", "--trace", dir.file("t.jsonl")}, dir,
+        auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--trace", dir.file("t.jsonl")}, dir,
                            {"SLOPES_RESOURCE_DIR=" + res.string()});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
@@ -300,6 +300,6 @@ TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
     TempDir dir;
     const std::filesystem::path res = dir.path() / "resources";
     std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
-    auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--seconds", "120"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
+    auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

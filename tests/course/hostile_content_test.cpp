@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "course/content.h"
 #include "course_fixture.h"
@@ -17,7 +19,9 @@ namespace {
 
 class HostileContent : public CourseTest {
 protected:
-    std::string root = ::testing::TempDir() + "hostile_content";
+    // One folder per test and process: ctest runs the cases side by side.
+    std::string root = ::testing::TempDir() + "hostile_content_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + std::to_string(getpid());
 
     void writeFile(const std::string& name, const std::string& text) {
         std::filesystem::path p = std::filesystem::path(root) / (name + ".json");
