@@ -152,6 +152,8 @@ void Level::forwardCheck() {
             piece->activate();
             if (engine::trace::enabled())
                 engine::trace::event("pieceLaid", {{"set", LevelData::level},
+                                                   {"lap", LevelData::visualLevel},
+                                                   {"speed", LevelData::currentMaxSpeed},
                                                    {"kind", piece->kindName()},
                                                    {"layout", piece->layoutName()},
                                                    {"z", position.z}});
