@@ -32,7 +32,9 @@ void YetiPiece::activate() {
 
 void YetiPiece::update() {
     const engine::Transform* target = SpecialPieceHooks::yetiFollowTarget ? SpecialPieceHooks::yetiFollowTarget() : nullptr;
-    if (!target || !(target->position().z < spawnPoint.z - SPAWN_BEHIND)) return;
+    // Without a chain to follow the yeti comes for the skier itself.
+    const float followedZ = target ? target->position().z : LevelHooks::skierPosition().z;
+    if (!(followedZ < spawnPoint.z - SPAWN_BEHIND)) return;
     setEnabled(false);
     PooledItem* yeti = ObjectPool::instantiateCached("Yeti", spawnPoint, engine::kQuatIdentity);
     if (!yeti) {
