@@ -152,11 +152,11 @@ void Level::forwardCheck() {
             piece->activate();
             if (engine::trace::enabled())
                 engine::trace::event("pieceLaid", {{"set", LevelData::level},
-                                                   {"lap", LevelData::visualLevel},
-                                                   {"speed", LevelData::currentMaxSpeed},
                                                    {"kind", piece->kindName()},
                                                    {"layout", piece->layoutName()},
-                                                   {"z", position.z}});
+                                                   {"z", position.z},
+                                                   {"lap", LevelData::visualLevel},
+                                                   {"speed", LevelData::currentMaxSpeed}});
             if (LevelHooks::checkPowerup && LevelHooks::checkPowerup(skier.z) && LevelHooks::triggerCollectablePowerup)
                 LevelHooks::triggerCollectablePowerup(piece->getPowerupSpawnPoint());
             if (!piece->waitForLength) position.z -= piece->length();

@@ -182,7 +182,16 @@ TEST(ContentCheck, TheAuthoredContentPasses) {
         EXPECT_GE(result.piecesPerSet[s], 6) << "set " << s + 1;
         std::set<std::string> used(result.pieceKindsPerSet[s].begin(), result.pieceKindsPerSet[s].end());
         for (const auto& k : general) EXPECT_TRUE(used.count(k)) << "set " << s + 1 << " lacks " << k;
+        // Groomers from set 2, enemy lines from set 3, the yeti from set 4.
+        const int set = static_cast<int>(s) + 1;
+        EXPECT_TRUE(set < 2 || used.count("SnowCatPiece") || used.count("SnowCatPiece2")) << "set " << set << " has no groomers";
+        EXPECT_TRUE(set < 3 || used.count("SkiTestPiece")) << "set " << set << " has no enemy line";
+        EXPECT_TRUE(set < 4 || used.count("YetiPiece")) << "set " << set << " has no yeti";
     }
+    // Layouts are "<design>_<difficulty>@<list>": many designs, not one respaced.
+    std::set<std::string> designs;
+    for (const std::string& name : result.layoutNames) designs.insert(name.substr(0, name.rfind('_', name.find('@'))));
+    EXPECT_GE(designs.size(), 30u);
     engine::World::reset();
 }
 

@@ -362,6 +362,28 @@ void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::s
     }
 }
 
+// A piece without pickup points puts its pickup 1 to 5 units in, within 3.7 of the
+// centre line: no obstacle may stand there.
+void checkFallbackPickupArea(const LevelInstruction& layout, std::string_view file, const CheckOptions& o,
+                             CheckResult& result) {
+    const float half = Level::levelWidth * 0.5f - 0.7f + o.pickupClearance;
+    for (size_t i = 0; i < layout.instructions.size(); ++i) {
+        const SpawnInstruction& r = layout.instructions[i];
+        for (ObjectId kind : possibleKinds(layout, r)) {
+            const CourseObjectKind* k = courseObjectKind(kind);
+            Rect fp;
+            if (!k || !isObstacle(kind) ||
+                !footprint(k->collider, r.offset, possibleRotations(r.rotation, r.randomRotateAroundY, r.autoRotateHillAngle), fp))
+                continue;
+            if (fp.z1 > -5 - o.pickupClearance && fp.x0 < half && fp.x1 > -half) {
+                result.errors.push_back(std::string(file) + ": layout \"" + layout.name + "\": instructions[" + std::to_string(i) +
+                                        "] stands where the piece may put its pickup (1 to 5 units in)");
+                return;
+            }
+        }
+    }
+}
+
 void checkGrid(const GridGeneratePiece& g, std::string_view where, const WallSetup& walls, const CheckOptions& o,
                CheckResult& result) {
     // The densest rows the generator can make, each object anywhere in its jitter circle.
@@ -639,6 +661,8 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
                     for (size_t l = 0; layouts && l < layouts->instructions.size(); ++l) {
                         const LevelInstruction& layout = layouts->instructions[l];
                         checkPlacementLead(layout, firstToLast, layouts->path, options, result);
+                        if (firstToLast && piece->powerupSpawnPoints.empty())
+                            checkFallbackPickupArea(layout, layouts->path, options, result);
                         if (!checked.insert({layouts, l}).second) continue;
                         ++result.layouts;
                         result.fillModesUsed[static_cast<size_t>(layout.fillMode)] += 1;

@@ -147,14 +147,16 @@ def layout(name, length, records, fill="keepOriginals", allowed=None, splines=No
         lim = 6 - RADIUS.get(r["target"], 1.0)
         if abs(x) > lim:
             r["offset"][0] = round(math.copysign(lim, x), 2)
-    records = [r for r in records if -length + 2.5 < r["offset"][2] < -1.5]
+    # Pieces with splines put their pickup anywhere 1 to 5 units in: keep that clear.
+    top = -6.6 if FARTHEST_FIRST[0] else -1.5
+    records = [r for r in records if -length + 2.5 < r["offset"][2] < top]
     # A coin inside a tree is no reward.
     records = [r for r in records if r["target"] != "coin" or clearance(r["offset"][0], r["offset"][2], records, fill, allowed) > 0.7]
     records = fit_lead(records, length)
     records = sorted(records, key=lambda r: r["offset"][2])
     out = {"name": name, "fillMode": fill, "allowedItems": allowed or [], "length": length, "instructions": records,
            "powerupSpawnPoints": pickup_points(records, length, candidates, fill, allowed, splines or only_candidates)
-           if pickups else []}
+           if pickups and not FARTHEST_FIRST[0] else []}
     if splines:
         out["splineInstructions"] = sorted(splines, key=lambda s: -s["offset"][2])
     return out
@@ -775,7 +777,7 @@ def set_pieces(n, d):
     if n == 1:
         return [empty(at(d, 20, 12)), premade("meadow", d, [coin_meadow, glade]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True),
                 premade("forest", d, [avenue, islands]), empty(8), premade("forest_b", d, [birch_gates, tree_wedge]),
-                premade("scatter", d, [scatter, bush_garden]), premade("rows", d, [forest_rows, glade])]
+                premade("scatter", d, [scatter, bush_garden], "PremadeLevelPieceWithSplines"), premade("rows", d, [forest_rows, glade])]
     if n == 2:
         return [empty(at(d, 14, 10)), premade("rocks", d, [boulder_slalom, stone_circles]),
                 premade("rock_fill", d, [rock_scatter, bush_garden], "PremadeLevelPieceWithSplines"), groomers_cross(d),
@@ -785,28 +787,33 @@ def set_pieces(n, d):
         return [empty(at(d, 12, 8)), premade("fences", d, [fence_rows, twin_gaps]),
                 premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), enemy_line(d, "sway"),
                 premade("fences_b", d, [fence_chicane, fence_corral]), groomers_random(d), premade("fences_c", d, [fence_maze, fence_rows]),
-                premade("forest", d, [islands, avenue])]
+                grid(d, [-3.0, 0.0, 3.0], ["rock1", "bush"], True, 40), premade("forest", d, [islands, avenue])]
     if n == 4:
         return [empty(at(d, 12, 8)), premade("slalom", d, [slalom_gates, gate_pairs]), premade("slalom_b", d, [flag_forest, giant_slalom]),
-                enemy_line(d, "sway"), groomers_cross(d), premade("slalom_c", d, [flag_chicane, slalom_gates]), yeti(1),
-                premade("slalom_d", d, [gate_pairs, giant_slalom])]
+                enemy_line(d, "sway"), groomers_cross(d), premade("slalom_c", d, [flag_chicane, slalom_gates]),
+                grid(d, [-2.6, 2.6], ["bush"], True, 36), yeti(1), premade("slalom_d", d, [gate_pairs, giant_slalom]),
+                premade("bushes", d, [bush_garden, scatter], "PremadeLevelPieceWithSplines")]
     if n == 5:
         return [empty(at(d, 12, 8)), premade("yard", d, [groomer_yard, snowbank_bends]), groomers_convoy(d),
                 premade("fences", d, [twin_gaps, fence_corral]), groomers_cross(d), groomers_random(d),
-                premade("yard_b", d, [snowbank_bends, rock_diamonds]), enemy_line(d, "snake"), groomers_convoy(d), yeti(1)]
+                premade("yard_b", d, [snowbank_bends, rock_diamonds]), grid(d, [-3.0, 0.0, 3.0], ["rock1", "rock2"], False, 40),
+                enemy_line(d, "snake"), premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), groomers_convoy(d), yeti(1)]
     if n == 6:
         return [empty(at(d, 12, 8)), premade("lanes", d, [skidude_lanes, skidude_cross]), enemy_line(d, "snake"),
                 premade("forest", d, [tree_wedge, birch_gates]), enemy_line(d, "drift"), groomers_random(d),
                 premade("lanes_b", d, [skidude_cross, skidude_lanes]), enemy_line(d, "sway"),
-                premade("mixed", d, [flag_forest, stone_circles]), yeti(1)]
+                premade("mixed", d, [flag_forest, stone_circles]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
+                premade("bushes", d, [bush_garden, scatter], "PremadeLevelPieceWithSplines"), yeti(1)]
     if n == 7:
         return [empty(at(d, 10, 8)), premade("tunnel", d, [tree_tunnel, forest_rows]), premade("forest", d, [glade, avenue]), yeti(2),
                 premade("tunnel_b", d, [tree_tunnel, islands]), grid(d, [-3.4, 0.0, 3.4], ["tree1", "tree2", "bush"], False),
-                enemy_line(d, "drift"), groomers_convoy(d), premade("forest_b", d, [forest_rows, tree_wedge]), yeti(2)]
+                enemy_line(d, "drift"), groomers_convoy(d), premade("posts", d, [fence_posts, bush_garden], "PremadeLevelPieceWithSplines"),
+                premade("forest_b", d, [forest_rows, tree_wedge]), yeti(2)]
     return [empty(8), premade("finale_a", d, [forest_rows, rock_walls, fence_maze]), groomers_random(d),
             premade("finale_b", d, [slalom_gates, fence_chicane, boulder_slalom]), enemy_line(d, "snake"),
             premade("finale_c", d, [tree_tunnel, gate_pairs, rubble_lanes]), groomers_convoy(d),
-            premade("finale_d", d, [scatter, coin_meadow, flag_chicane]), premade("lanes", d, [skidude_lanes, skidude_cross]), yeti(2),
+            premade("finale_d", d, [scatter, rock_scatter, fence_posts], "PremadeLevelPieceWithSplines"), premade("lanes", d, [skidude_lanes, skidude_cross]),
+            grid(d, [-3.4, 0.0, 3.4], ["tree1", "rock1", "bush"], False, 45), yeti(2),
             premade("finale_e", d, [giant_slalom, twin_gaps, rock_diamonds])]
 
 
