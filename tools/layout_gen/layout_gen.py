@@ -96,7 +96,7 @@ def clearance(x, z, records, fill="keepOriginals", allowed=None, splines=None):
         ox, oz = r["offset"][0], r["offset"][2]
         # Trees lean with the hill: their crowns reach about a unit up the slope.
         dz = z - oz
-        if r["target"] in ("tree1", "tree2") and 0 < dz < 1.2:
+        if r["target"] in ("tree1", "tree2") and abs(dz) < 2.0:
             dz = 0
         best = min(best, math.hypot(x - ox, dz) - radius(r, fill, allowed))
     return best
@@ -309,6 +309,28 @@ def bush_garden(d):
         out.append(rec("bush", cx + 1.2, z - 0.9, yaw=True))
         z -= at(d, 7.0, 5.5)
     return layout(f"bush_garden_{d}", L, out, fill="fillrandomFromLIst", allowed=["bush", "bush", "tree2", "rock1"])
+
+
+def lone_giants(d):
+    """Open snow with a few great boulders and stone circles standing alone."""
+    L = 44
+    spots = [(-2.6, -10.0, "Rock3Big"), (2.4, -19.0, "RockCircle"), (-1.0, -29.0, "Rock3Big"), (2.8, -37.0, "Rock3Big")]
+    out = [rec(k, x, z, lean=False) for (x, z, k) in spots[: int(at(d, 3, 4))]]
+    out += coin_line(2.0, -2.6, -12, -26, step=2.5)
+    return layout(f"lone_giants_{d}", L, out)
+
+
+def bush_line(d):
+    """Bushes in long diagonal lines, like hedges: cross where a line breaks."""
+    L = 44
+    out = []
+    for k, (x0, x1, z0) in enumerate(((-5.0, 3.0, -8.0), (5.0, -3.0, -26.0))):
+        n = int(at(d, 5, 7))
+        skip = rng.randrange(1, n - 1)
+        for i in range(n):
+            if i != skip:
+                out.append(rec("bush", lerp(x0, x1, i / (n - 1)), z0 - i * 1.4, yaw=True))
+    return layout(f"bush_line_{d}", L, out)
 
 
 # ---- set 2: rock garden ------------------------------------------------------------------
@@ -568,7 +590,7 @@ def flag_forest(d):
     """Flags of both colours dotted like trees, coins threading between them."""
     L = 44
     out, tries = [], 0
-    spacing = at(d, 4.2, 3.0)
+    spacing = at(d, 4.8, 3.4)
     while tries < 400:
         tries += 1
         x, z = rng.uniform(-4.8, 4.8), rng.uniform(-L + 4, -4)
@@ -780,19 +802,19 @@ def set_pieces(n, d):
                 premade("scatter", d, [scatter, bush_garden], "PremadeLevelPieceWithSplines"), premade("rows", d, [forest_rows, glade])]
     if n == 2:
         return [empty(at(d, 14, 10)), premade("rocks", d, [boulder_slalom, stone_circles]),
-                premade("rock_fill", d, [rock_scatter, bush_garden], "PremadeLevelPieceWithSplines"), groomers_cross(d),
+                premade("rock_fill", d, [rock_scatter, lone_giants], "PremadeLevelPieceWithSplines"), groomers_cross(d),
                 premade("rocks_b", d, [rubble_lanes, rock_diamonds]), grid(d, [-2.8, 2.8], ["rock1", "bush"], False, 45),
                 groomers_random(d), premade("rocks_c", d, [rock_walls, boulder_slalom])]
     if n == 3:
         return [empty(at(d, 12, 8)), premade("fences", d, [fence_rows, twin_gaps]),
-                premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), enemy_line(d, "sway"),
+                premade("posts", d, [fence_posts, bush_line], "PremadeLevelPieceWithSplines"), enemy_line(d, "sway"),
                 premade("fences_b", d, [fence_chicane, fence_corral]), groomers_random(d), premade("fences_c", d, [fence_maze, fence_rows]),
                 grid(d, [-3.0, 0.0, 3.0], ["rock1", "bush"], True, 40), premade("forest", d, [islands, avenue])]
     if n == 4:
         return [empty(at(d, 12, 8)), premade("slalom", d, [slalom_gates, gate_pairs]), premade("slalom_b", d, [flag_forest, giant_slalom]),
                 enemy_line(d, "sway"), groomers_cross(d), premade("slalom_c", d, [flag_chicane, slalom_gates]),
                 grid(d, [-2.6, 2.6], ["bush"], True, 36), yeti(1), premade("slalom_d", d, [gate_pairs, giant_slalom]),
-                premade("bushes", d, [bush_garden, scatter], "PremadeLevelPieceWithSplines")]
+                premade("bushes", d, [bush_garden, lone_giants], "PremadeLevelPieceWithSplines")]
     if n == 5:
         return [empty(at(d, 12, 8)), premade("yard", d, [groomer_yard, snowbank_bends]), groomers_convoy(d),
                 premade("fences", d, [twin_gaps, fence_corral]), groomers_cross(d), groomers_random(d),
@@ -803,11 +825,11 @@ def set_pieces(n, d):
                 premade("forest", d, [tree_wedge, birch_gates]), enemy_line(d, "drift"), groomers_random(d),
                 premade("lanes_b", d, [skidude_cross, skidude_lanes]), enemy_line(d, "sway"),
                 premade("mixed", d, [flag_forest, stone_circles]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("bushes", d, [bush_garden, scatter], "PremadeLevelPieceWithSplines"), yeti(1)]
+                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines"), yeti(1)]
     if n == 7:
         return [empty(at(d, 10, 8)), premade("tunnel", d, [tree_tunnel, forest_rows]), premade("forest", d, [glade, avenue]), yeti(2),
                 premade("tunnel_b", d, [tree_tunnel, islands]), grid(d, [-3.4, 0.0, 3.4], ["tree1", "tree2", "bush"], False),
-                enemy_line(d, "drift"), groomers_convoy(d), premade("posts", d, [fence_posts, bush_garden], "PremadeLevelPieceWithSplines"),
+                enemy_line(d, "drift"), groomers_convoy(d), premade("hedges", d, [bush_line, bush_garden], "PremadeLevelPieceWithSplines"),
                 premade("forest_b", d, [forest_rows, tree_wedge]), yeti(2)]
     return [empty(8), premade("finale_a", d, [forest_rows, rock_walls, fence_maze]), groomers_random(d),
             premade("finale_b", d, [slalom_gates, fence_chicane, boulder_slalom]), enemy_line(d, "snake"),
