@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "app/bot.h"
 #include "app/display.h"
 #include "app/script.h"
+#include "course/content.h"
+#include "course/essential_content.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/files.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/presenter.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
@@ -213,6 +217,11 @@ void finishSession(Session& s) {
 }  // namespace
 
 int runApp(const Options& options) {
+    // A packaged game or a test may keep its resources elsewhere than the build's folder.
+    if (const char* dir = std::getenv("SLOPES_RESOURCE_DIR"); dir && *dir) {
+        slopes::setResourceRoot(dir);
+        engine::Resources::setRoot(dir);
+    }
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         Script parsed;
@@ -321,10 +330,16 @@ int runApp(const Options& options) {
         return 1;
     }
 
-    if (options.demo)
+    if (options.demo) {
         bootDemo(world);
-    else
+    } else {
+        if (std::string why = slopes::essentialContentProblem(); !why.empty()) {
+            say("cannot start: " + why);
+            engine::trace::close();
+            return 1;
+        }
         bootGame(world);
+    }
 
     session->driver =
         std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script));
