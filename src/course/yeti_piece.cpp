@@ -38,7 +38,9 @@ void YetiPiece::activate() {
 
 void YetiPiece::update() {
     const engine::Transform* target = SpecialPieceHooks::yetiFollowTarget ? SpecialPieceHooks::yetiFollowTarget() : nullptr;
-    if (!target || !(target->position().z < spawnPoint.z - SPAWN_BEHIND)) return;
+    // Without a chain to follow the yeti comes for the skier itself.
+    const float followedZ = target ? target->position().z : LevelHooks::skierPosition().z;
+    if (!(followedZ < spawnPoint.z - SPAWN_BEHIND)) return;
     setEnabled(false);
     // The kept yeti if there is one (no allocation in play), else a one-off.
     PooledItem* yeti = ObjectPool::getDynamic("Yeti", spawnPoint, engine::kQuatIdentity);
