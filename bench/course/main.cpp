@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "buddies/skier_state.h"
 #include "course/course_templates.h"
 #include "course/special_piece_hooks.h"
 #include "course/yeti_piece.h"
@@ -142,6 +143,7 @@ StreamStats streamCourse(bool hazards, long frames, long warmup, float dt, float
     static engine::Transform* chainEnd;
     chainEnd = tail;
     slopes::SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return chainEnd; };
+    slopes::SkierState::yetiFollowTarget = hazards ? tail : nullptr;
     slopes::LevelHooks::chainTailDistance = [] { return 1.5f; };
     if (hazards) {
         slopes::registerHazards(w);

@@ -28,6 +28,11 @@ void YetiFollow::awake() {
     Level::levelContinue.add(this, &YetiFollow::onLevelContinue);
     item_ = gameObject().getComponent<PooledItem>();
     if (!animator) animator = gameObject().getComponent<engine::Animator>();
+    // Set and reset once, so the animator has room for its trigger before play.
+    if (animator) {
+        animator->setTrigger("Attack");
+        animator->resetTrigger("Attack");
+    }
 }
 
 void YetiItem::resetItem() {
@@ -76,7 +81,11 @@ void YetiFollow::onFreeze() {
 void YetiFollow::update() {
     if (!updating_ || freezed) return;
     const engine::Transform* chase = Controller::YetiFollowTarget;
-    if (!chase) return;
+    if (!chase) {
+        // No chain to run down: nothing for it to do, and its piece must not wait for it.
+        giveUp();
+        return;
+    }
     const float dt = world().time().deltaTime;
     const Vec3 goal = chase->position();
     const Vec3 here = transform().position();
@@ -140,6 +149,9 @@ void YetiFollow::onHidden() {
 void YetiFollow::giveUp() {
     stopUpdating();
     if (disposable) disposable->reference = item_;
+    // Already out of sight it goes now: it may be beyond the disposer's reach, and its
+    // piece holds the course until it has gone.
+    if (item_ && item_->isActive && r && !r->isVisible()) item_->dispose();
 }
 
 void YetiFollow::onGameEnded() {
