@@ -60,6 +60,11 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
     EXPECT_GT(a.trace.count("coins"), 100u);
     const std::vector<size_t> resets = a.trace.findAll("playerWillResetEvent");
     for (size_t k = 1; k < resets.size(); ++k) {
+        // A run that ended without a coin has no change to announce at the next reset.
+        size_t last = Trace::npos;
+        for (size_t i : a.trace.findAll("coins"))
+            if (i < resets[k]) last = i;
+        if (last == Trace::npos || a.trace[last]["total"] == 0) continue;
         const size_t c = a.trace.find("coins", {}, resets[k]);
         ASSERT_NE(c, Trace::npos);
         EXPECT_EQ(a.trace[c]["total"], 0);
@@ -67,7 +72,7 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
 }
 
 TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
-    BotSession s = playBot(6, 3, "story");
+    BotSession s = playBot(6, 6, "story");
     ASSERT_EQ(s.exitCode, 0);
     const Trace& t = s.trace;
     // The coin buddy joins: its ability comes on and each coin now counts 2 + 2 x 1.0.
