@@ -177,7 +177,9 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
     for (engine::Collider* c : found) {
         const engine::Bounds b = c->worldBounds();
         const float behind = b.center.z - skier.z;
-        if (behind > 0.5f && behind < 6) chasers.push_back(Chaser{b.center.x});
+        // Only what comes down the slope after the skier; a groomer driving up and away
+        // is behind it for good.
+        if (behind > 0.5f && behind < 6 && c->transform().forward().z < -0.5f) chasers.push_back(Chaser{b.center.x});
     }
 
     float best = current, bestCost = 1e30f;
