@@ -72,7 +72,7 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
 }
 
 TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
-    BotSession s = playBot(6, 6, "story");
+    BotSession s = playBot(6, 3, "story");
     ASSERT_EQ(s.exitCode, 0);
     const Trace& t = s.trace;
     // The coin buddy joins: its ability comes on and each coin now counts 2 + 2 x 1.0.
