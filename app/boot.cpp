@@ -27,10 +27,6 @@
 
 namespace app {
 
-namespace {
-// The abilities' effects that the hazards and the scoring own: the saw blades and the
-// freeze caster on their buddies, the blades' level, the freeze cooldown, the distance
-// multiplier. Filled before any ability holder is made.
 void installAbilityEffects() {
     using slopes::AbilityHooks;
     using slopes::CharacterAbility;
@@ -50,6 +46,7 @@ void installAbilityEffects() {
     AbilityHooks::removeDistanceMultiplier = [](float m) { slopes::DistanceTravelled::removeMultiplier(m); };
 }
 
+namespace {
 // The quality switches and the start-up's ambient light reach the window's renderer.
 void installRendererHooks() {
     slopes::GameQuality::applyShadows = [](bool on) {
