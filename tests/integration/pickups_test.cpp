@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 
@@ -105,6 +106,19 @@ TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
     EXPECT_EQ(t[off]["on"], false);
     const size_t nextDeath = t.find("playerDead", {}, lost);
     EXPECT_TRUE(nextDeath == Trace::npos || t.ut(nextDeath) > t.ut(lost));
+
+    // The magnet pulls coins only while a magnet buddy skis in the chain.
+    const std::vector<size_t> pulled = t.findAll("magnetCoin");
+    EXPECT_FALSE(pulled.empty()) << "no coin was pulled in six runs";
+    bool magnetOn = false;
+    size_t next = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i]["event"] == "ability" && t[i]["kind"] == "CoinMagnetRadius") magnetOn = t[i]["on"].get<bool>();
+        if (next < pulled.size() && pulled[next] == i) {
+            EXPECT_TRUE(magnetOn) << "a coin pulled at line " << i << " with no magnet on";
+            ++next;
+        }
+    }
 }
 
 }  // namespace
