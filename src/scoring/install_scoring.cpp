@@ -49,7 +49,8 @@ void installScoring() {
         }
         run.score = r->finalScoreTotal;
         run.coins = r->coins;
-        run.nearMisses = r->nearMisses;
+        // Until the hazards' counter is hooked in, the report keeps its own count.
+        if (ScoringHooks::nearMisses) run.nearMisses = r->nearMisses;
     };
 
     flow::addSceneContents(InitSceneLoader::SCENE_MENU, [](engine::World& w) { buildScoringScreens(w); });
