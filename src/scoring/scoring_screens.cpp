@@ -15,6 +15,7 @@
 #include "scoring/multiplier_label_effect.h"
 #include "scoring/results_labels.h"
 #include "scoring/score_board_ui.h"
+#include "ui/button_effect.h"
 
 namespace slopes {
 
@@ -84,7 +85,7 @@ void moveWidget(engine::GameObject& screen, const char* name, Vec2 to) {
     ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
     auto* kb = b->gameObject().addComponent<KavrinButton>();
     kb->onClick.push_back(std::move(action));
-    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    addButtonEffect(*b);
     b->onClick.add([kb] { kb->UI_simpleSignal(); });
     return b;
 }
@@ -302,3 +303,4 @@ void buildScoringScreens(engine::World& w) {
 }
 
 }  // namespace slopes
+
