@@ -4,6 +4,7 @@
 #include <exception>
 
 #if defined(__EMSCRIPTEN__)
+#include "platform/render/renderer.h"
 #include "platform/web/canvas_presenter.h"
 #elif SLOPES_HAS_DISPLAY
 #include "platform/render/sdl_presenter.h"
@@ -86,7 +87,18 @@ std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::
 
 render::SdlPresenter* openedWindow() { return g_window; }
 
-#if SLOPES_HAS_DISPLAY
+#if defined(__EMSCRIPTEN__)
+// The page has no frame pacing of ours to set: the browser paces its animation frames.
+void setWindowShadows(bool on) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setShadows(on);
+}
+void setWindowQuality(int level, int) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setQualityLevel(level);
+}
+void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setAmbient(sky, equator, ground);
+}
+#elif SLOPES_HAS_DISPLAY
 void setWindowShadows(bool on) {
     if (g_window) g_window->renderer().setShadows(on);
 }

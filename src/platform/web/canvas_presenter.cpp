@@ -57,6 +57,8 @@ CanvasPresenter* active = nullptr;  // the one canvas; the page's back gesture g
 
 class CanvasPresenter : public engine::Presenter {
 public:
+    render::Renderer& renderer() { return renderer_; }
+
     ~CanvasPresenter() override {
         if (active == this) active = nullptr;
         removeCallbacks();
@@ -346,5 +348,7 @@ std::unique_ptr<engine::Presenter> createCanvasPresenter() {
 void pageBack() {
     if (active) active->back();
 }
+
+render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 }  // namespace web
