@@ -36,6 +36,9 @@ void installRendererHooks() {
     };
     slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
                                                           float gr, float gg, float gb) {
+        engine::trace::event("ambientLight", {{"skyR", sr}, {"skyG", sg}, {"skyB", sb},
+                                              {"equatorR", er}, {"equatorG", eg}, {"equatorB", eb},
+                                              {"groundR", gr}, {"groundG", gg}, {"groundB", gb}});
         setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
     };
 }

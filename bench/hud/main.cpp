@@ -4,6 +4,9 @@
 //   - heap allocations per frame after the first 10 s (counted by replacing operator new)
 //   - the cost of one frame (mean, 99th percentile)
 //
+// The readouts run twice: with a steady coin multiplier, and with one that changes every
+// 15 s (its label is formatted and pops each time).
+//
 //   bench_hud [--minutes M] [--dt S]
 #include <algorithm>
 #include <chrono>
@@ -112,6 +115,22 @@ int main(int argc, char** argv) {
     makeUi(false);
     const Result baseline = measure(frames, warmup, dt, [](long) {});
 
+    // The same readouts with a coin multiplier that never changes (no relabelling).
+    makeUi(true);
+    slopes::ScoringHooks::coinsCollected = [] { return coins; };
+    slopes::ScoringHooks::coinMultiplier = [] { return coinMultiplier; };
+    slopes::DistanceTravelled::clear();
+    slopes::DistanceTravelled::resetStartposition(0);
+    slopes::Level::levelReset.invoke();
+    slopes::GameController::roundStartedEvent.invoke();
+    float steadyZ = 0;
+    const Result steady = measure(frames, warmup, dt, [&steadyZ, dt](long f) {
+        steadyZ -= 12 * dt;
+        slopes::DistanceTravelled::update(steadyZ);
+        if (f % 20 == 0) coins += coinMultiplier;
+    });
+
+    coins = 0;
     makeUi(true);
     slopes::ScoringHooks::coinsCollected = [] { return coins; };
     slopes::ScoringHooks::coinMultiplier = [] { return coinMultiplier; };
@@ -132,6 +151,9 @@ int main(int argc, char** argv) {
     std::printf("%-28s %14s %12s %12s\n", "", "allocs/frame", "mean us", "p99 us");
     std::printf("%-28s %14.3f %12.2f %12.2f\n", "empty UI (baseline)", baseline.allocsPerFrame, baseline.meanMicros,
                 baseline.p99Micros);
-    std::printf("%-28s %14.3f %12.2f %12.2f\n", "in-run readouts", hud.allocsPerFrame, hud.meanMicros, hud.p99Micros);
+    std::printf("%-28s %14.3f %12.2f %12.2f\n", "readouts, steady multiplier", steady.allocsPerFrame, steady.meanMicros,
+                steady.p99Micros);
+    std::printf("%-28s %14.3f %12.2f %12.2f\n", "readouts, multiplier changes", hud.allocsPerFrame, hud.meanMicros,
+                hud.p99Micros);
     return 0;
 }

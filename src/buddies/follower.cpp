@@ -4,6 +4,7 @@
 #include "buddies/combined_follow.h"
 #include "characters/body_outfit.h"
 #include "course/level_spawn_target.h"
+#include "course/spline_poolable.h"
 #include "pickups/collectable_object.h"
 #include "flow/game_controller.h"
 #include "flow/states.h"
@@ -85,9 +86,13 @@ void Follower::handelTrigger(engine::Collider* other) {
     if (!(now > lastHitTime + followerDeathCooldown)) return;
     lastHitTime = now;
 
-    if (other && !hitObstacleEvent.empty())
+    if (other && !hitObstacleEvent.empty()) {
         if (auto* marker = other->gameObject().getComponentInParent<LevelSpawnTarget>())
             hitObstacleEvent.invoke(marker->target);
+        else if (other->gameObject().getComponentInParent<SplinePoolable>())
+            // Enemy skiers on their curves come from spline pools, which carry no spawn marker.
+            hitObstacleEvent.invoke(ObjectId::SkiierEnemy);
+    }
 
     if (isCharacter && character && character->shielded && character->shielded()) {
         AudioManager::playEffect(AudioID::shieldBreak);

@@ -2,6 +2,8 @@
 
 #include "buddies/buddies_picked_up_counter.h"
 #include "flow/flow_hooks.h"
+#include "hazards/near_miss_counter.h"
+#include "hazards/tree_cut_counter.h"
 #include "flow/startup.h"
 #include "platform/engine/world.h"
 #include "scoring/distance_travelled.h"
@@ -34,6 +36,8 @@ void installScoring() {
     ScoringHooks::coinsCollected = [] { return CollectedCoins::totalCollected(); };
     ScoringHooks::coinMultiplier = [] { return CollectedCoins::multiplier(); };
     ScoringHooks::buddiesFound = [] { return BuddiesPickedUpCounter::buddiesFound(); };
+    ScoringHooks::nearMisses = [] { return NearMissCounter::nearMisses(); };
+    ScoringHooks::treesCut = [] { return TreeCutCounter::treesCut(); };
 
     RunReport::fillResults = [](engine::trace::RunSummary& run) {
         // A run left from the pause screen never reached its results: report it as it stood.
@@ -45,7 +49,8 @@ void installScoring() {
         }
         run.score = r->finalScoreTotal;
         run.coins = r->coins;
-        run.nearMisses = r->nearMisses;
+        // Until the hazards' counter is hooked in, the report keeps its own count.
+        if (ScoringHooks::nearMisses) run.nearMisses = r->nearMisses;
     };
 
     flow::addSceneContents(InitSceneLoader::SCENE_MENU, [](engine::World& w) { buildScoringScreens(w); });

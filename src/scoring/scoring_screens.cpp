@@ -91,7 +91,7 @@ void moveWidget(engine::GameObject& screen, const char* name, Vec2 to) {
 
 // ---- in a run ----
 
-void buildHud(engine::World& w, engine::GameObject& hud, engine::GameObject& drivers) {
+void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
     // Top left, over the sky: the slope ahead of the skier is the lower part of the screen.
     ::ui::Widget* box = ::ui::makeWidget(hud, "Readouts", {40, -36}, {620, 330});
     box->anchorMin = box->anchorMax = {0, 1};
@@ -164,7 +164,6 @@ void buildHud(engine::World& w, engine::GameObject& hud, engine::GameObject& dri
         ui->countLabel = label(badge->gameObject(), "Count", "0", {0, 0}, {52, 44}, 34, kInk, ::ui::HAlign::Center, true);
         ui->button = button;
     }
-    (void)w;
 }
 
 // ---- results ----
@@ -296,7 +295,7 @@ void buildScoringScreens(engine::World& w) {
     Boosts::build(w);
     // Components that listen all the time live on an object that is never hidden.
     engine::GameObject* drivers = w.createObject("ScoringReadouts");
-    if (engine::GameObject* hud = screenNamed(w, "GameHud")) buildHud(w, *hud, *drivers);
+    if (engine::GameObject* hud = screenNamed(w, "GameHud")) buildHud(*hud, *drivers);
     if (engine::GameObject* results = screenNamed(w, "ResultsScreen")) buildResults(*results);
     if (engine::GameObject* shop = screenNamed(w, "ShopScreen")) buildShop(*shop);
     if (engine::GameObject* menu = screenNamed(w, "MainMenuScreen")) buildMainMenuBadges(*menu);

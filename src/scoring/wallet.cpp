@@ -16,19 +16,21 @@ bool Wallet::useCoins(int64_t amount) {
 
 void Wallet::outOfCoinsNotification(const std::string& message) {
     // A new note replaces the one still up, so only the current note's dismissal counts.
-    note_ = std::make_unique<KavrinDialogNote>("UI-Icon-Check");
+    delete note_;
+    note_ = new KavrinDialogNote("UI-Icon-Check");
     note_->dismissedEvent.add(nullptr, &Wallet::onDismissed);
     note_->show("Not enough coins!", message);
 }
 
-KavrinDialogNote* Wallet::currentNote() { return note_ && note_->isShown() ? note_.get() : nullptr; }
+KavrinDialogNote* Wallet::currentNote() { return note_ && note_->isShown() ? note_ : nullptr; }
 
 void Wallet::onDismissed() {
     outOfCoinsDismissedEvent.invoke();
 }
 
 void Wallet::resetForTests() {
-    note_.reset();
+    delete note_;
+    note_ = nullptr;
     outOfCoinsDismissedEvent.clear();
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/engine/event.h"
@@ -30,7 +29,8 @@ public:
 
 private:
     static void onDismissed();
-    static inline std::unique_ptr<KavrinDialogNote> note_;
+    // Never destroyed at exit: its view may already be gone with the world.
+    static inline KavrinDialogNote* note_ = nullptr;
 };
 
 }  // namespace slopes

@@ -39,6 +39,8 @@ constexpr int SETTLE_FRAMES = 3;
 constexpr Autopilot::SightRule SIGHT_RULES[] = {
     {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles), 0,
      100, 0.15f, 0.75f, true, 60},
+    // What moves by itself gets a wider berth: a person cannot tell where it will be.
+    {"moving obstacles", engine::layerBit(engine::kLayerMovingObstacles), 0, 100, 0.15f, 1.55f, true, 60},
     {"coins", engine::layerBit(engine::kLayerCollectables), 0, -3, 0.2f, 0.6f, false, 0},
     // A buddy's gift box, the big pickup, is worth a detour.
     {"buddy pickups", engine::layerBit(engine::kLayerCollectables), 0.65f, -14, 0.2f, 0.8f, false, 0},

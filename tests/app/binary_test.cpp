@@ -426,3 +426,39 @@ TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     engine::SaveFolder::get().setRoot(saves);
     EXPECT_TRUE(slopes::DataContainer::create<slopes::InputSelectionContainer>("fv_input")->useSlider);
 }
+
+TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
+    // Without pools the course would have no obstacles and a run would never end.
+    struct Case {
+        const char* file;       // replaced in a copy of the resources
+        const char* text;       // nullptr: removed
+        const char* expected;   // on stderr
+    };
+    const Case cases[] = {
+        {"Pools.json", nullptr, "slopes: cannot start: Pools: missing resource"},
+        {"Pools.json", "{\"pools\": [", "slopes: cannot start: Pools: not valid JSON"},
+        {"Pools.json", "{\"pools\": []}", "slopes: cannot start: Pools: pools: expected a non-empty array"},
+        {"WallSetupFinal.json", nullptr, "slopes: cannot start: WallSetupFinal: missing resource"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text ? " rewritten" : " removed"));
+        TempDir dir;
+        const std::filesystem::path res = dir.path() / "resources";
+        std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+        if (c.text)
+            std::ofstream(res / c.file, std::ios::trunc) << c.text;
+        else
+            std::filesystem::remove(res / c.file);
+        auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--trace", dir.file("t.jsonl")}, dir,
+                           {"SLOPES_RESOURCE_DIR=" + res.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+    // The same copy untouched plays.
+    TempDir dir;
+    const std::filesystem::path res = dir.path() / "resources";
+    std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+    auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}

@@ -159,6 +159,12 @@ TEST(Scoring, BoostsBoughtInTheShopAreUsedInTheNextRun) {
     EXPECT_FLOAT_EQ(tr[ended]["topSpeed"].get<float>(), 250.0f);
     EXPECT_FLOAT_EQ(tr[ended]["distance"].get<float>(), 500.0f);
     EXPECT_LT(tr[ended]["z"].get<float>(), -500.0f);
+    // The course lays its head-start piece, and goes on 25 units past the head start's end.
+    const size_t piece = findWith(tr, "pieceLaid", "kind", "LevelPieceHeadStart", used);
+    ASSERT_NE(piece, Trace::npos) << tr.excerpt(used);
+    const size_t next = tr.find("pieceLaid", {}, piece + 1);
+    ASSERT_NE(next, Trace::npos) << tr.excerpt(piece);
+    EXPECT_FLOAT_EQ(tr[next]["z"].get<float>(), -525.0f);
     // The shield takes the first hit after the head start; a later one ends the run.
     const size_t broken = findWith(tr, "shield", "active", false, ended);
     ASSERT_NE(broken, Trace::npos) << tr.excerpt(ended);
