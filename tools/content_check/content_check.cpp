@@ -476,8 +476,15 @@ void checkSnowCatPiece(const SnowCatPiece& piece, std::string_view where, const 
             deepest = std::min(deepest, m.start.z - m.halfZ);
             movers.push_back(m);
         }
-        // The check runs on past the deepest groomer.
-        checkMovers(movers, [&](float) { return std::max(piece.length(), -deepest + 2); }, false, where,
+        // The piece ends |lowest point z| + emprySpaceAfterLast in; the groomers stand 10 further
+        // down than their points, and the next piece starts at the end.
+        float lowest = 0;
+        for (const SnowCatPiece::spawnPoint& p : piece.alternatives[a].points) lowest = std::min(lowest, p.position.z);
+        const float length = -lowest + piece.emprySpaceAfterLast;
+        if (deepest < -length)
+            result.errors.push_back(std::string(where) + ": alternatives[" + std::to_string(a) + "]: groomers reach " +
+                                    num(-deepest - length) + " units into the next piece; raise emprySpaceAfterLast [SnowCatPiece]");
+        checkMovers(movers, [&](float) { return std::max(length, -deepest + 2); }, false, where,
                     "alternatives[" + std::to_string(a) + "]", "SnowCatPiece", o, result);
     }
 }

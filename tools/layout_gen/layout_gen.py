@@ -708,7 +708,9 @@ def skidude_cross(d):
 # ---- special pieces ------------------------------------------------------------------------
 
 def groomers_cross(d):
-    """Groomers driving across from the walls, slow, one or two at a time."""
+    """Groomers driving across from the walls, slow, one or two at a time. They stand 10
+    units further down than their points; the free run after them keeps them out of the
+    next piece."""
     alts = [
         {"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}]},
         {"points": [{"position": [4.4, 0, -2], "rotation": FACE_LEFT}]},
@@ -717,7 +719,7 @@ def groomers_cross(d):
     if d >= 5:
         alts.append({"points": [{"position": [4.4, 0, 0], "rotation": FACE_LEFT}, {"position": [-4.4, 0, -12], "rotation": FACE_RIGHT},
                                 {"position": [4.4, 0, -24], "rotation": FACE_LEFT}]})
-    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 8, "alternatives": alts}
+    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 14, "alternatives": alts}
 
 
 def groomers_convoy(d):
@@ -728,7 +730,7 @@ def groomers_convoy(d):
     ]
     if d >= 6:
         alts.append({"points": [{"position": [-3.4, 0, 0]}, {"position": [3.4, 0, 0]}, {"position": [0.0, 0, -12]}]})
-    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 8, "alternatives": alts}
+    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 14, "alternatives": alts}
 
 
 def groomers_random(d):
