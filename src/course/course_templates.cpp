@@ -1,6 +1,7 @@
 #include "course/course_templates.h"
 
 #include "course/bezier.h"
+#include "course/convert_to_coin_target.h"
 #include "course/content_limits.h"
 #include "course/course_meshes.h"
 #include "course/disposer_area.h"
@@ -57,6 +58,8 @@ engine::GameObject* buildKind(engine::World& w, const CourseObjectKind& k) {
     auto* renderer = o->addComponent<engine::MeshRenderer>();
     renderer->mesh = meshOrPlaceholder(k.mesh, k.placeholderHalfSize);
     if (addCollider(*o, k.collider)) o->addComponent<PoolableReference>()->reference = item;
+    // Saw blades cut standing trees into coins.
+    if (k.id == ObjectId::tree1 || k.id == ObjectId::tree2) o->addComponent<ConvertToCoinTarget>();
     if (k.meshGroup >= 0) {
         auto* replace = o->addComponent<ReplaceMesh>();
         replace->id = static_cast<MeshGroupId>(k.meshGroup);

@@ -22,7 +22,9 @@ void TreeSpawner::awake() {
     setEnabled(false);
 }
 
-void TreeSpawner::onDestroy() {
+void TreeSpawner::onDestroy() { unsubscribe(); }
+
+void TreeSpawner::unsubscribe() {
     Level::levelReset.remove(this, &TreeSpawner::onLevelReset);
     SpecialPieceHooks::headStartEnd.remove(this, &TreeSpawner::stop);
 }
@@ -70,7 +72,9 @@ void TreeSpawner::update() {
 
 // ---- HeadStartObject ----
 
-void HeadStartObject::onDestroy() { Level::levelReset.remove(this, &HeadStartObject::onLevelReset); }
+void HeadStartObject::onDestroy() { unsubscribe(); }
+
+void HeadStartObject::unsubscribe() { Level::levelReset.remove(this, &HeadStartObject::onLevelReset); }
 
 void HeadStartObject::activate(const Vec3& position) {
     transform().setPosition(position);

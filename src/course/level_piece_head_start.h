@@ -18,6 +18,8 @@ namespace slopes {
 // 30 units ahead of it while it is inside the stretch, the oldest given back 20 behind it.
 class TreeSpawner : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~TreeSpawner() override { unsubscribe(); }
     static constexpr float minStep = 1, maxStep = 2;
     static constexpr float minx = -4, maxx = 4;
     static constexpr float clearDistance = 20;
@@ -49,12 +51,15 @@ private:
     };
     RingQueue<Placed> current;
     void onLevelReset();
+    void unsubscribe();
 };
 
 // A decoration of the head start: it switches itself off once the skier is more than
 // `cleanupDistance` away, or at a level reset.
 class HeadStartObject : public engine::Component {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~HeadStartObject() override { unsubscribe(); }
     float cleanupDistance = 60;
     float cleanupDistanceSqr = 3600;
 
@@ -65,6 +70,7 @@ public:
 
 private:
     void onLevelReset();
+    void unsubscribe();
 };
 
 class LevelPieceHeadStart : public BaseLevelPiece {

@@ -37,9 +37,9 @@ public:
         const char* name;
         int count;
     };
-    static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 1}, {"ScoreMultiplier", 1}, {"CoinMagnet", 1},
-                                                    {"CoinConverter", 1},  {"Freeze", 1},          {"CollectableCharacterSpawner", 2},
-                                                    {"LetterObject", 1}};
+    static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 2}, {"ScoreMultiplier", 2}, {"CoinMagnet", 2},
+                                                    {"CoinConverter", 2},  {"Freeze", 2},          {"CollectableCharacterSpawner", 2},
+                                                    {"LetterObject", 1},   {"Yeti", 1}};
 
     ObjectPool();
     ~ObjectPool() override;

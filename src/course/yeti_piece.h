@@ -5,6 +5,8 @@
 //   {"kind": "YetiPiece", "attackCount": 2}
 #pragma once
 
+#include <cstdint>
+
 #include "course/level_piece.h"
 #include "platform/engine/event.h"
 
@@ -14,6 +16,8 @@ class PooledItem;
 
 class YetiPiece : public BaseLevelPiece {
 public:
+    // The engine may tear a world down without onDestroy: leave no handler behind.
+    ~YetiPiece() override { unsubscribe(); }
     // A yeti piece has been laid (the chaser-avoiding mission listens).
     static inline engine::Event<> yetiSpawnedEvent;
     static constexpr float SPAWN_BEHIND = 5;
@@ -35,6 +39,8 @@ public:
 private:
     void onYetiGone(const PooledItem* yeti);
     const PooledItem* spawned_ = nullptr;
+    uint32_t spawnedGeneration_ = 0;
+    void unsubscribe();
 };
 
 }  // namespace slopes

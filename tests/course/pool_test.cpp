@@ -97,7 +97,7 @@ TEST_F(PoolTest, EveryStaticSlotMakesItsOwnKind) {
     EXPECT_NE(dynamic_cast<SplinePoolable*>(mover), nullptr);
 }
 
-TEST_F(PoolTest, RandomDrawsNeverYieldASplineMoverOrTheEmptySlot) {
+TEST_F(PoolTest, RandomDrawsNeverYieldAMoverOrTheEmptySlot) {
     initPools(2);
     std::map<int, int> seen;
     for (int i = 0; i < 3000; ++i) {
