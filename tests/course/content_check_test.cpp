@@ -92,7 +92,7 @@ TEST(ContentCheck, MoversCountByTheAreaTheySweepWhileTheSkierPasses) {
     // gap is open.
     const std::string acrossTheGap = R"([0, 0.7071068, 0, 0.7071068])", upTheSlope = R"([0, 0, 0, 1])";
     auto groomers = [](const std::string& third) {
-        return R"({"kind": "SnowCatPiece", "useRandom": false, "alternatives": [{"points": [
+        return R"({"kind": "SnowCatPiece", "useRandom": false, "emprySpaceAfterLast": 14, "alternatives": [{"points": [
             {"position": [-3.4, 0, 0]}, {"position": [3.4, 0, 0]},
             {"position": [-1.0, 0, -4], "rotation": )" + third + "}]}]}";
     };
