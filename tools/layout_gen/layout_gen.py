@@ -714,8 +714,9 @@ def groomers_cross(d):
     alts = [
         {"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}]},
         {"points": [{"position": [4.4, 0, -2], "rotation": FACE_LEFT}]},
-        {"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}, {"position": [4.4, 0, -16], "rotation": FACE_LEFT}]},
     ]
+    if d >= 3:
+        alts.append({"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}, {"position": [4.4, 0, -16], "rotation": FACE_LEFT}]})
     if d >= 5:
         alts.append({"points": [{"position": [4.4, 0, 0], "rotation": FACE_LEFT}, {"position": [-4.4, 0, -12], "rotation": FACE_RIGHT},
                                 {"position": [4.4, 0, -24], "rotation": FACE_LEFT}]})
@@ -736,7 +737,9 @@ def groomers_convoy(d):
 def groomers_random(d):
     n = int(at(d, 2, 5))
     zs = [round(i * at(d, 14.0, 10.0), 1) for i in range(n)]
-    return {"kind": "SnowCatPiece2", "xPositions": [-3.4, 0.0, 3.4], "zPositions": zs, "usexRandomPositions": d >= 7,
+    # The first groomers keep to the sides and leave the middle lane free.
+    xs = [-3.4, 3.4] if d < 4 else [-3.4, 0.0, 3.4]
+    return {"kind": "SnowCatPiece2", "xPositions": xs, "zPositions": zs, "usexRandomPositions": d >= 7,
             "emptySpaceAfterLast": 15, "minSpeed": 0.7, "maxSpeed": round(at(d, 1.6, 3.0), 1)}
 
 
