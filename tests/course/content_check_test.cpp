@@ -170,6 +170,25 @@ TEST(ContentCheck, PickupPointsStandClearOfObstaclesAndWhereASkierCanGet) {
     }
 }
 
+TEST(ContentCheck, LayoutsArePlacedInTimeUpToTheCourseSpeedCap) {
+    // Forty coins half a unit apart: laid in time at 25, not at the cap of 45 (a run
+    // reaches it in about ten minutes), where the last would appear under the skis.
+    std::string records;
+    for (int i = 0; i < 40; ++i) records += (i ? "," : "") + std::string(R"({"target": "coin", "offset": [0, 0, )") + std::to_string(-21.5 + 0.5 * i) + "]}";
+    SchemaReport report;
+    LevelInstruction l = parseOne(R"({"instructions": [{"name": "dense", "length": 30, "instructions": [)" + records + "]}]}", report);
+    ASSERT_TRUE(report.ok());
+    CheckOptions slow;
+    slow.maxSpeed = 25;
+    CheckResult atSlow, atCap;
+    content::checkPlacementLead(l, false, "fixture", slow, atSlow);
+    content::checkPlacementLead(l, false, "fixture", CheckOptions{}, atCap);
+    EXPECT_TRUE(atSlow.ok()) << atSlow.errors[0];
+    ASSERT_FALSE(atCap.ok());
+    EXPECT_TRUE(anyContains(atCap.errors, "fixture: layout \"dense\": instructions[")) << atCap.errors[0];
+    EXPECT_FLOAT_EQ(CheckOptions{}.maxSpeed, LevelData::MAX_SPEED);
+}
+
 TEST(ContentCheck, TheAuthoredContentPasses) {
     CheckResult result = content::checkResources(SLOPES_RESOURCE_DIR);
     for (const auto& e : result.errors) ADD_FAILURE() << e;

@@ -342,8 +342,6 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
     checkPassable(rects, [&](float) { return layout.length; }, file, layout.name, o, result);
 }
 
-namespace {
-
 // Objects placed one per frame must appear ahead of the skier even at the top speed
 // and a slow frame rate.
 void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::string_view file, const CheckOptions& o,
@@ -361,6 +359,8 @@ void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::s
         }
     }
 }
+
+namespace {
 
 // A piece without pickup points puts its pickup 1 to 5 units in, within 3.7 of the
 // centre line: no obstacle may stand there.
