@@ -827,10 +827,10 @@ def set_pieces(n, d):
                 enemy_line(d, "snake"), premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), groomers_convoy(d), yeti(1)]
     if n == 6:
         return [empty(at(d, 12, 8)), premade("lanes", d, [skidude_lanes, skidude_cross]), enemy_line(d, "snake"),
-                premade("forest", d, [tree_wedge, birch_gates]), enemy_line(d, "drift"), groomers_random(d),
+                premade("forest", d, [tree_wedge, birch_gates]), yeti(1), enemy_line(d, "drift"), groomers_random(d),
                 premade("lanes_b", d, [skidude_cross, skidude_lanes]), enemy_line(d, "sway"),
                 premade("mixed", d, [flag_forest, stone_circles]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines"), yeti(1)]
+                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines")]
     if n == 7:
         return [empty(at(d, 10, 8)), premade("tunnel", d, [tree_tunnel, forest_rows]), premade("forest", d, [glade, avenue]), yeti(2),
                 premade("tunnel_b", d, [tree_tunnel, islands]), grid(d, [-3.4, 0.0, 3.4], ["tree1", "tree2", "bush"], False),
