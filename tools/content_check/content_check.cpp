@@ -37,7 +37,10 @@ std::string num(float v) {
 std::vector<ObjectId> randomKinds() {
     std::vector<ObjectId> out;
     for (const CourseObjectKind& k : courseObjectKinds())
-        if (k.id != ObjectId::FakeCoin && k.id != ObjectId::FakeTree) out.push_back(k.id);
+        // As the pools draw: never the flying coins or head-start trees, never a mover
+        // (groomers and enemy skiers come only from their own pieces).
+        if (k.id != ObjectId::FakeCoin && k.id != ObjectId::FakeTree && k.id != ObjectId::Snowcat && k.id != ObjectId::SkiierEnemy)
+            out.push_back(k.id);
     return out;
 }
 
