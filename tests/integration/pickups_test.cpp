@@ -99,7 +99,8 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
 }
 
 TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
-    BotSession s = playBot(6, 3, "story");
+    // Which run first loses a buddy depends on the course the seed lays.
+    BotSession s = playBot(6, 4, "story");
     ASSERT_EQ(s.exitCode, 0);
     const Trace& t = s.trace;
     // The coin buddy joins: its ability comes on and each coin now counts 2 + 2 x 1.0.
