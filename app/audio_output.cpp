@@ -11,10 +11,10 @@ AudioOutput::~AudioOutput() { close(); }
 std::string AudioOutput::open(bool useDevice) {
     close();
     if (useDevice) {
-        device_ = std::make_unique<audio::SdlDevice>(audio::Mixer::get());
-        if (device_->open()) return {};
-        std::string why = "no audio device (" + device_->lastError() + "); playing silently";
-        device_.reset();
+        std::string error;
+        device_ = audio::openSystemDevice(audio::Mixer::get(), error);
+        if (device_) return {};
+        std::string why = "no audio device (" + error + "); playing silently";
         null_ = std::make_unique<audio::NullDevice>(audio::Mixer::get());
         return why;
     }
@@ -23,7 +23,7 @@ std::string AudioOutput::open(bool useDevice) {
 }
 
 void AudioOutput::advance(double unscaledSeconds) {
-    // The device pulls samples on its own thread; only the stand-in needs moving on.
+    // The device pulls samples on its own; only the stand-in needs moving on.
     if (null_) null_->advance(unscaledSeconds);
 }
 

@@ -1,4 +1,4 @@
-// Where the mixer's sound goes: the SDL audio device in a window, nowhere when headless
+// Where the mixer's sound goes: the system's audio device in a window, nowhere when headless
 // (the mixer still moves on each frame, so clips end and loops turn as they would).
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <string>
 
 namespace audio {
+class Device;
 class NullDevice;
-class SdlDevice;
 }  // namespace audio
 
 namespace app {
@@ -28,7 +28,7 @@ public:
     bool playingOnDevice() const;
 
 private:
-    std::unique_ptr<audio::SdlDevice> device_;
+    std::unique_ptr<audio::Device> device_;
     std::unique_ptr<audio::NullDevice> null_;
 };
 

@@ -36,6 +36,9 @@ void installRendererHooks() {
     };
     slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
                                                           float gr, float gg, float gb) {
+        engine::trace::event("ambientLight", {{"skyR", sr}, {"skyG", sg}, {"skyB", sb},
+                                              {"equatorR", er}, {"equatorG", eg}, {"equatorB", eb},
+                                              {"groundR", gr}, {"groundG", gg}, {"groundB", gb}});
         setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
     };
 }
@@ -64,6 +67,7 @@ void bootGame(engine::World& world) {
     slopes::RunReport::install();
     slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
+    autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <random>
-#include <string_view>
 #include <thread>
+#include <string_view>
 
 #include "app/audio_output.h"
 #include "app/boot.h"
@@ -15,16 +16,20 @@
 #include "app/bot.h"
 #include "app/display.h"
 #include "app/script.h"
+#include "course/content.h"
+#include "course/essential_content.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/files.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/ui/kit.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/presenter.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
-#include "platform/ui/kit.h"
 
 namespace app {
 
@@ -50,56 +55,57 @@ public:
         });
     }
 
-    // Runs frames until a stop condition; returns why it stopped.
-    const char* run(engine::World& world) {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
+    // One frame; returns why the run stops after it, or null to go on.
+    const char* frame(engine::World& world) {
         engine::Input& input = world.input();
         const engine::Vec2 headlessScreen(static_cast<float>(options_.width), static_cast<float>(options_.height));
-        if (!presenter_) input.setScreenSize(headlessScreen);
-
-        for (;;) {
-            double dt = options_.dtSeconds;
-            if (presenter_ && !options_.dtGiven) {
-                auto now = Clock::now();
-                dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxRealFrameSeconds);
-                last = now;
-            }
-
-            // 1. input: the window's events, then the script, then the autopilot.
-            input.beginFrame();
-            if (presenter_) {
-                if (!presenter_->pollEvents(input)) return "windowClosed";
-                input.setScreenSize(presenter_->size());
-                watchSuspension();
-            } else if (engine::Camera* camera = engine::Camera::main()) {
-                camera->aspect = headlessScreen.x / headlessScreen.y;
-            }
-            if (script_) script_->feed(world, input, world.time().unscaledTime + dt);
-            if (bot_) bot_->feed(world, input);
-
-            // 2..8: the world's own frame order.
-            world.step(static_cast<float>(dt), static_cast<float>(dt));
-            if (audio_) audio_->advance(dt);
-
-            // 9. render.
-            if (presenter_) {
-                presenter_->present(world, gameOverlay());
-                takeDueScreenshots(world.time().time);
-                if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-
-            if (world.quitRequested()) return "quit";
-            if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
-            if (options_.stopAfterGameSeconds && world.time().time >= *options_.stopAfterGameSeconds - 1e-9)
-                return "seconds";
-            if (options_.stopAfterUnscaledSeconds &&
-                world.time().unscaledTime >= *options_.stopAfterUnscaledSeconds - 1e-9)
-                return "maxSeconds";
-            if (options_.stopAfterRuns &&
-                static_cast<int64_t>(engine::trace::finishedRuns().size()) >= *options_.stopAfterRuns)
-                return "runs";
+        if (!started_) {
+            started_ = true;
+            last_ = Clock::now();
+            if (!presenter_) input.setScreenSize(headlessScreen);
         }
+
+        double dt = options_.dtSeconds;
+        if (presenter_ && !options_.dtGiven) {
+            auto now = Clock::now();
+            dt = std::min(std::chrono::duration<double>(now - last_).count(), kMaxRealFrameSeconds);
+            last_ = now;
+        }
+
+        // 1. input: the window's events, then the script, then the autopilot.
+        input.beginFrame();
+        if (presenter_) {
+            if (!presenter_->pollEvents(input)) return "windowClosed";
+            input.setScreenSize(presenter_->size());
+            watchSuspension();
+        } else if (engine::Camera* camera = engine::Camera::main()) {
+            camera->aspect = headlessScreen.x / headlessScreen.y;
+        }
+        if (script_) script_->feed(world, input, world.time().unscaledTime + dt);
+        if (bot_) bot_->feed(world, input);
+
+        // 2..8: the world's own frame order.
+        world.step(static_cast<float>(dt), static_cast<float>(dt));
+        if (audio_) audio_->advance(dt);
+
+        // 9. render.
+        if (presenter_) {
+            presenter_->present(world, gameOverlay());
+            takeDueScreenshots(world.time().time);
+            if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+
+        if (world.quitRequested()) return "quit";
+        if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
+        if (options_.stopAfterGameSeconds && world.time().time >= *options_.stopAfterGameSeconds - 1e-9)
+            return "seconds";
+        if (options_.stopAfterUnscaledSeconds &&
+            world.time().unscaledTime >= *options_.stopAfterUnscaledSeconds - 1e-9)
+            return "maxSeconds";
+        if (options_.stopAfterRuns &&
+            static_cast<int64_t>(engine::trace::finishedRuns().size()) >= *options_.stopAfterRuns)
+            return "runs";
+        return nullptr;
     }
 
     // Screenshots still owed when the run ended were never taken: that is a failure.
@@ -139,8 +145,11 @@ private:
         }
     }
 
+    using Clock = std::chrono::steady_clock;
     const Options& options_;
     std::unique_ptr<engine::Presenter> presenter_;
+    Clock::time_point last_;
+    bool started_ = false;
     AudioOutput* audio_ = nullptr;
 
 public:
@@ -154,6 +163,15 @@ private:
     bool screenshotFailed_ = false;
 };
 
+// Destroys every scene object now, while every service they unsubscribe from in their
+// destructors still exists; left to static destruction at exit, the order is not ours.
+void shutDownWorld() {
+    engine::Time time = engine::World::get().time();
+    engine::World::reset();
+    // The last trace lines still carry the run's final frame and time.
+    engine::World::get().time() = time;
+}
+
 // The unscaled-time guard ended the run: say so unless it was the only end asked for.
 void sayWhyTheGuardStopped(const Options& options) {
     const bool otherEnd = options.stopAfterGameSeconds || options.stopAfterFrames || options.stopAfterRuns;
@@ -165,18 +183,45 @@ void sayWhyTheGuardStopped(const Options& options) {
         (otherEnd ? " before the asked end was reached" : ""));
 }
 
-// Destroys every scene object now, while every service they unsubscribe from in their
-// destructors still exists; left to static destruction at exit, the order is not ours.
-void shutDownWorld() {
-    engine::Time time = engine::World::get().time();
-    engine::World::reset();
-    // The last trace lines still carry the run's final frame and time.
-    engine::World::get().time() = time;
+// What a running game holds between frames. On the heap, with its own copy of the
+// options: in the browser the frames go on after runApp has returned.
+struct Session {
+    explicit Session(const Options& o) : options(o) {}
+    Options options;
+    AudioOutput audio;
+    std::unique_ptr<FrameDriver> driver;
+    const char* reason = nullptr;
+    int exitCode = 0;
+};
+
+// After the last frame: shuts down in order and settles the exit code.
+void finishSession(Session& s) {
+    bool ok = s.driver->screenshotsOk();
+    s.driver.reset();  // the window closes here
+
+    if (s.reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(s.options);
+
+    engine::automation::appQuitting().invoke();
+    s.audio.close();
+    shutDownWorld();
+    engine::Preferences::get().save();
+    engine::trace::event("quit", {{"reason", s.reason}});
+    if (!engine::trace::close()) {
+        say("--trace: writing '" + s.options.tracePath + "' failed");
+        ok = false;
+    }
+    if (s.options.summary) std::cout << engine::trace::summaryJson() << std::endl;
+    s.exitCode = ok ? 0 : 1;
 }
 
 }  // namespace
 
 int runApp(const Options& options) {
+    // A packaged game or a test may keep its resources elsewhere than the build's folder.
+    if (const char* dir = std::getenv("SLOPES_RESOURCE_DIR"); dir && *dir) {
+        slopes::setResourceRoot(dir);
+        engine::Resources::setRoot(dir);
+    }
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         Script parsed;
@@ -273,43 +318,40 @@ int runApp(const Options& options) {
                                         {"clock", clock.empty() ? engine::trace::Value() : engine::trace::Value(clock)}});
     }
 
+    auto session = std::make_shared<Session>(options);
     // Sound goes to the device only with a window; headless runs keep the mixer in step.
-    AudioOutput audioOutput;
-    if (std::string why = audioOutput.open(!headless); !why.empty()) say(why);
+    if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
 
     // Every screen needs text: without a usable font there is no game to show.
     if (!ui::Kit::get().init()) {
         say("no usable font: " + ui::Kit::get().fontProblem());
-        audioOutput.close();
+        session->audio.close();
         engine::trace::close();
         return 1;
     }
-    if (options.demo)
+
+    if (options.demo) {
         bootDemo(world);
-    else
+    } else {
+        if (std::string why = slopes::essentialContentProblem(); !why.empty()) {
+            say("cannot start: " + why);
+            engine::trace::close();
+            return 1;
+        }
         bootGame(world);
-
-    const char* reason = nullptr;
-    bool ok = true;
-    {
-        FrameDriver driver(options, std::move(presenter), std::move(bot), std::move(script));
-        driver.setAudio(&audioOutput);
-        reason = driver.run(world);
-        ok = driver.screenshotsOk();
-    }  // the window closes here
-
-    if (reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(options);
-    engine::automation::appQuitting().invoke();
-    audioOutput.close();
-    shutDownWorld();
-    engine::Preferences::get().save();
-    engine::trace::event("quit", {{"reason", reason}});
-    if (!engine::trace::close()) {
-        say("--trace: writing '" + options.tracePath + "' failed");
-        ok = false;
     }
-    if (options.summary) std::cout << engine::trace::summaryJson() << std::endl;
-    return ok ? 0 : 1;
+
+    session->driver =
+        std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script));
+    session->driver->setAudio(&session->audio);
+    const bool over = engine::runFrames(
+        [session, &world] {
+            session->reason = session->driver->frame(world);
+            return session->reason == nullptr;
+        },
+        [session] { finishSession(*session); });
+    // In the browser the frames go on after this returns; the page stays up.
+    return over ? session->exitCode : 0;
 }
 
 }  // namespace app

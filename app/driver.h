@@ -3,7 +3,8 @@
 //
 // Headless: a fixed step (--dt), as fast as the machine goes. Windowed: the real clock,
 // clamped to 0.1 s a frame (or the fixed step when --dt is given, for reproducible
-// screenshots), presented through the window.
+// screenshots), presented through the window. In the browser the page calls each frame
+// (engine::runFrames), so runApp returns before the first one and the game goes on.
 #pragma once
 
 #include "app/options.h"

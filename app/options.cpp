@@ -144,7 +144,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     runsOpt->excludes(secondsOpt)->excludes(framesOpt);
     auto* maxSecondsOpt =
         cli.add_option("--max-seconds", maxSeconds,
-                       "Stop after this much unscaled time, paused or not (headless default: 10800)")
+                       "Stop after this much unscaled time, paused or not (headless default: 43200)")
             ->type_name("S");
     cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
     cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");

@@ -51,9 +51,9 @@ inline constexpr double MAX_DT_SECONDS = 0.1;
 inline constexpr double MAX_STOP_SECONDS = 1e6;
 inline constexpr int64_t MAX_STOP_FRAMES = 100'000'000;
 inline constexpr int64_t MAX_STOP_RUNS = 1'000'000;
-// Three hours of unscaled time: far past any run a bot or script plays, and a few
-// minutes of machine time at the default step.
-inline constexpr double DEFAULT_HEADLESS_MAX_SECONDS = 3 * 3600;
+// Twelve hours of unscaled time: a couple of hundred bot runs fit, and a stuck run (paused,
+// a script waiting forever) still ends without a long wait at the default step.
+inline constexpr double DEFAULT_HEADLESS_MAX_SECONDS = 12 * 3600;
 
 struct ParseResult {
     // Run: go ahead with `options`. Otherwise exit with `exitCode` after printing

@@ -48,3 +48,21 @@ SLOPES_TEST_PACKAGES=(
     xvfb mono-devel clang libclang-rt-14-dev imagemagick
     libgl1-mesa-dri libegl-mesa0
 )
+
+# What the browser build needs (scripts/web.sh) and its browser test on top
+# (tests/web/run_browser.sh): emscripten with node, the header-only libraries the game
+# compiles against, and chromium. playwright-core comes from npm (web/package.json).
+SLOPES_WEB_PACKAGES=(
+    cmake ninja-build emscripten
+    libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
+)
+SLOPES_WEB_TEST_PACKAGES=(
+    "${SLOPES_WEB_PACKAGES[@]}"
+    chromium
+)
+
+# npm comes with some node installs and is a Debian package of its own with others:
+# installed only when there is none.
+ensure_npm() {
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}

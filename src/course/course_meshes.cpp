@@ -578,6 +578,12 @@ constexpr std::array<std::string_view, 32> kNames = {
 
 std::span<const std::string_view> courseMeshNames() { return kNames; }
 
+bool isCourseMeshName(std::string_view name) {
+    for (std::string_view n : kNames)
+        if (n == name) return true;
+    return false;
+}
+
 void registerCourseMeshes() {
     auto& lib = engine::MeshLibrary::get();
     auto add = [&](std::string_view name, MeshData m) { return lib.add(std::string(name), std::move(m)); };

@@ -24,6 +24,7 @@ inline constexpr float kWallLength = 9.0f;
 
 // Every name registerCourseMeshes() adds.
 std::span<const std::string_view> courseMeshNames();
+bool isCourseMeshName(std::string_view name);
 
 // Builds and registers the meshes (again, replacing earlier ones, when called twice).
 void registerCourseMeshes();

@@ -1,5 +1,6 @@
 #include "course/object_pool.h"
 
+#include "course/content_limits.h"
 #include "course/course_physics.h"
 #include "course/course_templates.h"
 #include "course/level_spawn_target.h"
@@ -52,11 +53,7 @@ void ObjectPool::InitPools(const Json& pools, std::string_view file) {
                 continue;
             }
             std::string path = e.text("template", "", false);
-            int count = e.integer("itemCount", 0, true);
-            if (count < 0) {
-                e.child("itemCount").error("must not be negative");
-                count = 0;
-            }
+            int count = e.integer("itemCount", 0, 0, limits::kMaxPoolItems, true);
             if (i < OBJECT_ID_SLOTS) {
                 Field id = e.child("id");
                 bool matches = false;

@@ -5,6 +5,8 @@
 //   {"kind": "YetiPiece", "attackCount": 2}
 #pragma once
 
+#include <cstdint>
+
 #include "course/level_piece.h"
 #include "platform/engine/event.h"
 
@@ -37,6 +39,7 @@ public:
 private:
     void onYetiGone(const PooledItem* yeti);
     const PooledItem* spawned_ = nullptr;
+    uint32_t spawnedGeneration_ = 0;
     void unsubscribe();
 };
 

@@ -15,6 +15,7 @@
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/ui_root.h"
+#include "quality/quality_listeners.h"
 #include "ui/kavrin_dialog.h"
 
 namespace slopes::flow {
@@ -88,6 +89,7 @@ void bootGame(engine::World& world) {
     world.registerScene(InitSceneLoader::SCENE_MENU, buildMenuScene);
     world.registerScene(InitSceneLoader::SCENE_GAME, buildGameScene);
     registerDialogTemplates(world);
+    registerQualityTemplates(world);
 
     if (automationHandler) engine::automation::removeEventHandler(automationHandler);
     automationHandler = engine::automation::addEventHandler([](std::string_view name) {

@@ -13,7 +13,11 @@ using engine::Vec3;
 
 float FreezeObjects::cooldownForLevel(int level) { return std::max(0.0f, 6.0f - 1.0f * static_cast<float>(level)); }
 
-void FreezeObjects::awake() { found_.reserve(32); }
+void FreezeObjects::awake() {
+    found_.reserve(32);
+    readyStateChangedEvent.reserveDispatch(16);
+    freezeBoltCastEvent.reserveDispatch(16);
+}
 
 void FreezeObjects::onEnable() {
     transform().setLocalScale(Vec3(castRadius));

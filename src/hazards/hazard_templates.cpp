@@ -88,7 +88,7 @@ GameObject* buildYeti(engine::World& w) {
     GameObject* o = w.createObject("Yeti");
     o->setActive(false);
     o->layer = LAYER_MOVING_OBSTACLES;
-    auto* item = o->addComponent<BaseObject>();
+    auto* item = o->addComponent<YetiItem>();
     auto* collider = o->addComponent<engine::CapsuleCollider>();
     collider->isTrigger = true;
     collider->radius = 0.7f;
@@ -118,6 +118,7 @@ GameObject* buildYeti(engine::World& w) {
     yeti->r = renderer;
     yeti->attackPoint = &point->transform();
     yeti->freezeObject = addIce(w, *o, "ice_yeti", Vec3(2.0f, 3.0f, 1.6f));
+    item->yeti = yeti;
     relay->onHidden = [yeti] { yeti->onHidden(); };
     o->addComponent<MovinObjectRef>()->reference = yeti;
     o->setActive(true);

@@ -11,6 +11,7 @@
 namespace slopes {
 
 void NearMissDetector::awake() {
+    nearMissObstacleEvent.reserveDispatch(16);
     NearmissEffect::Initialize();
     Level::levelStart.remove(this, &NearMissDetector::onLevelStart);
     Level::levelStart.add(this, &NearMissDetector::onLevelStart);

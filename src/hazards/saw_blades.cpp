@@ -124,6 +124,7 @@ engine::MeshId bladeMesh() {
 }  // namespace
 
 SawBlades* buildSawBlades(engine::World& w, engine::Transform& parent) {
+    SawBladeAnimator::treeTransmutedEvent.reserveDispatch(16);
     engine::GameObject* holder = w.createObject("SawBlades", &parent);
     auto* blades = holder->addComponent<SawBlades>();
     engine::GameObject* root = w.createObject("BladeRoot", &holder->transform());

@@ -18,22 +18,46 @@ using engine::Vec3;
 
 void YetiFollow::awake() {
     found_.reserve(16);
+    yetiCompleted.reserveDispatch(16);
+    characterHitEvent.reserveDispatch(16);
+    // Subscribed for the object's life, not per chase: letting the yeti out adds nothing.
+    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
+    GameController::gameEndedEvent.add(this, &YetiFollow::onGameEnded);
     item_ = gameObject().getComponent<PooledItem>();
     if (!animator) animator = gameObject().getComponent<engine::Animator>();
 }
 
-void YetiFollow::start() {
+void YetiItem::resetItem() {
+    if (yeti) yeti->beginChase();
+}
+
+void YetiFollow::beginChase() {
     moveSpeed = CHASE_FACTOR * LevelData::currentMaxSpeed;
     follow = true;
-    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
-    GameController::gameEndedEvent.add(this, &YetiFollow::onGameEnded);
+    attacks = 0;
+    updating_ = true;
+    deactivated = false;
+    isDestroyed = false;
+    chasing_ = true;
+    if (animator) animator->rebind();
     engine::trace::event("yetiChase", {{"z", transform().position().z}, {"attackCount", attackCount}});
+}
+
+void YetiFollow::start() {
+    // Made as a one-off object, nobody took it from a pool.
+    if (!chasing_) beginChase();
+}
+
+void YetiFollow::onDisable() {
+    // Given back to its pool: this chase is over.
+    if (item_ && !item_->isActive) gone();
 }
 
 void YetiFollow::onEnable() {
     if (animator) animator->setEnabled(true);
     freezed = false;
-    AudioManager::playEffect(AudioID::yetiAppear);
+    // Not when its pool makes it at load.
+    if (chasing_) AudioManager::playEffect(AudioID::yetiAppear);
     MovingObstacle::onEnable();
 }
 
@@ -103,6 +127,7 @@ void YetiFollow::onHidden() {
 }
 
 void YetiFollow::onGameEnded() {
+    if (!chasing_) return;
     stopUpdating();
     deactivated = true;
 }
@@ -117,7 +142,14 @@ void YetiFollow::unsubscribe() { GameController::gameEndedEvent.remove(this, &Ye
 
 void YetiFollow::onDestroy() {
     unsubscribe();
-    if (isDestroyed) return;
+    // A one-off yeti is done when its object goes, chase or no chase.
+    if (item_ && !item_->m_pooler) chasing_ = true;
+    gone();
+}
+
+void YetiFollow::gone() {
+    if (!chasing_ || isDestroyed) return;
+    chasing_ = false;
     isDestroyed = true;
     engine::trace::event("yetiCompleted", {{"attacks", attacks}});
     yetiCompleted.invoke();

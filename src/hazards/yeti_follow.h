@@ -1,7 +1,11 @@
-// The yeti: a one-off object the yeti piece makes behind the chain. It runs the chain
-// down (towards the invisible last slot), keeps pace and strikes, falls back, and closes
-// in again while it has strikes left; out of view after its last strike it stops, and
-// when its object goes (the disposer behind the skier, a level reset) it is done.
+// The yeti: the yeti piece lets it out behind the chain. It runs the chain down (towards
+// the invisible last slot), keeps pace and strikes, falls back, and closes in again
+// while it has strikes left; out of view after its last strike it stops, and when it is
+// given back (the disposer behind the skier, a level reset) or destroyed it is done.
+//
+// One yeti is kept in a pool of its own, since only one is ever out (its piece holds the
+// course until it is done): letting it out in play then costs no allocation. Made as a
+// one-off object instead, it works the same and is destroyed when given back.
 //
 // Its animator plays "Run" and, on the trigger "Attack", "Attack", whose events "strike"
 // (the blow) and "attackComplete" (the end) drive the cycle.
@@ -9,12 +13,22 @@
 
 #include <vector>
 
+#include "course/pooled_item.h"
 #include "hazards/moving_obstacle.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/event.h"
 #include "platform/engine/physics.h"
 
 namespace slopes {
+
+class YetiFollow;
+
+// The yeti's pooled item: taking it from its pool starts a new chase.
+class YetiItem : public PooledItem {
+public:
+    YetiFollow* yeti = nullptr;
+    void resetItem() override;
+};
 
 class YetiFollow : public MovingObstacle {
 public:
@@ -46,6 +60,9 @@ public:
 
     void awake() override;
     void start() override;
+    void onDisable() override;
+    // A new chase: every count back to its start. Called each time the yeti is let out.
+    void beginChase();
     void update() override;
     void onDestroy() override;
     void onEnable() override;
@@ -62,6 +79,9 @@ public:
 
 private:
     void stopUpdating() { updating_ = false; }
+    // Raises the completion once per chase.
+    void gone();
+    bool chasing_ = false;
     bool updating_ = true;
     const PooledItem* item_ = nullptr;
     std::vector<engine::Collider*> found_;

@@ -86,8 +86,9 @@ void addSpray(engine::World& w, engine::Transform& parent, engine::Transform& ro
     p->rateOverDistance = 0;
     p->startLifetime = {0.35f, 0.7f};
     p->startSpeed = SkiParticles::defaultStartSpeed;
-    p->startSize = {0.08f, 0.2f};
-    p->startColor = engine::Color(0.97f, 0.98f, 1.0f, 0.95f);
+    p->startSize = {0.18f, 0.42f};
+    // A touch of blue-grey, or the spray vanishes against the snow it comes from.
+    p->startColor = engine::Color(0.78f, 0.85f, 0.96f, 1.0f);
     p->useColorOverLifetime = true;
     p->colorOverLifetime = engine::Gradient::twoColor(engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 0));
     p->gravity = Vec3(0, -7, 0);

@@ -8,6 +8,8 @@
 
 #include "app/bot.h"
 #include "app/display.h"
+#include "persistence/named_containers.h"
+#include "platform/engine/files.h"
 #include "run_binary.h"
 
 using apptest::readFile;
@@ -319,7 +321,7 @@ TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
 
     apptest::RunResult help = runSlopes({"--help"}, dir);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--save-dir", "--prefs",
+    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--max-seconds", "--save-dir", "--prefs", "--bot-steering",
                              "--clock", "--bot", "--script", "--trace", "--summary", "--screenshot", "--size"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
@@ -380,4 +382,67 @@ TEST(SlopesBinary, BotRunsStopAfterTheAskedNumberOfFinishedRuns) {
     EXPECT_EQ(events.back()["reason"], "runs");
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const nlohmann::json& e) { return e["event"] == "runSummary"; }),
               2);
+}
+
+TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
+    if (!app::botAvailable()) GTEST_SKIP() << "no autopilot in this build";
+    TempDir dir;
+    double mean[2] = {0, 0};
+    for (int slider = 0; slider < 2; ++slider) {
+        const std::string mode = slider ? "slider" : "drag";
+        SCOPED_TRACE(mode);
+        const std::string saves = dir.file("saves-" + mode);
+        apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--bot", "--bot-steering", mode, "--runs", "4",
+                                          "--summary", "--save-dir", saves},
+                                         dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json summary = nlohmann::json::parse(r.out);
+        ASSERT_EQ(summary["runs"].size(), 4u) << r.out;
+        for (const nlohmann::json& run : summary["runs"]) mean[slider] += run["distance"].get<double>() / 4;
+        // The choice was made on the input-select screen, as a player makes it.
+        engine::SaveFolder::get().setRoot(saves);
+        std::unique_ptr<slopes::InputSelectionContainer> choice =
+            slopes::DataContainer::create<slopes::InputSelectionContainer>("fv_input");
+        EXPECT_TRUE(choice->inputSelectionIntorduced);
+        EXPECT_EQ(choice->useSlider, slider == 1);
+    }
+    // Runs of the same order of distance either way.
+    EXPECT_GT(mean[1], mean[0] / 3) << "slider " << mean[1] << ", drag " << mean[0];
+    EXPECT_GT(mean[0], mean[1] / 3) << "slider " << mean[1] << ", drag " << mean[0];
+    EXPECT_GT(mean[0], 150) << "drag";
+
+TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
+    // Without pools the course would have no obstacles and a run would never end.
+    struct Case {
+        const char* file;       // replaced in a copy of the resources
+        const char* text;       // nullptr: removed
+        const char* expected;   // on stderr
+    };
+    const Case cases[] = {
+        {"Pools.json", nullptr, "slopes: cannot start: Pools: missing resource"},
+        {"Pools.json", "{\"pools\": [", "slopes: cannot start: Pools: not valid JSON"},
+        {"Pools.json", "{\"pools\": []}", "slopes: cannot start: Pools: pools: expected a non-empty array"},
+        {"WallSetupFinal.json", nullptr, "slopes: cannot start: WallSetupFinal: missing resource"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text ? " rewritten" : " removed"));
+        TempDir dir;
+        const std::filesystem::path res = dir.path() / "resources";
+        std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+        if (c.text)
+            std::ofstream(res / c.file, std::ios::trunc) << c.text;
+        else
+            std::filesystem::remove(res / c.file);
+        auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--trace", dir.file("t.jsonl")}, dir,
+                           {"SLOPES_RESOURCE_DIR=" + res.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+    // The same copy untouched plays.
+    TempDir dir;
+    const std::filesystem::path res = dir.path() / "resources";
+    std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+    auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }

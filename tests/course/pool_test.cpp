@@ -116,7 +116,7 @@ TEST_F(PoolTest, RandomDrawsNeverYieldAMoverOrTheEmptySlot) {
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::Snowcat)), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::SkiierEnemy)), 0u);
     ASSERT_EQ(seen.size(), 12u);
-    // Each of the 12 pools is equally likely: 250 expected, sd about 15.
+    // Each of the 12 static pools is equally likely: 250 expected, sd about 15.
     for (auto [slot, n] : seen) EXPECT_NEAR(n, 250.0, 75) << slot;
 }
 

@@ -22,6 +22,7 @@ class SoundTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        MusicTrigger::currentSnapshot.clear();  // a process starts with no snapshot
         audio::Mixer::get().stopAll();
         audio::Mixer::get().setGlobalPause(false);
     }
@@ -123,7 +124,7 @@ TEST_F(SoundTest, ButtonsSoundOnReleaseAndWhenLocked) {
                 if (m.clip(ch) == want && m.isPlaying(ch)) playing = true;
             EXPECT_TRUE(playing) << clip;
         }
-        pressBack();  // answers the prompt: cancel
+        if (prompt->isShown()) pressBack();  // answers the prompt: cancel
         run(0.6f);
     }
 }

@@ -198,3 +198,27 @@ TEST_F(FreezeTest, WithNothingInRangeTheReadySignalDropsForOneFrameEveryTry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YetiTest, TheKeptYetiChasesAfreshEachTimeItIsLetOut) {
+    static int completed;
+    completed = 0;
+    YetiFollow::yetiCompleted.add(&completed, [] { ++completed; });
+    PooledItem* kept = ObjectPool::getDynamic("Yeti", Vec3(0, 0, 5), engine::kQuatIdentity);
+    ASSERT_NE(kept, nullptr);
+    auto* chaser = kept->gameObject().getComponent<YetiFollow>();
+    chaser->attackCount = 1;
+    for (int i = 0; i < 60 * 4; ++i) frame();
+    EXPECT_EQ(chaser->attacks, 1);
+    kept->dispose();
+    EXPECT_EQ(completed, 1) << "given back, it is done";
+    PooledItem* again = ObjectPool::getDynamic("Yeti", Vec3(0, 0, 5), engine::kQuatIdentity);
+    YetiFollow::yetiCompleted.removeOwner(&completed);
+    ASSERT_EQ(again, kept);
+    EXPECT_EQ(chaser->attacks, 0);
+    EXPECT_TRUE(chaser->follow);
+    EXPECT_TRUE(chaser->updating());
+}
+
+}  // namespace

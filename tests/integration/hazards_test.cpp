@@ -87,7 +87,8 @@ TEST_F(HazardGames, RunsEndByWhatMovesAsWellAsByWhatStands) {
     for (const Json& r : games->summary["runs"]) deaths.insert(r["death"].get<std::string>());
     int moving = 0, standing = 0;
     for (const std::string& d : deaths) {
-        EXPECT_TRUE(kStatic.count(d) || kMoving.count(d)) << "unknown cause " << d;
+        // "obstacle": something without a kind of its own (a skier on an authored spline).
+        EXPECT_TRUE(kStatic.count(d) || kMoving.count(d) || d == "obstacle") << "unknown cause " << d;
         moving += kMoving.count(d) ? 1 : 0;
         standing += kStatic.count(d) ? 1 : 0;
     }

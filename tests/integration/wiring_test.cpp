@@ -96,7 +96,9 @@ TEST(GraphicsOptions, SwitchingChangesThePictureAtOnceAndAfterARelaunch) {
         const char* event;  // the trace's record of what the renderer was told
         const char* field;
         int value;
-        bool sameFrameAfterRelaunch;  // shadows draw no random; the low course turns nothing
+        // Shadows draw no random numbers, so the relaunch shows the very same frame; low
+        // quality places objects without random turns, so its course takes other draws.
+        bool sameFrameAfterRelaunch;
     };
     const Case cases[] = {
         {"ShadowsOffToggle", "shadows", "shadows", "on", 0, true},
@@ -260,4 +262,27 @@ TEST(Steering, TheOptionsToggleBringsTheSliderIntoTheRun) {
         else
             EXPECT_EQ(thumbPixels(picture), 0);
     }
+}
+
+// Start-up sets the scene's ambient light to its three colours before the first menu, and
+// the quality switches are applied once at start.
+TEST(Startup, AmbientLightAndTheStoredSwitchesReachTheRendererBeforeTheMenu) {
+    Device device;
+    Launch run = device.launch(Script(), kMenuReady);
+    ASSERT_EQ(run.exitCode, 0) << run.errHead();
+    const Trace& tr = run.trace;
+    const size_t ambient = tr.find("ambientLight");
+    const size_t menu = tr.find("enter", "PreGameState");
+    ASSERT_NE(ambient, Trace::npos) << tr.excerpt();
+    ASSERT_NE(menu, Trace::npos);
+    EXPECT_LT(ambient, menu);
+    const struct {
+        const char* field;
+        double value;
+    } colours[] = {{"skyR", 0.3850066},    {"skyG", 0.4924503},    {"skyB", 0.676},
+                   {"equatorR", 0.5049432}, {"equatorG", 0.6276724}, {"equatorB", 0.803},
+                   {"groundR", 0.4117647},  {"groundG", 0.3843138},  {"groundB", 0.3647059}};
+    for (const auto& c : colours) EXPECT_NEAR(tr[ambient][c.field].get<double>(), c.value, 1e-6) << c.field;
+    EXPECT_EQ(tr.count("shadows", {}, 0, menu), 1u);
+    EXPECT_EQ(tr.count("engineQuality", {}, 0, menu), 1u);
 }

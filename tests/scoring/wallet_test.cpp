@@ -53,15 +53,14 @@ TEST_F(ScoringTest, ANegativeSpendIsRefused) {
 
 TEST_F(ScoringTest, AChargeThatCannotBeSavedIsNotMade) {
     PlayerSave::changeCoinAmount(300);
-    // The save folder is a plain file now: every write into it fails, even as root.
-    std::filesystem::remove_all(dir);
-    std::ofstream(dir) << "not a folder";
+    // A save folder that cannot be made (a file where its parent should be): every write fails.
+    std::ofstream(dir / "plain") << "x";
+    engine::SaveFolder::get().setRoot((dir / "plain" / "saves").string());
     EXPECT_TRUE(Wallet::hasCoins(200));
     EXPECT_FALSE(Wallet::useCoins(200));
     EXPECT_EQ(PlayerSave::coins(), 300);
     // Once the record can be written again, the balance on disk is what is in memory.
-    std::filesystem::remove(dir);
-    std::filesystem::create_directories(dir);
+    engine::SaveFolder::get().setRoot(dir.string());
     EXPECT_TRUE(Wallet::useCoins(200));
     EXPECT_EQ(stored<IntContainer>("coins"), 100);
 }

@@ -58,6 +58,9 @@ protected:
         Level::levelReset.invoke();
     }
     void TearDown() override {
+        // The chain's speech bubbles hang on a UI root: let the world go while the UI's
+        // registry of roots still exists, not at exit after it.
+        engine::World::reset();
         clearProcessState();
         engine::SaveFolder::get().setRoot(previousRoot);
         std::filesystem::remove_all(dir);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,9 @@ private:
     std::string driver_;
     std::string error_;
 };
+
+// The platform's sound output, opened and playing: the SDL device on the desktop, Web
+// Audio in the browser. Null, with the reason in `error`, when there is none.
+std::unique_ptr<Device> openSystemDevice(Mixer& mixer, std::string& error);
 
 }  // namespace audio

@@ -56,4 +56,11 @@ void SdlDevice::close() {
     }
 }
 
+std::unique_ptr<Device> openSystemDevice(Mixer& mixer, std::string& error) {
+    auto device = std::make_unique<SdlDevice>(mixer);
+    if (device->open()) return device;
+    error = device->lastError();
+    return nullptr;
+}
+
 }  // namespace audio

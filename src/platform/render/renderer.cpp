@@ -88,7 +88,7 @@ struct Renderer::Gpu {
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambientSky, ambientEquator,
-            ambientGround, cameraPosition, unlit, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
+            ambientGround, cameraPosition, unlit, mobile, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
             fogRange, maskFrame, shadowMask, shadowColor;
     } mesh[3];  // [1] receives the shadow map, [2] the ground's shadow mask
     struct {
@@ -205,6 +205,7 @@ bool Renderer::initialize() {
         m.ambientGround = u(m.id, "uAmbientGround");
         m.cameraPosition = u(m.id, "uCameraPosition");
         m.unlit = u(m.id, "uUnlit");
+        m.mobile = u(m.id, "uMobile");
         m.normalOffset = u(m.id, "uNormalOffset");
         m.shadowMap = u(m.id, "uShadowMap");
         m.shadowStrength = u(m.id, "uShadowStrength");
@@ -538,6 +539,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
                 current = prog;
             }
             glUniform1f(prog->unlit, b.flags.unlit ? 1.0f : 0.0f);
+            glUniform1f(prog->mobile, b.flags.mobile ? 1.0f : 0.0f);
         }
         int mirrored = b.flags.mirrored != flip;
         if (mirrored != lastMirrored) {
@@ -770,6 +772,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             if (s.fog) glUniform2f(p.fogRange, s.fogStart, std::max(s.fogEnd, s.fogStart + 0.001f));
             else glUniform2f(p.fogRange, 1e30f, 2e30f);
             glUniform1f(p.unlit, 0.0f);
+            glUniform1f(p.mobile, 0.0f);
             if (variant == 1) {
                 glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
                 glUniform1f(p.normalOffset, light.texelWorld * 1.5f);

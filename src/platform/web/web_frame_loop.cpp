@@ -1,0 +1,89 @@
+// The browser's frame loop: requestAnimationFrame calls one frame at a time (through
+// emscripten's main loop), and after each frame the saves it wrote go to IndexedDB.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/trace.h"
+#include "platform/web/browser_storage.h"
+#include "platform/web/canvas_presenter.h"
+#include "platform/web/page_frames.h"
+
+namespace web {
+
+namespace {
+
+struct Loop {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+    bool running = false;
+    uint64_t frames = 0;
+};
+Loop loop;
+
+// The page says that the game stopped, and whether it failed (web/shell.html).
+EM_JS(void, tellPageStopped, (int failed), {
+    if (Module["slopesStopped"]) Module["slopesStopped"](failed);
+});
+
+void stop(bool failed) {
+    loop.running = false;
+    emscripten_cancel_main_loop();
+    if (!failed) loop.finished();
+    commitStorage();
+    tellPageStopped(failed ? 1 : 0);
+}
+
+void tick(void*) {
+    if (!loop.running) return;
+    try {
+        bool more = loop.frame();
+        ++loop.frames;
+        commitStorage();
+        if (!more) stop(false);
+    } catch (const std::exception& e) {
+        // As on the desktop: said once, then the game is over (and the page says so).
+        std::fprintf(stderr, "slopes: internal error: %s\n", e.what());
+        stop(true);
+    } catch (...) {
+        std::fprintf(stderr, "slopes: internal error\n");
+        stop(true);
+    }
+}
+
+}  // namespace
+
+void runFrameNow() { tick(nullptr); }
+
+uint64_t frameCount() { return loop.frames; }
+
+}  // namespace web
+
+namespace engine {
+
+bool runFrames(std::function<bool()> frame, std::function<void()> finished) {
+    web::loop.frame = std::move(frame);
+    web::loop.finished = std::move(finished);
+    web::loop.running = true;
+    // 0 frames per second: one frame per requestAnimationFrame. Not an endless loop here:
+    // the caller returns, and main with it, while the page keeps the program alive.
+    emscripten_set_main_loop_arg(&web::tick, nullptr, 0, EM_FALSE);
+    return false;
+}
+
+}  // namespace engine
+
+// For the page's script (web/shell.html, the browser tests).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double slopes_frame_count() { return static_cast<double>(web::frameCount()); }
+
+EMSCRIPTEN_KEEPALIVE void slopes_back() { web::pageBack(); }
+
+// Writes out what the trace holds so far (the page reads the file with FS.readFile).
+EMSCRIPTEN_KEEPALIVE void slopes_flush_trace() { engine::trace::flush(); }
+
+}
