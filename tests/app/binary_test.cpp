@@ -410,6 +410,7 @@ TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     EXPECT_GT(mean[1], mean[0] / 3) << "slider " << mean[1] << ", drag " << mean[0];
     EXPECT_GT(mean[0], mean[1] / 3) << "slider " << mean[1] << ", drag " << mean[0];
     EXPECT_GT(mean[0], 150) << "drag";
+}
 
 TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
     // Without pools the course would have no obstacles and a run would never end.
