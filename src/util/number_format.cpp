@@ -282,8 +282,8 @@ std::string composite(std::string_view text, V value) {
         }
         std::string_view item = text.substr(i + 1, end - i - 1);
         size_t colon = item.find(':');
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
-        out += formatNumber(value, spec);
+        std::string_view itemFormat = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+        out += formatNumber(value, itemFormat);
         i = end;
     }
     return out;
