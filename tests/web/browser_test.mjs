@@ -4,9 +4,10 @@
 //
 // Environment: SLOPES_WEB_OUT (the folder with slopes.html), SLOPES_CHROMIUM (the
 // browser binary), SLOPES_WEB_SHOTS (where the screenshots go), SLOPES_WEB_MODULES
-// (web/node_modules). Prints what it measured; exits 1 on the first failed check.
+// (web/node_modules), SLOPES_DESKTOP_MENU (optional: the desktop build's picture of the
+// same menu, to compare with). Prints what it measured; exits 1 on the first failed check.
 import { createRequire } from "node:module";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
 import { serve } from "../../web/serve.mjs";
@@ -89,6 +90,21 @@ function colourStats(png) {
   let top = 0;
   for (const n of counts.values()) top = Math.max(top, n);
   return { colours: counts.size, topShare: top / (w * h) };
+}
+
+// Pixels where some channel differs by more than `tolerance`, as a share of the picture.
+function differingShare(a, b, tolerance) {
+  if (a.w !== b.w || a.h !== b.h) return 1;
+  let differing = 0;
+  for (let i = 0; i < a.w * a.h; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (Math.abs(a.pixels[i * a.channels + c] - b.pixels[i * b.channels + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing / (a.w * a.h);
 }
 
 const server = await serve(out);
@@ -186,6 +202,11 @@ try {
   const menuShot = await page.screenshot({ path: join(shots, "menu.png") });
   const menu = colourStats(menuShot);
   check(menu.colours > 50 && menu.topShare < 0.9, `the menu is drawn (${menu.colours} colours)`);
+  if (process.env.SLOPES_DESKTOP_MENU) {
+    // WebGL2 over SwiftShader and the desktop's GL draw the same picture, give or take rounding.
+    const share = differingShare(decodePng(menuShot), decodePng(readFileSync(process.env.SLOPES_DESKTOP_MENU)), 16);
+    check(share < 0.001, `the menu looks as on the desktop (${(100 * share).toFixed(3)}% of pixels differ by more than 16 levels)`);
+  }
 
   // 2. PLAY, then the steering choice a first start asks for: drag.
   await tap(0.5, 0.42);
