@@ -1,20 +1,48 @@
 #include "app/boot.h"
 
+#include "buddies/buddies_install.h"
+#include "characters/ability_holders.h"
 #include "course/course_templates.h"
+#include "pickups/pickups_install.h"
 #include "flow/startup.h"
+#include "hazards/install_hazards.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "scoring/install_scoring.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
 #include "app/bot.h"
+#include "app/display.h"
+#include "quality/game_quality.h"
 #include "platform/engine/automation.h"
 
 namespace app {
+
+namespace {
+// The quality switches and the start-up's ambient light reach the window's renderer.
+void installRendererHooks() {
+    slopes::GameQuality::applyShadows = [](bool on) {
+        engine::trace::event("shadows", {{"on", on}});
+        setWindowShadows(on);
+    };
+    slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
+        engine::trace::event("engineQuality", {{"level", level}, {"targetFrameRate", targetFrameRate}});
+        setWindowQuality(level, targetFrameRate);
+    };
+    slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
+                                                          float gr, float gg, float gb) {
+        engine::trace::event("ambientLight", {{"skyR", sr}, {"skyG", sg}, {"skyB", sb},
+                                              {"equatorR", er}, {"equatorG", eg}, {"equatorB", eb},
+                                              {"groundR", gr}, {"groundG", gg}, {"groundB", gb}});
+        setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
+    };
+}
+}  // namespace
 
 void bootGame(engine::World& world) {
     // Every record written goes into the trace.
@@ -23,14 +51,28 @@ void bootGame(engine::World& world) {
     slopes::DataSerializer::recordSavedEvent().add(
         &saveToken, [](std::string_view key) { engine::trace::event("save", {{"key", key}}); });
     // Meshes first: the course templates look their meshes up by name.
-    render::registerCourseMeshes();
+    slopes::registerCourseMeshes();
+    // The pickups' coins come before the course's plain templates of the same paths.
+    slopes::installPickups(world);
+    // The moving obstacles' templates go first: the course registers plain ones only
+    // where nobody did.
+    slopes::registerHazards(world);
     slopes::registerCourseTemplates(world);
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
+    slopes::registerAbilityHolders(world);
+    slopes::installBuddies(world);
+    slopes::installHazards();
     slopes::RunReport::install();
+    slopes::installScoring();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
+    autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
+    // Once, before anything saves: a folder that cannot be written is said now, not at
+    // every save.
+    slopes::DataSerializer::checkFolderWritable();
+    installRendererHooks();
     slopes::flow::bootGame(world);
 }
 

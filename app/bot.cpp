@@ -13,6 +13,11 @@ AutopilotFeed& registered() {
     return feed;
 }
 
+BotSettings& settings() {
+    static BotSettings s;
+    return s;
+}
+
 class ForwardingBot : public Bot {
 public:
     void feed(engine::World& world, engine::Input& input) override {
@@ -32,6 +37,9 @@ private:
 }  // namespace
 
 void setAutopilot(AutopilotFeed feed) { registered() = std::move(feed); }
+
+void setBotSettings(BotSettings s) { settings() = s; }
+const BotSettings& botSettings() { return settings(); }
 
 std::unique_ptr<Bot> createBot() { return std::make_unique<ForwardingBot>(); }
 

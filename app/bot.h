@@ -27,6 +27,14 @@ using AutopilotFeed = std::function<void(engine::World&, engine::Input&)>;
 // The game's autopilot (slopes::Autopilot::feed), registered by bootGame.
 void setAutopilot(AutopilotFeed feed);
 
+// How the autopilot steers, from the command line (--bot-steering); set before boot.
+struct BotSettings {
+    bool slider = false;         // slider mode, else drag
+    bool steeringGiven = false;  // asked for: the bot switches an earlier choice in the options
+};
+void setBotSettings(BotSettings settings);
+const BotSettings& botSettings();
+
 std::unique_ptr<Bot> createBot();
 bool botAvailable();
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/world.h"
-#include "platform/render/showcase.h"
+#include "course/showcase.h"
 #include "platform/ui/factory.h"
 
 namespace app {
@@ -14,7 +14,7 @@ namespace {
 // Streams the showcase slope with the frame's scaled time.
 class ShowcaseDriver : public engine::Component {
 public:
-    std::unique_ptr<render::ShowcaseSlope> slope;
+    std::unique_ptr<slopes::ShowcaseSlope> slope;
     void update() override {
         if (slope) slope->update(world().time().deltaTime);
     }
@@ -25,10 +25,10 @@ const ui::Color kInk{0.13f, 0.20f, 0.32f, 1};
 }  // namespace
 
 void bootDemo(engine::World& world) {
-    render::ShowcaseOptions options;
+    slopes::ShowcaseOptions options;
     options.speed = 6.0f;
     world.createObject("Showcase")->addComponent<ShowcaseDriver>()->slope =
-        std::make_unique<render::ShowcaseSlope>(world, options);
+        std::make_unique<slopes::ShowcaseSlope>(world, options);
 
     ui::UIRoot* root = ui::makeRoot(world, "DemoRoot");
     engine::GameObject& top = root->gameObject();

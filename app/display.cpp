@@ -12,6 +12,29 @@
 namespace app {
 
 namespace {
+render::SdlPresenter* g_window = nullptr;
+
+#if SLOPES_HAS_DISPLAY
+// Forgets the window when the driver lets go of it.
+class TrackedWindow : public engine::Presenter {
+public:
+    explicit TrackedWindow(std::unique_ptr<render::SdlPresenter> window) : window_(std::move(window)) {
+        g_window = window_.get();
+    }
+    ~TrackedWindow() override {
+        if (g_window == window_.get()) g_window = nullptr;
+    }
+    bool pollEvents(engine::Input& input) override { return window_->pollEvents(input); }
+    void present(engine::World& world, const engine::DrawList2D& overlay) override { window_->present(world, overlay); }
+    bool screenshot(const std::string& pngPath) override { return window_->screenshot(pngPath); }
+    engine::Vec2 size() const override { return window_->size(); }
+    bool suspended() const override { return window_->suspended(); }
+
+private:
+    std::unique_ptr<render::SdlPresenter> window_;
+};
+#endif
+
 [[maybe_unused]] bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -38,9 +61,16 @@ std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::
     return presenter;
 #elif SLOPES_HAS_DISPLAY
     try {
-        auto presenter = render::createSdlPresenter(width, height, title);
-        if (!presenter) error = "the window could not be opened";
-        return presenter;
+        render::SdlPresenterOptions o;
+        o.width = width;
+        o.height = height;
+        o.title = title;
+        std::unique_ptr<render::SdlPresenter> window = render::SdlPresenter::create(o);
+        if (!window) {
+            error = "the window could not be opened";
+            return nullptr;
+        }
+        return std::make_unique<TrackedWindow>(std::move(window));
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
@@ -53,5 +83,25 @@ std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::
     return nullptr;
 #endif
 }
+
+render::SdlPresenter* openedWindow() { return g_window; }
+
+#if SLOPES_HAS_DISPLAY
+void setWindowShadows(bool on) {
+    if (g_window) g_window->renderer().setShadows(on);
+}
+void setWindowQuality(int level, int targetFrameRate) {
+    if (!g_window) return;
+    g_window->renderer().setQualityLevel(level);
+    g_window->setTargetFrameRate(targetFrameRate);
+}
+void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
+    if (g_window) g_window->renderer().setAmbient(sky, equator, ground);
+}
+#else
+void setWindowShadows(bool) {}
+void setWindowQuality(int, int) {}
+void setWindowAmbient(engine::Color, engine::Color, engine::Color) {}
+#endif
 
 }  // namespace app

@@ -6,6 +6,10 @@
 
 #include "platform/engine/presenter.h"
 
+namespace render {
+class SdlPresenter;
+}
+
 namespace app {
 
 // False when the renderer was not built in.
@@ -14,5 +18,12 @@ bool displaySupportBuilt();
 bool displayAvailable();
 // The window presenter; null with the reason in `error` when it cannot open.
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error);
+// The window openWindow opened, while it is open; null in headless runs.
+render::SdlPresenter* openedWindow();
+
+// Settings of the open window's renderer; without a window they do nothing.
+void setWindowShadows(bool on);
+void setWindowQuality(int level, int targetFrameRate);
+void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground);
 
 }  // namespace app

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
+#include <string_view>
 
 #include "app/audio_output.h"
 #include "app/boot.h"
@@ -14,14 +16,18 @@
 #include "app/bot.h"
 #include "app/display.h"
 #include "app/script.h"
+#include "course/content.h"
+#include "course/essential_content.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/files.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/ui/kit.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/presenter.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
@@ -93,6 +99,9 @@ public:
         if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
         if (options_.stopAfterGameSeconds && world.time().time >= *options_.stopAfterGameSeconds - 1e-9)
             return "seconds";
+        if (options_.stopAfterUnscaledSeconds &&
+            world.time().unscaledTime >= *options_.stopAfterUnscaledSeconds - 1e-9)
+            return "maxSeconds";
         if (options_.stopAfterRuns &&
             static_cast<int64_t>(engine::trace::finishedRuns().size()) >= *options_.stopAfterRuns)
             return "runs";
@@ -163,6 +172,17 @@ void shutDownWorld() {
     engine::World::get().time() = time;
 }
 
+// The unscaled-time guard ended the run: say so unless it was the only end asked for.
+void sayWhyTheGuardStopped(const Options& options) {
+    const bool otherEnd = options.stopAfterGameSeconds || options.stopAfterFrames || options.stopAfterRuns;
+    if (options.maxSecondsGiven && !otherEnd) return;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", *options.stopAfterUnscaledSeconds);
+    say(std::string("stopped after ") + limit + " unscaled seconds" +
+        (options.maxSecondsGiven ? " (--max-seconds)" : ", the headless limit (raise it with --max-seconds)") +
+        (otherEnd ? " before the asked end was reached" : ""));
+}
+
 // What a running game holds between frames. On the heap, with its own copy of the
 // options: in the browser the frames go on after runApp has returned.
 struct Session {
@@ -178,6 +198,8 @@ struct Session {
 void finishSession(Session& s) {
     bool ok = s.driver->screenshotsOk();
     s.driver.reset();  // the window closes here
+
+    if (s.reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(s.options);
 
     engine::automation::appQuitting().invoke();
     s.audio.close();
@@ -195,6 +217,11 @@ void finishSession(Session& s) {
 }  // namespace
 
 int runApp(const Options& options) {
+    // A packaged game or a test may keep its resources elsewhere than the build's folder.
+    if (const char* dir = std::getenv("SLOPES_RESOURCE_DIR"); dir && *dir) {
+        slopes::setResourceRoot(dir);
+        engine::Resources::setRoot(dir);
+    }
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptPath.empty()) {
         Script parsed;
@@ -227,6 +254,7 @@ int runApp(const Options& options) {
     }
 
     std::unique_ptr<Bot> bot;
+    setBotSettings({options.botSlider, options.botSteeringGiven});
     if (options.bot) {
         bot = createBot();
         if (!bot) {
@@ -294,10 +322,24 @@ int runApp(const Options& options) {
     // Sound goes to the device only with a window; headless runs keep the mixer in step.
     if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
 
-    if (options.demo)
+    // Every screen needs text: without a usable font there is no game to show.
+    if (!ui::Kit::get().init()) {
+        say("no usable font: " + ui::Kit::get().fontProblem());
+        session->audio.close();
+        engine::trace::close();
+        return 1;
+    }
+
+    if (options.demo) {
         bootDemo(world);
-    else
+    } else {
+        if (std::string why = slopes::essentialContentProblem(); !why.empty()) {
+            say("cannot start: " + why);
+            engine::trace::close();
+            return 1;
+        }
         bootGame(world);
+    }
 
     session->driver =
         std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script));

@@ -36,6 +36,14 @@ double parseSeconds(const std::string& flag, const std::string& text) {
     return v;
 }
 
+// A stop time: above 0, and at most MAX_STOP_SECONDS.
+double parseStopSeconds(const std::string& flag, const std::string& text) {
+    const double v = parseSeconds(flag, text);
+    if (v <= 0 || v > MAX_STOP_SECONDS)
+        fail(flag, "expected a time above 0 and at most 1000000 seconds, got " + inQuotes(text));
+    return v;
+}
+
 int64_t parseWhole(const std::string& flag, const std::string& text, int64_t lo, int64_t hi) {
     int64_t v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -88,6 +96,29 @@ void checkParentFolder(const std::string& flag, const std::string& path) {
     if (!fs::is_directory(parent, ec)) fail(flag, "no folder " + inQuotes(parent.string()) + " for " + inQuotes(path));
 }
 
+// A value written apart from its flag that starts with "--" is much more likely a
+// forgotten value than a folder named "--summary": it must be written --flag=VALUE.
+// Returns the first such misuse as a message, or empty.
+std::string valueThatLooksLikeAFlag(const CLI::App& cli, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() < 3 || arg.substr(0, 2) != "--" || arg.find('=') != std::string_view::npos) continue;
+        const CLI::Option* option = cli.get_option_no_throw(std::string(arg));
+        const int values = option ? option->get_items_expected_min() : 0;
+        if (values <= 0) continue;  // a plain flag
+        for (int k = 1; k <= values && i + k < argc; ++k) {
+            const std::string_view value = argv[i + k];
+            if (value.substr(0, 2) != "--") continue;
+            return std::string(arg) + ": expected a value, got the flag " + inQuotes(std::string(value)) +
+                   (values == 1 ? " (write " + std::string(arg) + "=" + std::string(value) + " if that is the value)"
+                                : "");
+        }
+        i += values;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string defaultSaveDir() { return engine::SaveFolder::defaultRoot(); }
@@ -99,7 +130,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
 
     CLI::App cli{"Slopes: ski down an endless slope, dodge trees, collect coins and buddies, outrun the yeti.",
                  "slopes"};
-    std::string seed, dt, seconds, frames, runs, clock, size;
+    std::string seed, dt, seconds, frames, runs, maxSeconds, clock, size, botSteering;
     std::vector<std::pair<std::string, std::string>> shots;
 
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
@@ -111,10 +142,16 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     secondsOpt->excludes(framesOpt)->excludes(runsOpt);
     framesOpt->excludes(secondsOpt)->excludes(runsOpt);
     runsOpt->excludes(secondsOpt)->excludes(framesOpt);
+    auto* maxSecondsOpt =
+        cli.add_option("--max-seconds", maxSeconds,
+                       "Stop after this much unscaled time, paused or not (headless default: 43200)")
+            ->type_name("S");
     cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
     cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");
     cli.add_option("--clock", clock, "Local wall clock at start")->type_name("YYYY-MM-DDTHH:MM:SS");
     auto* botFlag = cli.add_flag("--bot", o.bot, "Let the autopilot play");
+    cli.add_option("--bot-steering", botSteering, "Steering the autopilot chooses: drag (default) or slider")
+        ->type_name("MODE");
     // Only the game has runs for the autopilot to play or finish.
     cli.add_flag("--demo", o.demo, "Show the renderer's showcase slope instead of the game")
         ->excludes(botFlag)
@@ -126,6 +163,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
 
+    if (std::string misuse = valueThatLooksLikeAFlag(cli, argc, argv); !misuse.empty()) {
+        result.exitCode = 2;
+        result.message = misuse;
+        return result;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -143,17 +185,26 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             o.seed = parseSeed(seed);
         if (cli.count("--dt")) {
             o.dtSeconds = parseSeconds("--dt", dt);
-            if (o.dtSeconds <= 0 || o.dtSeconds > 0.1)
-                fail("--dt", "expected a step above 0 and at most 0.1 seconds, got " + inQuotes(dt));
+            if (o.dtSeconds < MIN_DT_SECONDS || o.dtSeconds > MAX_DT_SECONDS)
+                fail("--dt", "expected a step from 0.0001 to 0.1 seconds, got " + inQuotes(dt));
             o.dtGiven = true;
         }
-        if (cli.count("--seconds")) {
-            o.stopAfterGameSeconds = parseSeconds("--seconds", seconds);
-            if (*o.stopAfterGameSeconds <= 0) fail("--seconds", "expected a time above 0, got " + inQuotes(seconds));
+        if (cli.count("--seconds")) o.stopAfterGameSeconds = parseStopSeconds("--seconds", seconds);
+        if (cli.count("--frames")) o.stopAfterFrames = parseWhole("--frames", frames, 1, MAX_STOP_FRAMES);
+        if (cli.count("--runs")) o.stopAfterRuns = parseWhole("--runs", runs, 1, MAX_STOP_RUNS);
+        if (maxSecondsOpt->count()) {
+            o.stopAfterUnscaledSeconds = parseStopSeconds("--max-seconds", maxSeconds);
+            o.maxSecondsGiven = true;
+        } else if (o.headless) {
+            o.stopAfterUnscaledSeconds = DEFAULT_HEADLESS_MAX_SECONDS;
         }
-        if (cli.count("--frames"))
-            o.stopAfterFrames = parseWhole("--frames", frames, 1, std::numeric_limits<int64_t>::max());
-        if (cli.count("--runs")) o.stopAfterRuns = parseWhole("--runs", runs, 1, 1'000'000'000);
+        if (cli.count("--bot-steering")) {
+            if (botSteering != "drag" && botSteering != "slider")
+                fail("--bot-steering", "expected drag or slider, got " + inQuotes(botSteering));
+            if (!o.bot) fail("--bot-steering", "only steers the autopilot; add --bot");
+            o.botSlider = botSteering == "slider";
+            o.botSteeringGiven = true;
+        }
         if (cli.count("--save-dir")) {
             if (o.saveDir.empty()) fail("--save-dir", "expected a folder");
             std::error_code ec;
@@ -187,7 +238,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         }
         for (const auto& [when, path] : shots) {
             Screenshot s{parseSeconds("--screenshot", when), path};
-            if (s.atGameSeconds < 0) fail("--screenshot", "expected a game time of 0 or more, got " + inQuotes(when));
+            if (s.atGameSeconds < 0 || s.atGameSeconds > MAX_STOP_SECONDS)
+                fail("--screenshot", "expected a game time from 0 to 1000000, got " + inQuotes(when));
             if (path.empty()) fail("--screenshot", "expected a file after the time");
             checkParentFolder("--screenshot", path);
             if (o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)

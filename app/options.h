@@ -24,10 +24,17 @@ struct Options {
     std::optional<double> stopAfterGameSeconds;
     std::optional<int64_t> stopAfterFrames;
     std::optional<int64_t> stopAfterRuns;
+    // Unscaled seconds after which the run stops whatever else happens (a paused game
+    // still counts). Headless runs get a default, so they always end.
+    std::optional<double> stopAfterUnscaledSeconds;
+    bool maxSecondsGiven = false;
     std::string saveDir;    // the default folder unless given
     std::string prefsFile;  // beside the save folder unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
+    // --bot-steering: the mode the autopilot picks (and switches to in the options).
+    bool botSlider = false;
+    bool botSteeringGiven = false;
     bool demo = false;  // the renderer's showcase instead of the game
     std::string scriptPath;
     std::string tracePath;
@@ -36,6 +43,17 @@ struct Options {
     int width = 720;
     int height = 1280;
 };
+
+// Limits of the stop values and the step: beyond them a run would take longer than anyone
+// waits, or a step rounds to nothing and the run never ends.
+inline constexpr double MIN_DT_SECONDS = 1e-4;
+inline constexpr double MAX_DT_SECONDS = 0.1;
+inline constexpr double MAX_STOP_SECONDS = 1e6;
+inline constexpr int64_t MAX_STOP_FRAMES = 100'000'000;
+inline constexpr int64_t MAX_STOP_RUNS = 1'000'000;
+// Twelve hours of unscaled time: a couple of hundred bot runs fit, and a stuck run (paused,
+// a script waiting forever) still ends without a long wait at the default step.
+inline constexpr double DEFAULT_HEADLESS_MAX_SECONDS = 12 * 3600;
 
 struct ParseResult {
     // Run: go ahead with `options`. Otherwise exit with `exitCode` after printing

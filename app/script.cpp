@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "flow/kavrin_event.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/input.h"
 #include "platform/engine/trace.h"
@@ -58,12 +59,56 @@ bool parseNumber(std::string_view text, double& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-std::string str(std::string_view s) { return std::string(s); }
+// A word from the file as a message may show it: bytes that are not printable text are
+// escaped (a NUL would cut the message, a CR rewrite the terminal line), and a long word
+// is cut.
+std::string str(std::string_view s) { return shownText(s); }
+
+bool isFlowEvent(std::string_view name) { return slopes::kavrinEventFromName(name).has_value(); }
 
 }  // namespace
 
+std::string shownText(std::string_view s, size_t maxBytes) {
+    std::string out;
+    size_t i = 0;
+    auto escape = [&out](unsigned char c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    while (i < s.size()) {
+        if (i >= maxBytes) {
+            out += "... (" + std::to_string(s.size()) + " bytes)";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f || c == '\\')
+                escape(c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Whole UTF-8 sequences pass; any other byte is escaped.
+        const size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool whole = length > 0 && i + length <= s.size() && c < 0xf5;
+        for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+        if (whole) {
+            out.append(s.substr(i, length));
+            i += length;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 bool parseScript(std::string_view text, Script& out, std::string& error) {
     out.lines.clear();
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     double previous = 0;
     size_t pos = 0;
@@ -105,7 +150,9 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             return bad("'" + str(form->word) + "' " + want + ", got " + std::to_string(given));
         }
         line.action = form->action;
-        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = str(words[2]);
+        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = std::string(words[2]);
+        if (form->action == ScriptAction::Event && !isFlowEvent(line.name))
+            return bad("no flow event named '" + str(words[2]) + "' (such as Play, Back, Forward or Pause)");
         if (form->argumentCount == 2) {
             double x = 0, y = 0;
             if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
@@ -192,11 +239,16 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         }
 
         switch (l.action) {
-            case ScriptAction::Press:
-                if (!engine::automation::press(l.name)) scriptError(l, "no widget named '" + l.name + "' to press");
+            case ScriptAction::Press: {
+                std::string whyNot;
+                if (!engine::automation::press(l.name, &whyNot))
+                    scriptError(l, whyNot.empty() ? "no widget named '" + str(l.name) + "' to press"
+                                                  : "'" + str(l.name) + "' cannot be pressed: " + whyNot);
                 break;
+            }
             case ScriptAction::Event:
-                if (!engine::automation::raiseEvent(l.name)) scriptError(l, "no flow event named '" + l.name + "'");
+                // Checked at load; nobody answers when the game is not running (the showcase).
+                if (!engine::automation::raiseEvent(l.name)) scriptError(l, "nobody raised flow event '" + str(l.name) + "'");
                 break;
             case ScriptAction::Tap:
             case ScriptAction::Down:

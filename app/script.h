@@ -41,7 +41,12 @@ struct Script {
     std::vector<ScriptLine> lines;
 };
 
-// On the first bad line returns false with "line N: …" in `error`.
+// Bytes of a script as messages show them: control bytes and broken UTF-8 escaped as
+// \xNN, cut after `maxBytes` with the full length said.
+std::string shownText(std::string_view text, size_t maxBytes = 64);
+
+// On the first bad line returns false with "line N: …" in `error`. A leading UTF-8
+// byte-order mark is skipped; `event` names must be flow events.
 bool parseScript(std::string_view text, Script& out, std::string& error);
 bool loadScript(const std::string& path, Script& out, std::string& error);
 

@@ -15,7 +15,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/render/sdl_presenter.h"
-#include "platform/render/showcase.h"
+#include "course/showcase.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Result {
 };
 
 // One measurement of `frames` frames in a configuration.
-Result run(render::SdlPresenter& presenter, engine::World& world, render::ShowcaseSlope& slope, bool instancing,
+Result run(render::SdlPresenter& presenter, engine::World& world, slopes::ShowcaseSlope& slope, bool instancing,
            bool shadows, float shadowDetail, int frames) {
     presenter.renderer().setInstancing(instancing);
     presenter.renderer().setShadows(shadows);
@@ -110,10 +110,10 @@ int main(int argc, char** argv) {
     if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
     if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
     engine::World& world = engine::World::get();
-    render::ShowcaseOptions so;
+    slopes::ShowcaseOptions so;
     so.scatteredObjects = scattered;  // 570 plus the 30 of the showcase row: 600 course objects
     so.speed = 12.0f;
-    render::ShowcaseSlope slope(world, so);
+    slopes::ShowcaseSlope slope(world, so);
 
     std::printf("renderer, %dx%d offscreen, %d course objects (+ ground and banks), best of 5 rounds of %d frames\n",
                 width, height, slope.courseObjectCount(), std::max(frames / 5, 1));

@@ -12,42 +12,43 @@ struct EffectSpec {
     float minimumDelay;
     bool oncePerFrame;
     bool randomPitch;
+    bool menu = false;  // a menu sound: heard through the pause
 };
 
 constexpr EffectSpec kEffects[] = {
-    {AudioID::ButtonPress, "ButtonClick", 0.8f, 0.05f, true, false},
-    {AudioID::ButtonRelease, "ButtonRelease", 0.6f, 0.05f, true, false},
-    {AudioID::ButtonLocked, "ButtonLocked", 0.8f, 0.1f, true, false},
-    {AudioID::Appear, "Pop", 0.6f, 0.05f, true, false},
-    {AudioID::Toggle, "Toggle", 0.8f, 0.05f, true, false},
-    {AudioID::Attention, "Attention", 0.8f, 0.5f, true, false},
-    {AudioID::TransitionIn, "Swish", 0.7f, 0.1f, true, false},
-    {AudioID::TransitionOut, "Swish", 0.7f, 0.1f, true, false},
-    {AudioID::SlamInScreen, "Slam", 1.0f, 0.1f, true, false},
-    {AudioID::followerCollision, "Thud", 0.9f, 0.05f, true, true},
-    {AudioID::coinConvert, "CoinConvert", 0.8f, 0.03f, true, true},
-    {AudioID::followerDie, "Crash", 0.9f, 0.1f, true, false},
-    {AudioID::frostHit, "FrostHit", 0.8f, 0.05f, true, false},
-    {AudioID::buddyPickUp, "BuddyPickup", 1.0f, 0.05f, true, false},
-    {AudioID::shieldBreak, "ShieldBreak", 1.0f, 0.1f, true, false},
-    {AudioID::yetieat, "YetiRoar", 1.0f, 0.2f, true, false},
-    {AudioID::zap, "FreezeZap", 0.8f, 0.05f, true, true},
-    {AudioID::coinCollect, "CoinChime", 0.6f, 0.03f, true, true},
-    {AudioID::nearmiss, "Whoosh", 0.8f, 0.05f, true, true},
-    {AudioID::toasShow, "Pop", 0.7f, 0.1f, true, false},
-    {AudioID::missionSetComplete, "MissionComplete", 1.0f, 0.5f, true, false},
-    {AudioID::yetiAppear, "YetiGrowl", 1.0f, 0.5f, true, false},
-    {AudioID::yetiAttack, "YetiRoar", 1.0f, 0.2f, true, false},
-    {AudioID::buyNewCharacter, "PurchaseJingle", 1.0f, 0.1f, true, false},
-    {AudioID::continueGame, "Continue", 1.0f, 0.2f, true, false},
-    {AudioID::enableMultiplier, "PowerUp", 1.0f, 0.1f, true, false},
-    {AudioID::enableShield, "PowerUp", 1.0f, 0.1f, true, false},
-    {AudioID::coinsReceived, "TallyTick", 0.9f, 0.05f, true, false},
-    {AudioID::coinBonus1, "CoinBonus", 0.9f, 0.05f, true, false},
-    {AudioID::coinBonus2, "CoinBonus", 0.9f, 0.05f, true, false},
-    {AudioID::noCoins, "NoCoins", 0.9f, 0.1f, true, false},
-    {AudioID::upgrade, "Upgrade", 1.0f, 0.1f, true, false},
-    {AudioID::letterPickup, "LetterPickup", 1.0f, 0.05f, true, false},
+    {AudioID::ButtonPress, "ButtonClick", 0.8f, 0.05f, true, false, true},
+    {AudioID::ButtonRelease, "ButtonRelease", 0.6f, 0.05f, true, false, true},
+    {AudioID::ButtonLocked, "ButtonLocked", 0.8f, 0.1f, true, false, true},
+    {AudioID::Appear, "Pop", 0.6f, 0.05f, true, false, true},
+    {AudioID::Toggle, "Toggle", 0.8f, 0.05f, true, false, true},
+    {AudioID::Attention, "Attention", 0.8f, 0.5f, true, false, false},
+    {AudioID::TransitionIn, "Swish", 0.7f, 0.1f, true, false, true},
+    {AudioID::TransitionOut, "Swish", 0.7f, 0.1f, true, false, true},
+    {AudioID::SlamInScreen, "Slam", 1.0f, 0.1f, true, false, false},
+    {AudioID::followerCollision, "Thud", 0.9f, 0.05f, true, true, false},
+    {AudioID::coinConvert, "CoinConvert", 0.8f, 0.03f, true, true, false},
+    {AudioID::followerDie, "Crash", 0.9f, 0.1f, true, false, false},
+    {AudioID::frostHit, "FrostHit", 0.8f, 0.05f, true, false, false},
+    {AudioID::buddyPickUp, "BuddyPickup", 1.0f, 0.05f, true, false, false},
+    {AudioID::shieldBreak, "ShieldBreak", 1.0f, 0.1f, true, false, false},
+    {AudioID::yetieat, "YetiRoar", 1.0f, 0.2f, true, false, false},
+    {AudioID::zap, "FreezeZap", 0.8f, 0.05f, true, true, false},
+    {AudioID::coinCollect, "CoinChime", 0.6f, 0.03f, true, true, false},
+    {AudioID::nearmiss, "Whoosh", 0.8f, 0.05f, true, true, false},
+    {AudioID::toasShow, "Pop", 0.7f, 0.1f, true, false, false},
+    {AudioID::missionSetComplete, "MissionComplete", 1.0f, 0.5f, true, false, false},
+    {AudioID::yetiAppear, "YetiGrowl", 1.0f, 0.5f, true, false, false},
+    {AudioID::yetiAttack, "YetiRoar", 1.0f, 0.2f, true, false, false},
+    {AudioID::buyNewCharacter, "PurchaseJingle", 1.0f, 0.1f, true, false, false},
+    {AudioID::continueGame, "Continue", 1.0f, 0.2f, true, false, false},
+    {AudioID::enableMultiplier, "PowerUp", 1.0f, 0.1f, true, false, false},
+    {AudioID::enableShield, "PowerUp", 1.0f, 0.1f, true, false, false},
+    {AudioID::coinsReceived, "TallyTick", 0.9f, 0.05f, true, false, false},
+    {AudioID::coinBonus1, "CoinBonus", 0.9f, 0.05f, true, false, false},
+    {AudioID::coinBonus2, "CoinBonus", 0.9f, 0.05f, true, false, false},
+    {AudioID::noCoins, "NoCoins", 0.9f, 0.1f, true, false, false},
+    {AudioID::upgrade, "Upgrade", 1.0f, 0.1f, true, false, false},
+    {AudioID::letterPickup, "LetterPickup", 1.0f, 0.05f, true, false, false},
 };
 }  // namespace
 
@@ -61,6 +62,7 @@ void AudioManager::loadDefaultItems() {
         item->minimumDelay = e.minimumDelay;
         item->ignoreMultipleCallsOnSingleFrame = e.oncePerFrame;
         item->randomizePitch = e.randomPitch;
+        item->ignoreListenerPause = e.menu;
         item->minPitch = e.randomPitch ? 0.92f : 1.0f;
         item->maxPitch = e.randomPitch ? 1.08f : 1.0f;
         effects.items[static_cast<size_t>(e.id)] = std::move(item);

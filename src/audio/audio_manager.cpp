@@ -47,7 +47,7 @@ bool GameAudioItem::allowedToPlay() {
 void GameAudioItem::Play() {
     if (!group || !allowedToPlay()) return;
     AudioSource* s = nullptr;
-    if (!group->tryGetFreeSource(s)) return;
+    if (!group->tryGetFreeSource(s, ignoreListenerPause)) return;
     source = s;
     lastAudio = realTime();
     played_ = true;
@@ -104,6 +104,14 @@ void AudioGroup::setUp(engine::Transform& parent) {
         if (AudioSource::backend) AudioSource::backend->attach(*s);
         sources_.push_back(s);
     }
+    pauseFreeSources_.clear();
+    for (int i = 0; i < pauseFreeChannels; ++i) {
+        engine::GameObject* o = w.createObject("AudioSource", &holder_->transform());
+        AudioSource* s = o->addComponent<AudioSource>();
+        s->ignoreListenerPause = true;
+        if (AudioSource::backend) AudioSource::backend->attach(*s);
+        pauseFreeSources_.push_back(s);
+    }
 }
 
 void AudioGroup::load() {
@@ -116,6 +124,14 @@ bool AudioGroup::tryGetFreeSource(AudioSource*& source) {
     if (sources_.empty()) return false;
     ++nextImdex;
     source = sources_[nextImdex % sources_.size()];
+    current_ = source;
+    return true;
+}
+
+bool AudioGroup::tryGetFreeSource(AudioSource*& source, bool ignoresPause) {
+    if (!ignoresPause || pauseFreeSources_.empty()) return tryGetFreeSource(source);
+    ++nextImdex;
+    source = pauseFreeSources_[nextImdex % pauseFreeSources_.size()];
     current_ = source;
     return true;
 }
@@ -183,6 +199,7 @@ void LoopAudioGroup::playId(LoopAudioID id) {
 AudioManager::AudioManager() {
     effects.group_name = "Effects";
     effects.channels = 8;
+    effects.pauseFreeChannels = 2;
     loops.group_name = "Loops";
     loops.channels = 1;
     loadDefaultItems();

@@ -34,6 +34,8 @@ public:
     bool randomizePitch = false;
     float minPitch = 1, maxPitch = 1;
     int64_t lastPlayedFrame = -1;
+    // A menu sound: it plays on the group's channels that the pause does not hold.
+    bool ignoreListenerPause = false;
 
     virtual void set(AudioGroup* owner) { group = owner; }
     virtual void Play();
@@ -73,6 +75,9 @@ public:
     virtual ~AudioGroup() = default;
     std::string group_name;
     int channels = 4;
+    // Extra channels for items that ignore the pause (menu sounds), so a click on the
+    // pause screen is heard at once and no game sound plays on through the pause.
+    int pauseFreeChannels = 0;
     // Laid out parallel to the id enumeration; empty slots are skipped.
     std::vector<std::unique_ptr<GameAudioItem>> items;
 
@@ -82,8 +87,11 @@ public:
     virtual void play(GameAudioItem* item);
     // Round-robin over this group's channels; false only when the group has none.
     virtual bool tryGetFreeSource(AudioSource*& source);
+    // The same over the pause-free channels (or the others when there are none).
+    bool tryGetFreeSource(AudioSource*& source, bool ignoresPause);
 
     const std::vector<AudioSource*>& sources() const { return sources_; }
+    const std::vector<AudioSource*>& pauseFreeSources() const { return pauseFreeSources_; }
     void pauseAll(bool paused);
 
     static inline uint32_t nextImdex = 0;
@@ -91,6 +99,7 @@ public:
 protected:
     engine::GameObject* holder_ = nullptr;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> pauseFreeSources_;
     AudioSource* current_ = nullptr;
 };
 

@@ -9,6 +9,11 @@ void AudioSource::play() {
     if (backend) backend->play(*this);
 }
 
+void AudioSource::setVolume(float v) {
+    volume = v;
+    if (backend) backend->applyVolume(*this);
+}
+
 void AudioSource::stop() {
     playing_ = false;
     paused_ = false;

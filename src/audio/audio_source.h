@@ -25,6 +25,8 @@ public:
     // Whether the mixer still plays the channel (a one-shot clip may have ended).
     virtual bool isPlaying(const AudioSource& source) const = 0;
     virtual void rewind(AudioSource& source) = 0;
+    // The source's volume changed while it may be playing.
+    virtual void applyVolume(AudioSource& /*source*/) {}
     // Freezes or thaws every game sound (the pause screens).
     virtual void setGlobalPause(bool paused) = 0;
     // Blends the mixer to a named snapshot.
@@ -41,11 +43,16 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool music = false;
+    // Keeps playing through the global pause (menu clicks on the pause screen). Set before
+    // the channel is attached.
+    bool ignoreListenerPause = false;
     // The mixer's handle for this channel (backend-owned; -1 until attached).
     int channel = -1;
 
     void play();
     void stop();
+    // Changes the volume, also of a clip already playing.
+    void setVolume(float v);
     void pause();
     void unpause();
     void rewind();

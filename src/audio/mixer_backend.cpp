@@ -34,10 +34,15 @@ void MixerBackend::attach(AudioSource& s) {
         s.channel = freeChannels_.back();
         freeChannels_.pop_back();
         m.setGroup(s.channel, group);
+        m.setIgnoreGlobalPause(s.channel, s.ignoreListenerPause);
         return;
     }
     s.channel = m.createChannel(group);
-    if (s.channel < 0) engine::log::warning("audio: no mixer channel left for " + s.gameObject().name);
+    if (s.channel < 0) {
+        engine::log::warning("audio: no mixer channel left for " + s.gameObject().name);
+        return;
+    }
+    m.setIgnoreGlobalPause(s.channel, s.ignoreListenerPause);
 }
 
 void MixerBackend::detach(AudioSource& s) {
@@ -57,6 +62,10 @@ void MixerBackend::play(AudioSource& s) {
     m.setPitch(s.channel, s.pitch);
     m.setLoop(s.channel, s.loop);
     m.play(s.channel);
+}
+
+void MixerBackend::applyVolume(AudioSource& s) {
+    if (s.channel >= 0) audio::Mixer::get().setVolume(s.channel, s.volume);
 }
 
 void MixerBackend::stop(AudioSource& s) {

@@ -16,6 +16,7 @@ public:
     void detach(AudioSource& source) override;
     void play(AudioSource& source) override;
     void stop(AudioSource& source) override;
+    void applyVolume(AudioSource& source) override;
     void setPaused(AudioSource& source, bool paused) override;
     bool isPlaying(const AudioSource& source) const override;
     void rewind(AudioSource& source) override;

@@ -2,9 +2,13 @@
 
 #include "audio/audio_manager.h"
 #include "buddies/combined_follow.h"
+#include "characters/body_outfit.h"
 #include "course/level_spawn_target.h"
+#include "course/spline_poolable.h"
+#include "pickups/collectable_object.h"
 #include "flow/game_controller.h"
 #include "flow/states.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
@@ -57,16 +61,23 @@ void Follower::die() {
     if (realBody) realBody->gameObject().setActive(false);
     if (deathBody) {
         deathBody->gameObject().setActive(true);
+        // The body left on the slope wears what the skier wore.
+        auto* live = realBody ? realBody->gameObject().getComponentInChildren<CharacterOutfitSelector>(true) : nullptr;
+        auto* dead = deathBody->gameObject().getComponentInChildren<CharacterOutfitSelector>(true);
+        if (live && dead) dead->showOutfit(live->currentIndex);
         deathBody->setParent(nullptr, true);
     }
 }
 
 void Follower::handelTrigger(engine::Collider* other) {
     if (!GameController::ingameRunning()) return;
+    // A dead skier's collider stays where it fell: it neither collects nor dies again.
+    if (mCollider && mCollider->gameObject().layer == DEAD_SKIER_LAYER) return;
     if (other && other->layer() == COLLECTABLE_LAYER) {
-        if (collect) collect(*other);
+        if (CollectableObject* c = CollectableObject::on(*other)) c->collect();
         return;
     }
+    if (other && other->layer() != engine::kLayerStaticObstacles && other->layer() != engine::kLayerMovingObstacles) return;
     if (SkierState::isInvulnerable) return;
     if (DevOptionsState::isPlayerInvulnerable) return;
     if (!alive) return;
@@ -75,9 +86,13 @@ void Follower::handelTrigger(engine::Collider* other) {
     if (!(now > lastHitTime + followerDeathCooldown)) return;
     lastHitTime = now;
 
-    if (other && !hitObstacleEvent.empty())
+    if (other && !hitObstacleEvent.empty()) {
         if (auto* marker = other->gameObject().getComponentInParent<LevelSpawnTarget>())
             hitObstacleEvent.invoke(marker->target);
+        else if (other->gameObject().getComponentInParent<SplinePoolable>())
+            // Enemy skiers on their curves come from spline pools, which carry no spawn marker.
+            hitObstacleEvent.invoke(ObjectId::SkiierEnemy);
+    }
 
     if (isCharacter && character && character->shielded && character->shielded()) {
         AudioManager::playEffect(AudioID::shieldBreak);
@@ -95,6 +110,8 @@ void Follower::handelTrigger(engine::Collider* other) {
     }
     if (!isCharacter) AudioManager::playEffect(AudioID::followerDie);
 
+    if (engine::trace::enabled())
+        engine::trace::event("followerDeath", {{"skier", gameObject().name}, {"player", isCharacter}, {"hit", other ? "obstacle" : "strike"}});
     followerDeathEvent.invoke(this);
 }
 

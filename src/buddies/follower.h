@@ -1,10 +1,20 @@
 // Every skier of the chain, the player's own character included: a pooled object with a
 // live body, a death body, a body collider and the abilities its character brought.
-// Touching an obstacle kills it unless the player's shield takes the hit; a dead buddy
-// slides out of the chain and a dead character ends the run.
 //
-// Hooks, for what higher layers own (unset hooks do nothing):
-//   collect       a collectable's collider touched this skier (pickups)
+// The hit rules, for every contact of the skier's collider while a round runs:
+//   - a collectable (layer 10) is collected;
+//   - a static (12) or moving (15) obstacle, or the yeti's strike (strike(), no collider),
+//     is a hit; other layers do nothing, and a dead skier (layer 16) meets nothing;
+//   - a hit is ignored while the skier is invulnerable (head start, developer option),
+//     already dead, or within followerDeathCooldown seconds of the last accepted hit on
+//     any skier of the chain (the pause starts before the shield is asked);
+//   - an accepted hit on the player's shielded skier breaks the shield and nothing dies;
+//   - any other accepted hit kills: a buddy slides out of the chain, the player's skier
+//     ends the run (followerDeathEvent, which the skier controller answers).
+// Hazards reach these rules through the contacts of their colliders on layers 12 and 15,
+// and the yeti through strike().
+//
+// Hook, for what a higher layer owns (unset does nothing):
 //   onPlayerHit   the player's own skier was hit by an obstacle (the camera shakes)
 #pragma once
 
@@ -36,7 +46,6 @@ public:
     static inline float followerDeathCooldown = 2;
     static inline double lastHitTime = -1e9;
 
-    static inline std::function<void(engine::Collider&)> collect;
     static inline std::function<void()> onPlayerHit;
 
     // The death pose was undone.
@@ -61,7 +70,10 @@ public:
     void clearAbilities();
     // A contact, or the yeti's strike (no collider).
     void handelTrigger(engine::Collider* other);
-    void setAbilities(const std::vector<Ability*>& found) { abilities = found; }
+    // The yeti's strike on this skier: a hit without a collider.
+    void strike() { handelTrigger(nullptr); }
+    // The abilities a (re)load brought; applied at once when the old ones were applied.
+    void setAbilities(const std::vector<Ability*>& found);
 
     CombinedFollow* _follower = nullptr;
     const ChainCharacter* character = nullptr;

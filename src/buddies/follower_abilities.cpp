@@ -17,4 +17,11 @@ void Follower::clearAbilities() {
     for (Ability* a : abilities) a->removeAbility();
 }
 
+void Follower::setAbilities(const std::vector<Ability*>& found) {
+    const bool wasApplied = abilitiesApplied_;
+    clearAbilities();
+    abilities = found;
+    if (wasApplied) applyAbilities();
+}
+
 }  // namespace slopes

@@ -2,6 +2,7 @@
 
 #include "buddies/combined_follow.h"
 #include "buddies/follower.h"
+#include "buddies/speech_bubble.h"
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "characters/character_loader.h"
@@ -23,7 +24,7 @@ GameObject* meshObject(engine::World& w, const char* name, engine::Transform* pa
     return o;
 }
 
-GameObject* buildFollower(engine::World& w) {
+GameObject* buildFollower(engine::World& w, const std::function<void(engine::World&, GameObject&)>& decorate) {
     buildCharacterMeshes();
     GameObject* root = w.createObject("Follower");
     // Built inactive so every field is set before the components wake.
@@ -55,9 +56,15 @@ GameObject* buildFollower(engine::World& w) {
     GameObject* death = w.createObject("DeathBody", rt);
     GameObject* skis = meshObject(w, "Skis", &death->transform(), "skis");
     skis->transform().setLocalEulerAngles(Vec3(0, 35, 0));
-    GameObject* torso = meshObject(w, "Body", &death->transform(), "body_default");
+    // The body lying on the slope is the animal that fell, in the outfit it wore.
+    GameObject* torso = w.createObject("Body", &death->transform());
     torso->transform().setLocalPosition(Vec3(0.1f, 0.25f, 0));
     torso->transform().setLocalEulerAngles(Vec3(-80, 20, 0));
+    auto* deathBodyPiece = torso->addComponent<BodyPiece>();
+    deathBodyPiece->setFolderAndPostFix("Bodies", "_body");
+    GameObject* deathBuiltIn = meshObject(w, "DefaultBody", &torso->transform(), "body_default");
+    deathBuiltIn->setActive(false);
+    deathBodyPiece->defaultPiece = deathBuiltIn;
     GameObject* deathHead = w.createObject("Head", &death->transform());
     deathHead->transform().setLocalPosition(Vec3(0.25f, 0.3f, 0.85f));
     deathHead->transform().setLocalEulerAngles(Vec3(-70, 0, 25));
@@ -66,6 +73,13 @@ GameObject* buildFollower(engine::World& w) {
 
     w.createObject("Abilities", rt)->addComponent<AbilityPiece>();
 
+    GameObject* bubbleRoot = w.createObject("BubbleRoot", rt);
+    bubbleRoot->transform().setLocalPosition(Vec3(0, 2.1f, 0));
+    auto* speech = root->addComponent<SpeechBubbleController>();
+    speech->follower = follower;
+    speech->bubbleRoot = &bubbleRoot->transform();
+    speech->myParent = rt;
+
     follower->_follower = member;
     follower->mCollider = collider;
     follower->realBody = &real->transform();
@@ -73,6 +87,7 @@ GameObject* buildFollower(engine::World& w) {
     loader->setAbilities = [follower](const std::vector<Ability*>& found) { follower->setAbilities(found); };
     loader->isCharacter = [follower] { return follower->isCharacter; };
     loader->gatherPieces();
+    if (decorate) decorate(w, *root);
 
     root->setActive(true);
     return root;
@@ -86,8 +101,8 @@ GameObject* buildYetiTarget(engine::World& w) {
 
 }  // namespace
 
-void registerFollowerTemplate(engine::World& world) {
-    world.registerTemplate("Follower", buildFollower);
+void registerFollowerTemplate(engine::World& world, std::function<void(engine::World&, engine::GameObject&)> decorate) {
+    world.registerTemplate("Follower", [decorate](engine::World& w) { return buildFollower(w, decorate); });
     world.registerTemplate(TargetToFollow::YETI_TARGET_TEMPLATE, buildYetiTarget);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "buddies/buddies_picked_up_counter.h"
 #include "buddies/buddy_events.h"
 #include "characters/character_managment.h"
 #include "course/level.h"
@@ -151,6 +152,8 @@ void TargetToFollow::softResetFollowers() {
 
     paht->initalizeDummy();
     resetPositions();
+    // Everyone listed skis again: not one of them is a new find.
+    BuddiesPickedUpCounter::resync(static_cast<int>(followerObjects.size()));
     if (character.setPlayers) character.setPlayers(static_cast<int>(followerObjects.size()));
     softResetEvent.invoke();
 }

@@ -10,6 +10,9 @@ void BodyPart::awake() {
 }
 
 void BodyPart::setMesh(int index) {
+    // The selector may be enabled before this part has woken (a freshly instantiated body
+    // enables from the root down): find the renderer here rather than skip the outfit.
+    if (!meshFilter) meshFilter = gameObject().getComponent<engine::MeshRenderer>();
     if (!meshFilter) return;
     if (GameQuality::isUsingLowQuality()) {
         if (lowQualityMesh >= 0) meshFilter->mesh = lowQualityMesh;
@@ -26,7 +29,12 @@ void CharacterOutfitSelector::gatherParts() {
 
 void CharacterOutfitSelector::onEnable() {
     if (parts.empty()) gatherParts();
-    int index = debugIndex >= 0 ? debugIndex : sharedRange(0, alternativesCount);
+    showOutfit(debugIndex >= 0 ? debugIndex : sharedRange(0, alternativesCount));
+}
+
+void CharacterOutfitSelector::showOutfit(int index) {
+    if (parts.empty()) gatherParts();
+    currentIndex = index;
     for (BodyPart* part : parts) part->setMesh(index);
 }
 

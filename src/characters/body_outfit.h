@@ -25,8 +25,11 @@ public:
     void onEnable() override;
     // Collects every part below, inactive ones included (done by the template).
     void gatherParts();
+    // Shows one outfit on every part (a death body copies its live body's).
+    void showOutfit(int index);
 
     std::vector<BodyPart*> parts;
+    int currentIndex = 0;
     int alternativesCount = 5;
     int debugIndex = -1;
 };

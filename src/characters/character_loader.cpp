@@ -2,6 +2,8 @@
 
 #include "characters/character_managment.h"
 
+#include <algorithm>
+
 namespace slopes {
 
 namespace {
@@ -9,7 +11,12 @@ namespace {
 // until the end of the frame.
 void gatherAbilities(engine::GameObject& o, std::vector<Ability*>& out) {
     if (o.destroyed() || !o.activeInHierarchy()) return;
+    const size_t before = out.size();
     o.getComponents<Ability>(out);
+    // A kind nobody authored data for was logged when it woke; its skier goes without it.
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(),
+                             [](Ability* a) { return !a->hasData(); }),
+              out.end());
     for (engine::Transform* c : o.transform().children()) gatherAbilities(c->gameObject(), out);
 }
 }  // namespace
@@ -31,11 +38,7 @@ void CharacterLoader::gatherPieces() {
 void CharacterLoader::load(std::string_view name) {
     if (pieces.empty()) gatherPieces();
     for (CharacterPiece* piece : pieces) piece->loadPiece(name);
-    if (setAbilities) {
-        std::vector<Ability*> found;
-        gatherAbilities(gameObject(), found);
-        setAbilities(found);
-    }
+    handOverAbilities();
 }
 
 void CharacterLoader::reload(std::string_view name) {
@@ -43,6 +46,16 @@ void CharacterLoader::reload(std::string_view name) {
         piece->clearLoaded();
         piece->loadPiece(name);
     }
+    // The cleared pieces' abilities die with them at the end of the frame: hand over the
+    // new ones so nothing keeps pointing at the old.
+    handOverAbilities();
+}
+
+void CharacterLoader::handOverAbilities() {
+    if (!setAbilities) return;
+    std::vector<Ability*> found;
+    gatherAbilities(gameObject(), found);
+    setAbilities(found);
 }
 
 void CharacterLoader::onCharacterSelectionChange() {

@@ -24,7 +24,7 @@ public:
     void onDestroy() override;
 
     void load(std::string_view name);
-    // Clears and reloads every piece; abilities are not gathered again.
+    // Clears and reloads every piece, then hands over the abilities the new pieces brought.
     void reload(std::string_view name);
     // Collects every piece below the root, inactive ones included (done by the template).
     void gatherPieces();
@@ -36,6 +36,7 @@ public:
 
 private:
     void onCharacterSelectionChange();
+    void handOverAbilities();
 };
 
 }  // namespace slopes

@@ -1,12 +1,15 @@
 #include "course/content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
+#include "course/content_limits.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 
 namespace slopes {
 
@@ -18,6 +21,35 @@ std::string& rootStorage() {
 std::map<std::string, std::unique_ptr<Json>, std::less<>>& cache() {
     static std::map<std::string, std::unique_ptr<Json>, std::less<>> c;
     return c;
+}
+
+// Deepest nesting of arrays and objects in JSON text, strings skipped. Counted before
+// parsing so a hostile file cannot run the parser or the destructor into the stack.
+int nestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string rangeText(double lo, double hi) {
+    std::ostringstream o;
+    o << "must be between " << lo << " and " << hi;
+    return o.str();
 }
 }  // namespace
 
@@ -32,15 +64,24 @@ void clearJsonCache() { cache().clear(); }
 const Json* loadJson(std::string_view path, std::string* error) {
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second.get();
+    if (!engine::Resources::isValidPath(path)) {
+        if (error) *error = "refused resource path (it must stay inside the resource folder)";
+        return nullptr;
+    }
     std::string file = resourceRoot() + "/" + std::string(path) + ".json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "missing resource (" + file + ")";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json parsed = Json::parse(text.str(), nullptr, false);
+    std::stringstream stream;
+    stream << in.rdbuf();
+    const std::string text = stream.str();
+    if (nestingDepth(text) > limits::kMaxJsonDepth) {
+        if (error) *error = "nested deeper than " + std::to_string(limits::kMaxJsonDepth) + " levels";
+        return nullptr;
+    }
+    Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         if (error) *error = "not valid JSON";
         return nullptr;
@@ -100,7 +141,8 @@ bool Field::isArray() const {
 }
 
 namespace {
-bool finite(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// A number that stays finite as a float (1e308 is a finite double but not a float).
+bool finite(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()) && std::isfinite(j.get<float>()); }
 }  // namespace
 
 float Field::number(std::string_view key, float fallback, bool required) const {
@@ -221,6 +263,75 @@ std::vector<engine::Vec3> Field::vec3s(std::string_view key, bool required) cons
     if (!f.isArray()) return out;
     for (size_t i = 0; i < f.size(); ++i)
         if (auto v = f.at(i).asVec3()) out.push_back(*v);
+    return out;
+}
+
+float Field::number(std::string_view key, float fallback, float lo, float hi, bool required) const {
+    float v = number(key, fallback, required);
+    if (v < lo || v > hi) {
+        child(key).error(rangeText(lo, hi));
+        return fallback;
+    }
+    return v;
+}
+
+int Field::integer(std::string_view key, int fallback, int lo, int hi, bool required) const {
+    Field f = child(key);
+    if (f.json().is_number_integer()) {
+        // Read wide first: 1e12 written as an integer must not wrap into range.
+        long long v = f.json().get<long long>();
+        if (f.json().is_number_unsigned() && f.json().get<unsigned long long>() > static_cast<unsigned long long>(hi)) v = hi + 1LL;
+        if (v < lo || v > hi) {
+            f.error(rangeText(lo, hi));
+            return fallback;
+        }
+        return static_cast<int>(v);
+    }
+    return integer(key, fallback, required);
+}
+
+namespace {
+bool within(const engine::Vec3& v, float limit) {
+    return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
+}  // namespace
+
+engine::Vec3 Field::vec3(std::string_view key, engine::Vec3 fallback, float limit, bool required) const {
+    engine::Vec3 v = vec3(key, fallback, required);
+    if (!within(v, limit)) {
+        child(key).error(rangeText(-limit, limit) + " in each component");
+        return fallback;
+    }
+    return v;
+}
+
+bool Field::sizeAtMost(size_t maxCount) const {
+    if (size() <= maxCount) return true;
+    error("holds " + std::to_string(size()) + " entries; at most " + std::to_string(maxCount) + " are allowed");
+    return false;
+}
+
+std::vector<float> Field::numbers(std::string_view key, float lo, float hi, size_t maxCount, bool required) const {
+    Field f = child(key);
+    if (!f.sizeAtMost(maxCount)) return {};
+    std::vector<float> out = numbers(key, required);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i] < lo || out[i] > hi) {
+            f.at(i).error(rangeText(lo, hi));
+            return {};
+        }
+    return out;
+}
+
+std::vector<engine::Vec3> Field::vec3s(std::string_view key, float limit, size_t maxCount, bool required) const {
+    Field f = child(key);
+    if (!f.sizeAtMost(maxCount)) return {};
+    std::vector<engine::Vec3> out = vec3s(key, required);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!within(out[i], limit)) {
+            f.at(i).error(rangeText(-limit, limit) + " in each component");
+            return {};
+        }
     return out;
 }
 

@@ -21,8 +21,9 @@ using Json = nlohmann::json;
 void setResourceRoot(std::string root);
 const std::string& resourceRoot();
 
-// Loads and caches "<root>/<path>.json". Returns null (and sets error) when the file is
-// missing or not valid JSON.
+// Loads and caches "<root>/<path>.json". Returns null (and sets error) when the path would
+// leave the root (see engine::Resources::isValidPath), the file is missing, is not valid
+// JSON or nests deeper than limits::kMaxJsonDepth.
 const Json* loadJson(std::string_view path, std::string* error = nullptr);
 // Forgets cached files (tests that rewrite fixtures, a changed root).
 void clearJsonCache();
@@ -72,6 +73,16 @@ public:
     engine::Quat quat(std::string_view key, engine::Quat fallback, bool required = false) const;
     std::vector<float> numbers(std::string_view key, bool required = false) const;
     std::vector<engine::Vec3> vec3s(std::string_view key, bool required = false) const;
+
+    // The same, bounded: a value outside [lo, hi] is reported ("must be between ...") and
+    // gives the fallback; a vector's every component must lie within +-limit.
+    float number(std::string_view key, float fallback, float lo, float hi, bool required = false) const;
+    int integer(std::string_view key, int fallback, int lo, int hi, bool required = false) const;
+    engine::Vec3 vec3(std::string_view key, engine::Vec3 fallback, float limit, bool required = false) const;
+    std::vector<float> numbers(std::string_view key, float lo, float hi, size_t maxCount, bool required = false) const;
+    std::vector<engine::Vec3> vec3s(std::string_view key, float limit, size_t maxCount, bool required = false) const;
+    // Reports an array longer than maxCount; true when within.
+    bool sizeAtMost(size_t maxCount) const;
 
     // This value itself.
     std::optional<engine::Vec3> asVec3() const;

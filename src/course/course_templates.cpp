@@ -1,6 +1,9 @@
 #include "course/course_templates.h"
 
 #include "course/bezier.h"
+#include "course/convert_to_coin_target.h"
+#include "course/content_limits.h"
+#include "course/course_meshes.h"
 #include "course/disposer_area.h"
 #include "course/level.h"
 #include "course/level_spawn_target.h"
@@ -55,6 +58,8 @@ engine::GameObject* buildKind(engine::World& w, const CourseObjectKind& k) {
     auto* renderer = o->addComponent<engine::MeshRenderer>();
     renderer->mesh = meshOrPlaceholder(k.mesh, k.placeholderHalfSize);
     if (addCollider(*o, k.collider)) o->addComponent<PoolableReference>()->reference = item;
+    // Saw blades cut standing trees into coins.
+    if (k.id == ObjectId::tree1 || k.id == ObjectId::tree2) o->addComponent<ConvertToCoinTarget>();
     if (k.meshGroup >= 0) {
         auto* replace = o->addComponent<ReplaceMesh>();
         replace->id = static_cast<MeshGroupId>(k.meshGroup);
@@ -128,7 +133,11 @@ WallSetup WallSetup::parse(const Json& json, std::string_view file, SchemaReport
             Part p;
             p.name = f.text("name", "Part");
             p.mesh = f.text("mesh", "", true);
-            p.position = f.vec3("position", engine::Vec3(0));
+            if (!p.mesh.empty() && !isCourseMeshName(p.mesh)) {
+                f.child("mesh").error("unknown mesh \"" + p.mesh + "\"");
+                p.mesh.clear();
+            }
+            p.position = f.vec3("position", engine::Vec3(0), limits::kMaxOffset);
             p.yawDegrees = f.number("yaw", 0);
             if (!p.mesh.empty()) s.parts.push_back(std::move(p));
         }

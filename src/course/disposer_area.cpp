@@ -1,5 +1,7 @@
 #include "course/disposer_area.h"
 
+#include <algorithm>
+
 #include "course/level.h"
 #include "course/pooled_item.h"
 
@@ -7,7 +9,11 @@ namespace slopes {
 
 engine::Vec3 DisposerArea::center() const {
     engine::Vec3 skier = LevelHooks::skierPosition();
-    return engine::Vec3(0, 0, skier.z + distanceBehind + radius);
+    // Behind the whole chain too: the yeti chases its last slot, and neither it nor a
+    // mover near the chain may be taken while still in play.
+    float tail = LevelHooks::chainTailDistance ? LevelHooks::chainTailDistance() : 0.0f;
+    float behind = std::max(distanceBehind, tail + CHAIN_MARGIN);
+    return engine::Vec3(0, 0, skier.z + behind + radius);
 }
 
 void DisposerArea::update() {

@@ -17,6 +17,8 @@ namespace slopes {
 class DisposerArea : public engine::Component {
 public:
     float distanceBehind = 20;
+    // Room kept between the end of the buddy chain and the volume.
+    static constexpr float CHAIN_MARGIN = 8;
     // A sphere this big, its near edge on the centre line `distanceBehind` units up the
     // slope: it spans the course's width and 2 x radius along the slope.
     float radius = 40;

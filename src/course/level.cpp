@@ -21,6 +21,7 @@ void LevelHooks::resetForTests() {
     triggerCollectablePowerup = nullptr;
     recenterCarousel = nullptr;
     releaseUnusedResources = nullptr;
+    chainTailDistance = nullptr;
 }
 
 Level::Level() { Instance = this; }
@@ -153,7 +154,9 @@ void Level::forwardCheck() {
                 engine::trace::event("pieceLaid", {{"set", LevelData::level},
                                                    {"kind", piece->kindName()},
                                                    {"layout", piece->layoutName()},
-                                                   {"z", position.z}});
+                                                   {"z", position.z},
+                                                   {"lap", LevelData::visualLevel},
+                                                   {"speed", LevelData::currentMaxSpeed}});
             if (LevelHooks::checkPowerup && LevelHooks::checkPowerup(skier.z) && LevelHooks::triggerCollectablePowerup)
                 LevelHooks::triggerCollectablePowerup(piece->getPowerupSpawnPoint());
             if (!piece->waitForLength) position.z -= piece->length();

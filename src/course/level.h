@@ -36,6 +36,10 @@ struct LevelHooks {
     // moment a pause is acceptable).
     static inline std::function<void()> releaseUnusedResources;
 
+    // skier: how far up the slope the end of the buddy chain is from the skier (the yeti
+    // follows it). Unset: 0.
+    static inline std::function<float()> chainTailDistance;
+
     static engine::Vec3 skierPosition() { return characterPosition ? characterPosition() : engine::Vec3(0); }
     static void resetForTests();
 };

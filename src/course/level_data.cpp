@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/content_limits.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -29,12 +30,16 @@ void LevelData::instantiatePieces() {
     SchemaReport& report = loadReport_ ? *loadReport_ : local;
     Field root(*description, resourcePath, "", report);
     if (!root.isObject()) return;
-    maxSpeed = root.number("maxSpeed", 10);
-    Field list = root.child("pieces");
-    if (!list.isArray()) return;
-    pieces.clear();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (BaseLevelPiece* p = LevelPieceKinds::build(list.at(i), &transform())) pieces.push_back(p);
+    maxSpeed = root.number("maxSpeed", 10, limits::kMinSetSpeed, limits::kMaxSetSpeed);
+    auto build = [&](std::string_view key, std::vector<BaseLevelPiece*>& out) {
+        out.clear();
+        Field list = root.child(key);
+        if (!list.isArray() || !list.sizeAtMost(limits::kMaxPieces)) return;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (BaseLevelPiece* p = LevelPieceKinds::build(list.at(i), &transform())) out.push_back(p);
+    };
+    build("pieces", pieces);
+    if (root.has("latePieces")) build("latePieces", latePieces);
     local.log();
 }
 
@@ -78,18 +83,22 @@ void LevelData::loadLevels(bool editMode) {
     // Every piece may be placing at once; make room for that now rather than during play.
     for (LevelData* l : levels)
         if (l)
-            for (BaseLevelPiece* p : l->pieces) p->beginWarmUp();
+            for (auto* list : {&l->pieces, &l->latePieces})
+                for (BaseLevelPiece* p : *list) p->beginWarmUp();
     for (LevelData* l : levels)
         if (l)
-            for (BaseLevelPiece* p : l->pieces) p->endWarmUp();
+            for (auto* list : {&l->pieces, &l->latePieces})
+                for (BaseLevelPiece* p : *list) p->endWarmUp();
 
     if (!headStartPiece) {
         SchemaReport report;
         std::string error;
         if (const Json* json = loadJson("HeadStartLevelPiece", &error)) {
             Field desc(*json, "HeadStartLevelPiece", "", report);
-            std::string kind = desc.text("kind", "");
-            if (LevelPieceKinds::isRegistered(kind)) {
+            std::string kind = desc.isObject() ? desc.text("kind", "", true) : std::string();
+            if (kind.empty()) {
+                // Reported above; head starts then lay the set's ordinary pieces.
+            } else if (LevelPieceKinds::isRegistered(kind)) {
                 engine::GameObject* holder = engine::world().createObject("HeadStartLevelPiece");
                 headStartPiece = LevelPieceKinds::build(desc, &holder->transform());
             } else {
@@ -142,15 +151,22 @@ void LevelData::advanceLevel() {
     level = l;
     visualLevel += wraps;
     currentLevel = levels[static_cast<size_t>(level - 1)];
-    currentMaxSpeed += SPEED_PER_SET;
+    raiseSpeed(SPEED_PER_SET);
     currentLevel->currentPiece = -1;
+}
+
+void LevelData::raiseSpeed(float by) { currentMaxSpeed = std::min(currentMaxSpeed + by, MAX_SPEED); }
+
+const std::vector<BaseLevelPiece*>& LevelData::activePieces() const {
+    return visualLevel > 1 && !latePieces.empty() ? latePieces : pieces;
 }
 
 BaseLevelPiece* LevelData::getNext() {
     if (headstarting && headstarting() && headStartPiece) return headStartPiece;
+    const auto& list = activePieces();
     currentPiece += 1;
-    if (currentPiece < 0 || static_cast<size_t>(currentPiece) >= pieces.size()) return nullptr;
-    return pieces[static_cast<size_t>(currentPiece)];
+    if (currentPiece < 0 || static_cast<size_t>(currentPiece) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(currentPiece)];
 }
 
 BaseLevelPiece* LevelData::getNextLevelPiece() {

@@ -1,8 +1,11 @@
 // The eight authored level sets, played in order, and the course speed, which rises
-// each time a set is finished. Set n is the resource "LevelData/n":
-//   {"maxSpeed": 10, "pieces": [{"kind": "PremadeLevelPiece", ...}, ...]}
-// (piece descriptions: level_piece.h). A set that is missing, broken or empty is
-// reported when the sets load and skipped in play.
+// each time a set is finished, up to MAX_SPEED. Set n is the resource "LevelData/n":
+//   {"maxSpeed": 10, "pieces": [{"kind": "PremadeLevelPiece", ...}, ...],
+//    "latePieces": [...]}
+// (piece descriptions: level_piece.h). `latePieces`, optional, replace `pieces` once the
+// sets have wrapped round (visualLevel 2 and on), so the second lap stays at least as dense
+// as set 8 instead of falling back to set 1's gentle start. A set that is missing, broken
+// or empty is reported when the sets load and skipped in play.
 #pragma once
 
 #include <functional>
@@ -22,8 +25,12 @@ public:
     static constexpr float START_SPEED = 9;
     static constexpr float SPEED_PER_SET = 1.2f;
     static constexpr float SPEED_PER_HEAD_START = 1;
+    // The course never runs faster: the content is checked passable up to this speed,
+    // and a 20-minute run reaches it after about ten.
+    static constexpr float MAX_SPEED = 45;
 
     std::vector<BaseLevelPiece*> pieces;
+    std::vector<BaseLevelPiece*> latePieces;
     float maxSpeed = 10;
     int currentPiece = -1;
     std::string resourcePath;
@@ -55,11 +62,14 @@ public:
     static BaseLevelPiece* getNextLevelPiece();
     static void advanceLevel();
     // For the head-start boost (it calls this when activated): the course speed rises by 1.
-    static void onHeadStartActivated() { currentMaxSpeed += SPEED_PER_HEAD_START; }
+    static void onHeadStartActivated() { raiseSpeed(SPEED_PER_HEAD_START); }
+    static void raiseSpeed(float by);
     // Destroys the loaded sets and the head-start piece.
     static void unloadLevels();
 
     BaseLevelPiece* getNext();
+    // The pieces played now: `latePieces` after the first lap when the set has them.
+    const std::vector<BaseLevelPiece*>& activePieces() const;
     // Builds the set's pieces, as children of its object, from its description.
     void instantiatePieces();
 

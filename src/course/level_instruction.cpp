@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "course/content_limits.h"
 #include "course/course_quality.h"
 #include "course/level.h"
 #include "util/shared_random.h"
@@ -69,7 +70,7 @@ void parseSpawn(const Field& f, SpawnInstruction& s) {
     else if (auto id = t.asObjectId(true))
         s.target = *id;
     s.preserveTarget = f.boolean("preserveTarget", false);
-    s.offset = f.vec3("offset", Vec3(0), true);
+    s.offset = f.vec3("offset", Vec3(0), limits::kMaxOffset, true);
     s.rotation = f.quat("rotation", engine::kQuatIdentity);
     s.autoRotateHillAngle = f.boolean("autoRotateHillAngle", false);
     s.randomRotateAroundY = f.boolean("randomRotateAroundY", false);
@@ -86,13 +87,12 @@ void parseSpline(const Field& f, SplineInstruction& s) {
     } else {
         t.error("unknown moving obstacle \"" + t.json().get<std::string>() + "\"");
     }
-    s.offset = f.vec3("offset", Vec3(0), true);
+    s.offset = f.vec3("offset", Vec3(0), limits::kMaxOffset, true);
     s.rotation = f.quat("rotation", engine::kQuatIdentity);
-    s.points = f.vec3s("points", true);
+    s.points = f.vec3s("points", limits::kMaxOffset, limits::kMaxSplinePoints, true);
     if (s.points.size() < 4 || (s.points.size() - 1) % 3 != 0)
         f.child("points").error("needs 3k + 1 control points (k >= 1)");
-    s.duration = f.number("duration", 1, true);
-    if (!(s.duration > 0)) f.child("duration").error("must be above 0");
+    s.duration = f.number("duration", 1, limits::kMinDuration, limits::kMaxDuration, true);
 }
 
 void parseLayout(const Field& f, LevelInstruction& l) {
@@ -112,10 +112,10 @@ void parseLayout(const Field& f, LevelInstruction& l) {
     if ((l.fillMode == Fillmode::fillSingleFromList || l.fillMode == Fillmode::fillrandomFromLIst) &&
         l.allowedItems.empty())
         f.child("allowedItems").error("this fill mode needs at least one allowed item");
-    l.length = f.number("length", 0, true);
+    l.length = f.number("length", 0, 0, limits::kMaxLength, true);
     if (!(l.length > 0)) f.child("length").error("must be above 0");
     Field spawns = f.child("instructions");
-    if (!spawns.json().is_null() && spawns.isArray()) {
+    if (!spawns.json().is_null() && spawns.isArray() && spawns.sizeAtMost(limits::kMaxRecords)) {
         l.instructions.resize(spawns.size());
         for (size_t i = 0; i < spawns.size(); ++i) parseSpawn(spawns.at(i), l.instructions[i]);
         bool sorted = std::is_sorted(l.instructions.begin(), l.instructions.end(),
@@ -127,7 +127,7 @@ void parseLayout(const Field& f, LevelInstruction& l) {
         }
     }
     Field splines = f.child("splineInstructions");
-    if (!splines.json().is_null() && splines.isArray()) {
+    if (!splines.json().is_null() && splines.isArray() && splines.sizeAtMost(limits::kMaxRecords)) {
         l.hasSplineInstructions = true;
         l.splineInstructions.resize(splines.size());
         for (size_t i = 0; i < splines.size(); ++i) parseSpline(splines.at(i), l.splineInstructions[i]);
@@ -135,7 +135,7 @@ void parseLayout(const Field& f, LevelInstruction& l) {
                                      [](const SplineInstruction& a, const SplineInstruction& b) { return a.offset.z > b.offset.z; });
         if (!sorted) splines.error("records must be in descending z order");
     }
-    l.powerupSpawnPoints = f.vec3s("powerupSpawnPoints");
+    l.powerupSpawnPoints = f.vec3s("powerupSpawnPoints", limits::kMaxOffset, limits::kMaxRecords);
 }
 }  // namespace
 
@@ -145,7 +145,7 @@ std::unique_ptr<LevelInstructions> LevelInstructions::parse(const Json& json, st
     Field root(json, std::string(file), "", report);
     if (!root.isObject()) return list;
     Field layouts = root.child("instructions");
-    if (!layouts.isArray()) return list;
+    if (!layouts.isArray() || !layouts.sizeAtMost(limits::kMaxLayouts)) return list;
     list->instructions.resize(layouts.size());
     for (size_t i = 0; i < layouts.size(); ++i) parseLayout(layouts.at(i), list->instructions[i]);
     if (list->instructions.empty()) layouts.error("holds no layout");

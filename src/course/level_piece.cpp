@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "course/content_limits.h"
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/object_pool.h"
+#include "course/special_pieces.h"
 #include "course/spline_poolable.h"
 #include "platform/engine/world.h"
 #include "util/shared_random.h"
@@ -280,7 +282,7 @@ BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
     }
     auto* p = o.addComponent<P>();
     // Before the layouts: taking them sizes this list for the largest layout.
-    p->powerupSpawnPoints = desc.vec3s("powerupSpawnPoints");
+    p->powerupSpawnPoints = desc.vec3s("powerupSpawnPoints", limits::kMaxOffset, limits::kMaxRecords);
     if (own)
         p->setInstructions(std::move(own));
     else
@@ -299,25 +301,26 @@ void registerGeneralKinds() {
     b.emplace("PremadeLevelPieceWithSplines", buildPremade<PremadeLevelPieceWithSplines>);
     b.emplace("GridGeneratePiece", [](engine::GameObject& o, const Field& desc) -> BaseLevelPiece* {
         auto* g = o.addComponent<GridGeneratePiece>();
-        g->rowXPositions = desc.numbers("rowXPositions", true);
+        g->rowXPositions = desc.numbers("rowXPositions", -limits::kMaxOffset, limits::kMaxOffset, limits::kMaxRecords, true);
         if (g->rowXPositions.empty()) desc.child("rowXPositions").error("needs at least one column");
-        g->minZoffset = desc.number("minZoffset", 3);
-        g->maxZoffset = desc.number("maxZoffset", 7);
+        g->minZoffset = desc.number("minZoffset", 3, 0, limits::kMaxRowGap);
+        g->maxZoffset = desc.number("maxZoffset", 7, 0, limits::kMaxRowGap);
         if (!(g->minZoffset > 0) || g->maxZoffset < g->minZoffset)
             desc.child("maxZoffset").error("row gaps need 0 < minZoffset <= maxZoffset");
-        g->generateLength = desc.number("generateLength", 50);
+        g->generateLength = desc.number("generateLength", 50, 0, limits::kMaxLength);
         if (!(g->generateLength > 0)) desc.child("generateLength").error("must be above 0");
-        g->circleRadius = desc.number("circleRadius", 1);
+        g->circleRadius = desc.number("circleRadius", 1, 0, limits::kMaxJitter);
         g->allowedObjects = readIds(desc, "allowedObjects", true);
         g->fillWithSameObject = desc.boolean("fillWithSameObject", false);
         return g;
     });
     b.emplace("LevelPieceEmpty", [](engine::GameObject& o, const Field& desc) -> BaseLevelPiece* {
         auto* e = o.addComponent<LevelPieceEmpty>();
-        e->setPieceLength(desc.number("pieceLength", 20));
+        e->setPieceLength(desc.number("pieceLength", 20, 0, limits::kMaxLength));
         if (!(e->pieceLength > 0)) desc.child("pieceLength").error("must be above 0");
         return e;
     });
+    for (auto& [name, builder] : specialPieceBuilders()) b.emplace(std::string(name), std::move(builder));
 }
 
 constexpr std::string_view kSpecialKinds[] = {"LevelPieceHeadStart", "SnowCatPiece", "SnowCatPiece2", "YetiPiece",

@@ -11,8 +11,7 @@
 //    "fillWithSameObject": true, "minZoffset": 3, "maxZoffset": 7, "generateLength": 50,
 //    "circleRadius": 1}
 //   {"kind": "LevelPieceEmpty", "pieceLength": 20}
-// Further kinds (head start, groomers, yeti, enemy skiers) register a builder under
-// their name with LevelPieceKinds::registerKind.
+// The special kinds (head start, groomers, yeti, enemy skiers): special_pieces.h.
 #pragma once
 
 #include <functional>

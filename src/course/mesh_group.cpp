@@ -1,5 +1,6 @@
 #include "course/mesh_group.h"
 
+#include "course/course_meshes.h"
 #include "course/course_quality.h"
 #include "platform/engine/log.h"
 #include "util/shared_random.h"
@@ -49,6 +50,22 @@ MeshId TreeMeshGroup::getMesh() const {
     return pick(rareMeshes);
 }
 
+namespace {
+// A mesh the course builds; anything else would show as a grey box.
+std::optional<std::string> meshName(const Field& f) {
+    if (!f.json().is_string()) {
+        f.error("expected a mesh name");
+        return std::nullopt;
+    }
+    std::string name = f.json().get<std::string>();
+    if (!isCourseMeshName(name)) {
+        f.error("unknown mesh \"" + name + "\"");
+        return std::nullopt;
+    }
+    return name;
+}
+}  // namespace
+
 void MeshGroups::loadMeshGroups() {
     if (loaded) return;
     std::string error;
@@ -82,10 +99,7 @@ void MeshGroups::loadMeshGroups(const Json& json, std::string_view file, SchemaR
                 Field rare = f.child("rareMeshes");
                 if (!rare.json().is_null() && rare.isArray()) {
                     for (size_t k = 0; k < rare.size(); ++k) {
-                        if (rare.at(k).json().is_string())
-                            tree->rareMeshes.push_back(meshOrPlaceholder(rare.at(k).json().get<std::string>()));
-                        else
-                            rare.at(k).error("expected a mesh name");
+                        if (auto mesh = meshName(rare.at(k))) tree->rareMeshes.push_back(meshOrPlaceholder(*mesh));
                     }
                 }
                 g = std::move(tree);
@@ -99,15 +113,12 @@ void MeshGroups::loadMeshGroups(const Json& json, std::string_view file, SchemaR
             Field meshes = f.child("meshes");
             if (meshes.isArray()) {
                 for (size_t k = 0; k < meshes.size(); ++k) {
-                    if (meshes.at(k).json().is_string())
-                        g->meshes.push_back(meshOrPlaceholder(meshes.at(k).json().get<std::string>()));
-                    else
-                        meshes.at(k).error("expected a mesh name");
+                    if (auto mesh = meshName(meshes.at(k))) g->meshes.push_back(meshOrPlaceholder(*mesh));
                 }
             }
             if (g->meshes.empty()) meshes.error("needs at least one mesh");
-            std::string low = f.text("lowQualityMesh", "");
-            if (!low.empty()) g->lowQualityMesh = meshOrPlaceholder(low);
+            if (f.has("lowQualityMesh"))
+                if (auto low = meshName(f.child("lowQualityMesh"))) g->lowQualityMesh = meshOrPlaceholder(*low);
             g->initalize();
             if (groups_[static_cast<size_t>(index)]) f.child("group").error("group \"" + name + "\" given twice");
             groups_[static_cast<size_t>(index)] = std::move(g);

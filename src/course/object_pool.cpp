@@ -1,5 +1,6 @@
 #include "course/object_pool.h"
 
+#include "course/content_limits.h"
 #include "course/course_physics.h"
 #include "course/course_templates.h"
 #include "course/level_spawn_target.h"
@@ -52,11 +53,7 @@ void ObjectPool::InitPools(const Json& pools, std::string_view file) {
                 continue;
             }
             std::string path = e.text("template", "", false);
-            int count = e.integer("itemCount", 0, true);
-            if (count < 0) {
-                e.child("itemCount").error("must not be negative");
-                count = 0;
-            }
+            int count = e.integer("itemCount", 0, 0, limits::kMaxPoolItems, true);
             if (i < OBJECT_ID_SLOTS) {
                 Field id = e.child("id");
                 bool matches = false;
@@ -144,6 +141,9 @@ void ObjectPool::buildMapping() {
         // Flying coins and the head-start forest belong to the mechanisms that place and
         // take them back; strewn on the slope nothing would ever give them back.
         if (k == static_cast<size_t>(ObjectId::FakeCoin) || k == static_cast<size_t>(ObjectId::FakeTree)) continue;
+        // Groomers and enemy skiers drive and ski by themselves: they come only from the
+        // pieces made for them, never as a random draw's statue.
+        if (k == static_cast<size_t>(ObjectId::Snowcat) || k == static_cast<size_t>(ObjectId::SkiierEnemy)) continue;
         if (!p->items.empty() && p->items.front()->gameObject().getComponentInChildren<SplineSpawnTarget>(true)) continue;
         if (k >= OBJECT_ID_SLOTS) continue;
         randomSlots_.push_back(static_cast<int>(k));

@@ -37,9 +37,9 @@ public:
         const char* name;
         int count;
     };
-    static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 1}, {"ScoreMultiplier", 1}, {"CoinMagnet", 1},
-                                                    {"CoinConverter", 1},  {"Freeze", 1},          {"CollectableCharacterSpawner", 2},
-                                                    {"LetterObject", 1}};
+    static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 2}, {"ScoreMultiplier", 2}, {"CoinMagnet", 2},
+                                                    {"CoinConverter", 2},  {"Freeze", 2},          {"CollectableCharacterSpawner", 2},
+                                                    {"LetterObject", 1},   {"Yeti", 1}};
 
     ObjectPool();
     ~ObjectPool() override;
@@ -60,8 +60,9 @@ public:
     // Rebuilds mapping from the static pools.
     void setInstance();
     // The static slots a `random` draw picks from: never the unnamed slot, an empty
-    // slot, a pool of spline movers, or the flying coins and head-start trees (which only
-    // their own mechanisms give back).
+    // slot, a pool of spline movers, the flying coins and head-start trees (which only
+    // their own mechanisms give back), or the groomers and enemy skiers (which only their
+    // pieces place).
     const std::vector<int>& randomSlots() const { return randomSlots_; }
 
 private:

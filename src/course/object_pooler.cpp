@@ -58,6 +58,7 @@ PooledItem* ObjectPooler::getObject(const engine::Vec3& position, const engine::
         ++temporaryMade_;
         ++totalTemporary_;
     }
+    ++item->generation;
     item->transform().setPositionAndRotation(position, rotation);
     item->resetItem();
     item->activate();

@@ -5,6 +5,8 @@
 // temporary: disposing it destroys it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -17,6 +19,10 @@ public:
     ObjectPooler* m_pooler = nullptr;
     // Out of its pool and in use.
     bool isActive = true;
+    // Counts the times the object was taken from its pool: whoever keeps a pooled object
+    // across frames keeps this with it and knows the object is no longer theirs when it
+    // has moved on.
+    uint32_t generation = 0;
 
     ~PooledItem() override;
 

@@ -6,6 +6,8 @@ void FlowHooks::resetForTests() {
     alivePlayers = nullptr;
     inputIntroduced = nullptr;
     chooseInput = nullptr;
+    buildInputSelectionToggle = nullptr;
+    buildSliderWidget = nullptr;
     setContinueLevel = nullptr;
     walletHasCoins = nullptr;
     walletUseCoins = nullptr;

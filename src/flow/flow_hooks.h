@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 namespace slopes {
 
@@ -18,6 +20,12 @@ struct FlowHooks {
     static inline std::function<bool()> inputIntroduced;
     // skier: the input-select screen's choices (set useSlider and inputIntroduced).
     static inline std::function<void(bool useSlider)> chooseInput;
+    // skier: the options screen's steering toggle ("SLIDER" / "DRAG") under `parent`, a
+    // button. Unset: the options show no steering toggle.
+    static inline std::function<engine::GameObject*(engine::GameObject& parent, engine::Vec2 position)>
+        buildInputSelectionToggle;
+    // skier: the in-game slider under the HUD `parent` (shown only in slider mode).
+    static inline std::function<engine::GameObject*(engine::GameObject& parent)> buildSliderWidget;
 
     // course: Level.continueLevel = value.
     static inline std::function<void(bool)> setContinueLevel;

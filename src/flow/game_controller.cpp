@@ -116,10 +116,15 @@ engine::Routine GameController::countdown() {
     auto until = [started](double offset) {
         return engine::WaitSeconds{static_cast<float>(started + offset - engine::world().time().time)};
     };
+    // A pause entered in this frame's update stops game time only from the next frame, so
+    // a wait can still end in the frame that paused: hold the step until play resumes.
     co_await until(1.0);
+    while (paused_) co_await engine::WaitFrame{};
     co_await until(1.5);
+    while (paused_) co_await engine::WaitFrame{};
     raise(gameStartsInHalfSecondEvent, "gameStartsInHalfSecondEvent");
     co_await until(2.0);
+    while (paused_) co_await engine::WaitFrame{};
     raise(roundStartedEvent, "roundStartedEvent");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/ui_root.h"
+#include "quality/quality_listeners.h"
 #include "ui/kavrin_dialog.h"
 
 namespace slopes::flow {
@@ -88,6 +89,7 @@ void bootGame(engine::World& world) {
     world.registerScene(InitSceneLoader::SCENE_MENU, buildMenuScene);
     world.registerScene(InitSceneLoader::SCENE_GAME, buildGameScene);
     registerDialogTemplates(world);
+    registerQualityTemplates(world);
 
     if (automationHandler) engine::automation::removeEventHandler(automationHandler);
     automationHandler = engine::automation::addEventHandler([](std::string_view name) {
@@ -99,9 +101,13 @@ void bootGame(engine::World& world) {
     world.loadScene(InitSceneLoader::SCENE_INIT, engine::SceneLoadMode::Single);
     // Scripts press widgets by name (`press PlayButton`).
     if (pressHandler) engine::automation::removePressHandler(pressHandler);
-    pressHandler = engine::automation::addPressHandler([](std::string_view name) { return ::ui::press(name); });
+    pressHandler = engine::automation::addPressHandler(
+        [](std::string_view name, std::string& whyNot) { return ::ui::press(name, &whyNot); });
     EventManager::StopListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, nullptr, &onStateChangeComplete);
+    // The first main menu is entered during start-up with no state change announced; the
+    // music starts with it all the same.
+    GameInitialization::initializeWhenDone(&onStateChangeComplete);
 }
 
 }  // namespace slopes::flow

@@ -11,6 +11,7 @@
 #include "flow/event_manager.h"
 #include "flow/fill_unfill_sprite.h"
 #include "flow/flow_hooks.h"
+#include "flow/game_controller.h"
 #include "flow/kavrin_button.h"
 #include "flow/startup.h"
 #include "flow/state_ui.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/factory.h"
 #include "platform/ui/kit.h"
 #include "quality/game_quality.h"
+#include "quality/quality_toggle.h"
+#include "ui/button_effect.h"
 #include "ui/kavrin_dialog.h"
 #include "ui/kavrin_ui_tween.h"
 #include "ui/toast_ui.h"
@@ -43,7 +46,7 @@ const Color kWarm{0.95f, 0.60f, 0.25f, 1};
     ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
     auto* kb = b->gameObject().addComponent<KavrinButton>();
     kb->kavrinEvent = event;
-    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    addButtonEffect(*b);
     b->onClick.add([kb] { kb->UI_simpleSignal(); });
     return b;
 }
@@ -54,7 +57,7 @@ const Color kWarm{0.95f, 0.60f, 0.25f, 1};
     ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
     auto* kb = b->gameObject().addComponent<KavrinButton>();
     kb->onClick.push_back(std::move(action));
-    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    addButtonEffect(*b);
     b->onClick.add([kb] { kb->UI_simpleSignal(); });
     return b;
 }
@@ -91,10 +94,48 @@ void setLabel(engine::GameObject& button, const std::string& text) {
     if (auto* b = button.getComponent<::ui::Button>()) b->setText(text);
 }
 
-std::string soundText() { return AudioManager::soundMuted() ? "SOUND: OFF" : "SOUND: ON"; }
-std::string qualityText() { return GameQuality::isUsingLowQuality() ? "QUALITY: LOW" : "QUALITY: HIGH"; }
-std::string shadowsText() { return GameQuality::useShadows() ? "SHADOWS: ON" : "SHADOWS: OFF"; }
+// "ON" only while neither effects nor music are muted.
+std::string soundText() {
+    AudioManager* m = AudioManager::instance();
+    const bool on = m && !m->isSoundMuted() && !m->isMusicMuted();
+    return on ? "SOUND: ON" : "SOUND: OFF";
+}
 std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
+
+const Color kCurrent = kGo;
+const Color kOther{0.78f, 0.84f, 0.92f, 1};
+
+// The four graphics toggles: the current one of each pair is lit.
+void refreshQualityToggles() {
+    for (const char* name : {"LowQualityToggle", "HighQualityToggle", "ShadowsOnToggle", "ShadowsOffToggle"}) {
+        engine::GameObject* o = ::ui::findByName(name);
+        if (!o) continue;
+        auto* toggle = o->getComponent<QualityToggle>();
+        auto* face = o->getComponent<::ui::Sprite>();
+        if (toggle && face) face->color = toggle->isCurrent() ? kCurrent : kOther;
+    }
+}
+
+void qualityToggle(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, QualityToggle::Choice choice) {
+    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, {250, 140}, kOther);
+    auto* toggle = b->gameObject().addComponent<QualityToggle>();
+    toggle->choice = choice;
+    auto* kb = b->gameObject().addComponent<KavrinButton>();
+    kb->onClick.push_back([toggle] {
+        const bool changes = !toggle->isCurrent();
+        toggle->select();
+        if (changes) AudioManager::playEffect(AudioID::Toggle);
+        refreshQualityToggles();
+    });
+    addButtonEffect(*b);
+    b->onClick.add([kb] { kb->UI_simpleSignal(); });
+}
+
+void rowLabel(engine::GameObject& parent, const char* name, const char* text, float y) {
+    ::ui::Label* l = ::ui::makeLabel(parent, name, text, {-290, y}, {340, 120}, 54, kInk);
+    l->bold = true;
+    l->overflow = ::ui::Overflow::Shrink;
+}
 
 void buildMainMenu(ScreenSet& s) {
     engine::GameObject& m = s.screen("MainMenuScreen", {GameStateID::PreGame}, "SLOPES", true);
@@ -112,25 +153,31 @@ void buildMainMenu(ScreenSet& s) {
 
 void buildOptions(ScreenSet& s) {
     engine::GameObject& o = s.screen("OptionsScreen", {GameStateID::Options}, "OPTIONS", true);
-    actionButton(o, "SoundToggle", "", {0, 300}, {700, 160}, [] {
+    actionButton(o, "SoundToggle", "", {0, 420}, {700, 150}, [] {
         AudioManager* m = AudioManager::instance();
         if (!m) return;
-        const bool mute = !AudioManager::soundMuted();
+        const bool mute = soundText() == "SOUND: ON";
         m->setSoundMuted(mute);
         m->setMusicMuted(mute);
         AudioManager::playEffect(AudioID::Toggle);
         if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
     });
-    actionButton(o, "QualityToggle", "", {0, 100}, {700, 160}, [] {
-        GameQuality::setNextQuality();
-        AudioManager::playEffect(AudioID::Toggle);
-        if (engine::GameObject* b = ::ui::findByName("QualityToggle")) setLabel(*b, qualityText());
-    });
-    actionButton(o, "ShadowsToggle", "", {0, -100}, {700, 160}, [] {
-        GameQuality::setUseShadows(!GameQuality::useShadows());
-        AudioManager::playEffect(AudioID::Toggle);
-        if (engine::GameObject* b = ::ui::findByName("ShadowsToggle")) setLabel(*b, shadowsText());
-    });
+    // The steering toggle belongs to the skier, above the flow.
+    rowLabel(o, "SteeringLabel", "STEERING", 200);
+    if (FlowHooks::buildInputSelectionToggle) {
+        if (engine::GameObject* t = FlowHooks::buildInputSelectionToggle(o, {190, 200})) {
+            if (auto* b = t->getComponent<::ui::Button>()) {
+                addButtonEffect(*b);
+                b->onClick.add([] { AudioManager::playEffect(AudioID::Toggle); });
+            }
+        }
+    }
+    rowLabel(o, "QualityLabel", "QUALITY", 0);
+    qualityToggle(o, "LowQualityToggle", "LOW", {20, 0}, QualityToggle::Choice::LowQuality);
+    qualityToggle(o, "HighQualityToggle", "HIGH", {290, 0}, QualityToggle::Choice::HighQuality);
+    rowLabel(o, "ShadowsLabel", "SHADOWS", -200);
+    qualityToggle(o, "ShadowsOnToggle", "ON", {20, -200}, QualityToggle::Choice::ShadowsOn);
+    qualityToggle(o, "ShadowsOffToggle", "OFF", {290, -200}, QualityToggle::Choice::ShadowsOff);
     // The hidden rhythm: tapping the title area.
     ::ui::Button* secret = ::ui::makeButton(o, "SecretTapArea", "", {0, 700}, {1000, 160}, Color(1, 1, 1, 0), "");
     auto* tracker = secret->gameObject().addComponent<TapPatternTracker>();
@@ -141,8 +188,7 @@ void buildOptions(ScreenSet& s) {
     refresh->validStates = {GameStateID::Options};
     refresh->triggerTargets.push_back([] {
         if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
-        if (engine::GameObject* b = ::ui::findByName("QualityToggle")) setLabel(*b, qualityText());
-        if (engine::GameObject* b = ::ui::findByName("ShadowsToggle")) setLabel(*b, shadowsText());
+        refreshQualityToggles();
         TapPatternTracker::enableTracking();
     });
 }
@@ -210,6 +256,8 @@ void buildGameScreens(ScreenSet& s) {
     ::ui::Widget* pw = ::ui::widgetOf(pause->gameObject());
     pw->setAnchor({1, 1});
     pw->setPosition({-40, -40});
+    // Slider steering's thumb along the bottom edge.
+    if (FlowHooks::buildSliderWidget) FlowHooks::buildSliderWidget(hud);
 
     engine::GameObject& p = s.screen("PauseScreen", {GameStateID::Pause}, "PAUSED", false);
     ::ui::Sprite* dim = ::ui::makeSprite(p, "Dim", "UI-White", {0, 0}, {100, 100}, Color(0, 0, 0, 0.45f));
@@ -234,12 +282,13 @@ void buildGameScreens(ScreenSet& s) {
     ::ui::Button* byAd = ::ui::makeButton(o, "ContinueAdButton", "WATCH AD", {-240, 0}, {440, 200}, kGo);
     ::ui::Button* byCoins = ::ui::makeButton(o, "ContinueCoinsButton", "", {240, 0}, {440, 200}, kWarm);
     auto* cost = byCoins->gameObject().addComponent<ContinueButton>();
-    cost->coinCostLabel = [byCoins](const std::string& text) { byCoins->setText(text + " COINS"); };
+    cost->coinCostLabel = [byCoins](const std::string& text) { byCoins->setText(text); };
     byAd->onClick.add([cost] { cost->UI_continueByAd(); });
     byCoins->onClick.add([cost] { cost->UI_continueByCoins(); });
     ::ui::Button* adOff = ::ui::makeButton(o, "ContinueAdButtonDisabled", "WATCH AD", {-240, 0}, {440, 200}, kGo);
     adOff->setInteractable(false);
-    ::ui::Button* coinsOff = ::ui::makeButton(o, "ContinueCoinsButtonDisabled", "500 COINS", {240, 0}, {440, 200}, kWarm);
+    ::ui::Button* coinsOff = ::ui::makeButton(o, "ContinueCoinsButtonDisabled", std::to_string(Continue::COIN_COST),
+                                              {240, 0}, {440, 200}, kWarm);
     coinsOff->setInteractable(false);
     ::ui::Label* hint = ::ui::makeLabel(o, "ContinueHint", "Tap to skip", {0, -220}, {800, 90}, 44, kWhite);
     availability->adButton = &byAd->gameObject();
@@ -257,7 +306,8 @@ void buildGameScreens(ScreenSet& s) {
 void buildToast(::ui::UIRoot& root) {
     ::ui::Sprite* panel = ::ui::makePanel(root.gameObject(), "Toast", {0, 0}, {1000, 180}, Color(1, 1, 1, 0.95f));
     panel->setAnchor({0.5f, 1});
-    panel->setPosition({0, -ToastUI::marginToScreenEdgeDouble - 90});
+    // Anchored by its top edge, 24 below the screen's.
+    panel->setPosition({0, -ToastUI::marginToScreenEdgeDouble});
     panel->depth = 50;
     engine::GameObject& t = panel->gameObject();
     engine::GameObject& basic = ::ui::makeWidget(t, "BasicToast", {0, 0}, {1000, 180})->gameObject();
@@ -276,6 +326,7 @@ void buildToast(::ui::UIRoot& root) {
     toast->missionSetRoot = &set;
     toast->dailyWordRoot = &daily;
     toast->toastHeight = 180;
+    toast->anchoredToTop = true;
     toast->onShown = [=](const ToastUI::ToastText& text) {
         title->setText(text.title);
         sub->setText(text.subtitle);

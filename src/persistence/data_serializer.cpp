@@ -39,11 +39,30 @@ std::string printable(std::string_view key) {
 
 std::string inQuotes(std::string_view key) { return "\"" + printable(key) + "\""; }
 
+// Why a file could not be read, as a log line may show it: reasons can quote names out of
+// the damaged file, so its bytes are escaped and a long reason is cut.
+std::string shownReason(std::string_view why) {
+    constexpr std::size_t kMaxShown = 160;
+    std::string out = printable(why.substr(0, kMaxShown));
+    if (why.size() > kMaxShown) out += "...";
+    return out;
+}
+
+// Anything at all (a file, a folder, a link, even a dangling one).
+bool standsThere(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 // Writes the bytes to `temp`, forces them to the disk and renames the file over `path`:
 // a crash or power loss at any point leaves either the old file or the new one, whole.
 bool replaceFile(const std::string& path, const std::string& temp, std::span<const std::uint8_t> bytes,
                  std::string& error) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The temporary name is ours alone: whatever stands there (a leftover file, a folder,
+    // a link) would only block the save, or send it through the link.
+    std::error_code ec;
+    if (standsThere(temp)) fs::remove_all(temp, ec);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -76,17 +95,38 @@ std::string tempPath(const engine::SaveFolder& folder, std::string_view key) {
     return folder.root() + "/." + std::string(key) + ".tmp";
 }
 
-std::string badPath(const std::string& path) { return path + ".bad"; }
+// "<key>.bad" is the newest copy set aside, then "<key>.bad.1" and so on up to
+// DataSerializer::KEPT_BAD_COPIES in all; the oldest goes when another is set aside.
+std::string badPath(const std::string& path, int age) {
+    return path + ".bad" + (age == 0 ? "" : "." + std::to_string(age));
+}
 
-// The unreadable file stays beside the record as "<key>.bad" until the key is saved again.
+// Moves what stands at `path` to "<key>.bad", shifting the older copies down; whatever
+// they are (files or folders), the oldest is deleted. Empty on success, else the error.
+std::string moveAside(const std::string& path) {
+    std::error_code ec;
+    const std::string oldest = badPath(path, DataSerializer::KEPT_BAD_COPIES - 1);
+    if (standsThere(oldest) && fs::remove_all(oldest, ec) == static_cast<std::uintmax_t>(-1)) return ec.message();
+    for (int age = DataSerializer::KEPT_BAD_COPIES - 2; age >= 0; --age) {
+        const std::string from = badPath(path, age);
+        if (!standsThere(from)) continue;
+        fs::rename(from, badPath(path, age + 1), ec);
+        if (ec) return ec.message();
+    }
+    fs::rename(path, badPath(path, 0), ec);
+    return ec ? ec.message() : std::string();
+}
+
+// The unreadable file stays beside the record as "<key>.bad", kept through later saves,
+// so it is still there to look at after the launch that found it.
 void setAside(std::string_view key, const std::string& path, const std::string& why) {
-    const std::string bad = badPath(path);
-    if (std::rename(path.c_str(), bad.c_str()) == 0) {
-        engine::log::warning("save record " + inQuotes(key) + " could not be read (" + why +
+    const std::string error = moveAside(path);
+    if (error.empty()) {
+        engine::log::warning("save record " + inQuotes(key) + " could not be read (" + shownReason(why) +
                              "); using defaults, the file is kept as " + inQuotes(std::string(key) + ".bad"));
     } else {
-        engine::log::warning("save record " + inQuotes(key) + " could not be read (" + why +
-                             "); using defaults, and it could not be set aside: " + std::strerror(errno));
+        engine::log::warning("save record " + inQuotes(key) + " could not be read (" + shownReason(why) +
+                             "); using defaults, and it could not be set aside: " + error);
     }
 }
 
@@ -109,14 +149,46 @@ bool DataSerializer::save(DataContainer& record, std::string_view key) {
 
     const std::vector<std::uint8_t> bytes = encodeRecord(record);
     std::string error;
-    if (!replaceFile(path, tempPath(folder, key), bytes, error)) {
+    // A folder where the file belongs would refuse every save of the key, launch after launch.
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+        error = moveAside(path);
+        if (error.empty())
+            engine::log::warning("save record " + inQuotes(key) + ": a folder stood in its place; it is kept as " +
+                                 inQuotes(std::string(key) + ".bad"));
+    }
+    if (!error.empty() || !replaceFile(path, tempPath(folder, key), bytes, error)) {
         engine::log::error("save record " + inQuotes(key) + " could not be written: " + error);
         return false;
     }
-    // A good record now stands in its place.
-    std::remove(badPath(path).c_str());
     recordSavedEvent().invoke(key);
     return true;
+}
+
+bool DataSerializer::checkFolderWritable() {
+    const engine::SaveFolder& folder = engine::SaveFolder::get();
+    std::string why;
+    std::error_code made;
+    fs::create_directories(folder.root(), made);
+    if (!fs::is_directory(folder.root(), made)) {
+        why = "it cannot be created: " + (made ? made.message() : std::string("something else stands there"));
+    } else {
+        // A real write, as a save does it: permissions alone do not tell (a read-only disk).
+        const std::string probe = folder.root() + "/.write-check.tmp";
+        std::error_code ec;
+        if (standsThere(probe)) fs::remove_all(probe, ec);
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            why = std::strerror(errno);
+        } else {
+            ::close(fd);
+            std::remove(probe.c_str());
+        }
+    }
+    if (why.empty()) return true;
+    engine::log::warning("the save folder " + inQuotes(folder.root()) + " cannot be written (" + why +
+                         "); nothing will be kept after this launch");
+    return false;
 }
 
 std::unique_ptr<DataContainer> DataSerializer::loadRecord(std::string_view key, TypeCheck accepts) {

@@ -40,14 +40,56 @@ void DisableOnLowQuality::onQualityChanged(bool low) { gameObject().setActive(!l
 void EnableOnLowQuality::onQualityChanged(bool low) { gameObject().setActive(low); }
 
 void ShaderReplacement::setLow() {
-    if (low_) return;
-    low_ = true;
-    if (applyLow) applyLow();
+    for (engine::Material* m : m_materials)
+        if (m && m->shader != replacement) m->shader = replacement;
 }
 void ShaderReplacement::setOriginal() {
-    if (!low_) return;
-    low_ = false;
-    if (applyOriginal) applyOriginal();
+    for (engine::Material* m : m_materials)
+        if (m && m->shader != original) m->shader = original;
+}
+
+void ShaderReplacementTexture::setLow() {
+    ShaderReplacement::setLow();
+    for (engine::Material* m : m_materials)
+        if (m) m->mainTexture = lowTex;
+}
+void ShaderReplacementTexture::setOriginal() {
+    ShaderReplacement::setOriginal();
+    for (engine::Material* m : m_materials)
+        if (m) m->mainTexture = originalTex;
+}
+
+void SetShaders::awake() {
+    world().keepAlive(&gameObject());
+    if (replacements.empty()) gameObject().getComponentsInChildren(replacements, true);
+    GameQuality::gameQualityChanged.remove(this, &SetShaders::onQualityChanged);
+    GameQuality::gameQualityChanged.add(this, &SetShaders::onQualityChanged);
+    onQualityChanged(GameQuality::isUsingLowQuality());
+}
+void SetShaders::onDestroy() { GameQuality::gameQualityChanged.removeOwner(this); }
+SetShaders::~SetShaders() { GameQuality::gameQualityChanged.removeOwner(this); }
+
+void SetShaders::onQualityChanged(bool low) {
+    for (ShaderReplacement* r : replacements) {
+        if (!r) continue;
+        if (low)
+            r->setLow();
+        else
+            r->setOriginal();
+    }
+}
+
+void registerQualityTemplates(engine::World& w) {
+    w.registerTemplate("ShaderSetup", [](engine::World& wd) {
+        engine::GameObject* root = wd.createObject("ShaderSetup");
+        engine::GameObject* shared = wd.createObject("SharedMaterial", &root->transform());
+        auto* r = shared->addComponent<ShaderReplacement>();
+        r->original = engine::ShaderId::Standard;
+        r->replacement = engine::ShaderId::Mobile;
+        r->m_materials = {&engine::sharedMaterial()};
+        root->addComponent<SetShaders>();
+        return root;
+    });
 }
 
 void MaterialsByQuality::Initialize() {

@@ -5,7 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/mesh.h"
 #include "platform/engine/object.h"
+
+namespace engine {
+class World;
+}
 
 namespace slopes {
 
@@ -53,18 +58,41 @@ public:
     void onQualityChanged(bool low) override;
 };
 
-// Swaps the shader (and texture) of some materials; the renderer fills the two actions.
+// Swaps the shader of some materials between the original and its low-quality replacement.
 class ShaderReplacement : public engine::Component {
 public:
-    std::function<void()> applyLow;
-    std::function<void()> applyOriginal;
-    bool usingLow() const { return low_; }
+    engine::ShaderId original = engine::ShaderId::Standard;
+    engine::ShaderId replacement = engine::ShaderId::Mobile;
+    std::vector<engine::Material*> m_materials;
+    // Each material gets the replacement shader (unless it has it already).
     virtual void setLow();
+    // Each material gets the original shader back.
     virtual void setOriginal();
-
-private:
-    bool low_ = false;
 };
+
+// Also swaps the materials' main texture.
+class ShaderReplacementTexture : public ShaderReplacement {
+public:
+    engine::TextureId originalTex = -1;
+    engine::TextureId lowTex = -1;
+    void setLow() override;
+    void setOriginal() override;
+};
+
+// The "ShaderSetup" object: lives across scene loads and keeps its replacements on the
+// current quality, from its creation on (the first call included).
+class SetShaders : public engine::Component {
+public:
+    std::vector<ShaderReplacement*> replacements;
+    void awake() override;
+    void onDestroy() override;
+    ~SetShaders() override;
+    void onQualityChanged(bool low);
+};
+
+// Registers the "ShaderSetup" template: the shared material swaps to the mobile shader in
+// low quality.
+void registerQualityTemplates(engine::World& world);
 
 class MaterialsByQuality : public QualityListener {
 public:

@@ -1,17 +1,17 @@
 #include "skier/autopilot.h"
 
-#include "flow/startup.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "flow/event_manager.h"
 #include "flow/kavrin_game.h"
+#include "flow/startup.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/mesh.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/widget.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
 #include "skier/input_select_view.h"
@@ -26,17 +26,56 @@ namespace {
 constexpr double READ_SCREEN_SECONDS = 0.6;
 // The end-of-run wait can be skipped after 0.75 s.
 constexpr double SKIP_WAIT_AFTER = 0.9;
-// Steering finger height, as a fraction of the screen from the bottom.
-constexpr float FINGER_ROW = 0.2f;
+// The skier heads along (target x - x, 0, -HEADING_DEPTH) and turns at most TURN_DEGREES a
+// second (the controller's steering); turning slower than that, it faces its target.
+constexpr float HEADING_DEPTH = 0.7f;
+constexpr float TURN_DEGREES = 800;
+// The margin a thumb keeps from the screen's sides.
+constexpr float SIDE_MARGIN = 0.03f;
+// Frames the skier takes to show a change of target.
+constexpr int SETTLE_FRAMES = 3;
+
+// Later rows are more particular: an object takes the last row that matches it.
+constexpr Autopilot::SightRule SIGHT_RULES[] = {
+    {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles), 0,
+     100, 0.15f, 0.75f, true, 60},
+    // What moves by itself gets a wider berth: a person cannot tell where it will be.
+    {"moving obstacles", engine::layerBit(engine::kLayerMovingObstacles), 0, 100, 0.15f, 1.55f, true, 60},
+    {"coins", engine::layerBit(engine::kLayerCollectables), 0, -3, 0.2f, 0.6f, false, 0},
+    // A buddy's gift box, the big pickup, is worth a detour.
+    {"buddy pickups", engine::layerBit(engine::kLayerCollectables), 0.65f, -14, 0.2f, 0.8f, false, 0},
+};
 
 bool pressOrRaise(const char* button, KavrinEvent event) {
     if (engine::automation::press(button)) return true;
     EventManager::TriggerEvent(event);
     return true;
 }
+
+// Where a screen point (pixels from the bottom left) meets the slope.
+bool slopeUnder(const engine::Camera& camera, Vec2 point, Vec2 screen, Vec3& ground) {
+    return engine::Physics::groundPoint(camera.screenPointToRay(point, screen), ground);
+}
+
+// The slope's x that shows at a screen x on the skier's row.
+float slopeXAtSkierRow(const engine::Camera& camera, Vec2 screen, float screenX) {
+    const Vec3 skier = camera.worldToScreenPoint(Controller::characterPosition, screen);
+    Vec3 ground;
+    if (!std::isfinite(skier.y) || !slopeUnder(camera, Vec2(screenX, skier.y), screen, ground))
+        return Controller::characterPosition.x;
+    return ground.x;
+}
 }  // namespace
 
+std::span<const Autopilot::SightRule> Autopilot::sightRules() { return SIGHT_RULES; }
+
 Autopilot::Autopilot(uint64_t seed) : random_(seed ^ 0xb07b07ull, 0x5157ull) {}
+
+void Autopilot::setSteering(bool slider, bool insist) {
+    wantSlider_ = slider;
+    insist_ = insist;
+    switchTried_ = false;
+}
 
 void Autopilot::feed(engine::World& world, engine::Input& input) {
     const double now = world.time().unscaledTime;
@@ -61,11 +100,22 @@ void Autopilot::menus(engine::World&, int stateId, double now) {
     switch (static_cast<GameStateID>(stateId)) {
     case GameStateID::PreGame:
         if (inState < READ_SCREEN_SECONDS) return;
+        // A save that chose the other steering: change it in the options first, once.
+        if (insist_ && !switchTried_ && InputPositionTracker::inputIntroduced() &&
+            InputPositionTracker::useSlider() != wantSlider_) {
+            switchTried_ = true;
+            if (engine::automation::press("OptionsButton")) break;
+        }
         pressOrRaise("PlayButton", InputPositionTracker::inputIntroduced() ? KavrinEvent::Play : KavrinEvent::InputSelect);
+        break;
+    case GameStateID::Options:
+        if (inState < READ_SCREEN_SECONDS) return;
+        if (InputPositionTracker::useSlider() != wantSlider_ && engine::automation::press("InputModeToggle")) break;
+        pressOrRaise("BackButton", KavrinEvent::Back);
         break;
     case GameStateID::InputSelect:
         if (inState < READ_SCREEN_SECONDS) return;
-        if (!engine::automation::press("DragButton")) InputSelectView::choose(false);
+        if (!engine::automation::press(wantSlider_ ? "SliderButton" : "DragButton")) InputSelectView::choose(wantSlider_);
         break;
     case GameStateID::EndGameWait:
         if (inState < SKIP_WAIT_AFTER) return;
@@ -87,46 +137,65 @@ void Autopilot::menus(engine::World&, int stateId, double now) {
 }
 
 float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float current) {
-    // What lies ahead, as a person sees it: obstacles and coins within sight.
+    // What lies ahead, as a person sees it: what the rules name, within sight.
     static thread_local std::vector<engine::Collider*> found;
     struct Seen {
+        const SightRule* rule;
         float x, ahead, halfWidth;
     };
-    static thread_local std::vector<Seen> obstacles, coins;
-    obstacles.clear();
-    coins.clear();
-    const engine::LayerMask obstacleMask =
-        engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles);
-    const engine::LayerMask coinMask = engine::layerBit(engine::kLayerCollectables);
+    static thread_local std::vector<Seen> seen;
+    seen.clear();
+    engine::LayerMask anything = 0;
+    for (const SightRule& r : SIGHT_RULES) anything |= r.layers;
     for (float ahead = 3; ahead <= SIGHT; ahead += 5) {
         const Vec3 centre(0, 0, skier.z - ahead);
-        world.physics().overlapSphere(centre, 7.5f, obstacleMask | coinMask, found);
+        world.physics().overlapSphere(centre, 7.5f, anything, found);
         for (engine::Collider* c : found) {
             const engine::Bounds b = c->worldBounds();
             const float dz = skier.z - b.center.z;
             if (dz < -0.5f || dz > SIGHT) continue;
-            Seen s{b.center.x, dz, b.extents.x};
-            std::vector<Seen>& into = (engine::layerBit(c->layer()) & coinMask) ? coins : obstacles;
+            const SightRule* rule = nullptr;
+            for (const SightRule& r : SIGHT_RULES)
+                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x >= r.minHalfWidth) rule = &r;
+            if (!rule) continue;
+            Seen s{rule, b.center.x, dz, b.extents.x};
             bool dup = false;
-            for (const Seen& o : into)
-                if (std::abs(o.x - s.x) < 1e-3f && std::abs(o.ahead - s.ahead) < 1e-3f) dup = true;
-            if (!dup) into.push_back(s);
+            for (const Seen& o : seen)
+                if (o.rule == s.rule && std::abs(o.x - s.x) < 1e-3f && std::abs(o.ahead - s.ahead) < 1e-3f) dup = true;
+            if (!dup) seen.push_back(s);
         }
+    }
+
+    // Something moving up close behind (the yeti coming for the chain): a person swerves
+    // away from the side it comes from.
+    struct Chaser {
+        float x;
+    };
+    static thread_local std::vector<Chaser> chasers;
+    chasers.clear();
+    world.physics().overlapSphere(Vec3(skier.x, 0, skier.z + 3.5f), 4.0f, engine::layerBit(engine::kLayerMovingObstacles), found);
+    for (engine::Collider* c : found) {
+        const engine::Bounds b = c->worldBounds();
+        const float behind = b.center.z - skier.z;
+        if (behind > 0.5f && behind < 6) chasers.push_back(Chaser{b.center.x});
     }
 
     float best = current, bestCost = 1e30f;
     for (float x = -4.5f; x <= 4.51f; x += 0.25f) {
         float cost = 0.25f * std::abs(x - target_) + 0.1f * std::abs(x - current);
-        for (const Seen& o : obstacles) {
-            const float clearance = o.halfWidth + 0.75f;
-            const float nearness = 1.0f / (1.0f + 0.15f * o.ahead);
-            if (std::abs(x - o.x) < clearance) cost += 100 * nearness;
-            // Close obstacles between here and there block the way across.
-            if (o.ahead < 4 && std::min(current, x) - clearance < o.x && o.x < std::max(current, x) + clearance)
-                cost += 60 * nearness;
+        for (const Seen& o : seen) {
+            const SightRule& r = *o.rule;
+            if (r.weight < 0 && o.ahead <= 0) continue;  // already passed
+            const float reach = (r.countsWidth ? o.halfWidth : 0.0f) + r.margin;
+            const float nearness = 1.0f / (1.0f + r.falloff * o.ahead);
+            if (std::abs(x - o.x) < reach) cost += r.weight * nearness;
+            // Close ones between here and there block the way across.
+            if (r.crossingWeight != 0 && o.ahead < 4 && std::min(current, x) - reach < o.x &&
+                o.x < std::max(current, x) + reach)
+                cost += r.crossingWeight * nearness;
         }
-        for (const Seen& c : coins)
-            if (std::abs(x - c.x) < 0.6f && c.ahead > 0) cost -= 3.0f / (1.0f + 0.2f * c.ahead);
+        for (const Chaser& c : chasers)
+            cost += 30.0f * std::max(0.0f, 3.0f - std::abs(x - c.x));
         if (cost < bestCost) {
             bestCost = cost;
             best = x;
@@ -135,9 +204,59 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
     return best;
 }
 
+std::optional<float> Autopilot::seenTarget(const engine::Transform& skier) {
+    const Vec3 forward = skier.rotation() * Vec3(0, 0, 1);
+    if (-forward.z < 0.05f) return std::nullopt;  // facing across or up the slope: nothing to read
+    return skier.position().x + HEADING_DEPTH * forward.x / -forward.z;
+}
+
+Vec2 Autopilot::sliderPoint(const engine::Camera& camera, Vec2 screen, float slopeX, float skierZ, float rowY) {
+    // The skier lines up straight above the thumb: the thumb goes low on the screen, under
+    // where that x of the slope shows on the skier's own row.
+    const Vec3 at = camera.worldToScreenPoint(Vec3(slopeX, 0, skierZ), screen);
+    const float x = std::isfinite(at.x) ? at.x : screen.x * 0.5f;
+    const float y = rowY >= 0 ? rowY : screen.y * FINGER_ROW;
+    return Vec2(std::clamp(x, screen.x * SIDE_MARGIN, screen.x * (1 - SIDE_MARGIN)), y);
+}
+
 void Autopilot::liftFinger(engine::Input& input) {
     if (fingerDown_) input.touchUp(0, finger_);
     fingerDown_ = false;
+    fingerJustDown_ = false;
+}
+
+bool Autopilot::fingerStillDown(const engine::Input& input) {
+    if (!fingerDown_) return false;
+    // The finger may have gone with a lift this frame or an outside release.
+    const auto& touches = input.touches();
+    auto it = std::find_if(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == 0; });
+    if (it == touches.end() || it->phase == engine::TouchPhase::Ended || it->phase == engine::TouchPhase::Canceled)
+        fingerDown_ = false;
+    return fingerDown_;
+}
+
+void Autopilot::watchSkier(const Controller& controller, float dt) {
+    const engine::Transform& t = controller.transform();
+    const Vec3 forward = t.rotation() * Vec3(0, 0, 1);
+    const float turned = std::acos(std::clamp(glm::dot(forward, lastForward_), -1.0f, 1.0f)) * 57.29578f;
+    lastForward_ = forward;
+    // The skier answers a finger a frame or two later; turning at full rate it has not
+    // caught up with its target yet; in a head start it flies straight whatever the
+    // target; a paused frame shows nothing new.
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        return;
+    }
+    if (dt <= 0 || Controller::headstarting || turned > 0.9f * TURN_DEGREES * dt) return;
+    const std::optional<float> seen = seenTarget(t);
+    // At the side walls the skier shows only how far it may go, not where the finger is.
+    if (!seen || std::abs(*seen) > Controller::MAX_STEER_X - 0.05f) return;
+    if (InputPositionTracker::useSlider()) {
+        if (fingerDown_ && !fingerJustDown_) sliderBias_ = std::clamp(*seen - believed_ + sliderBias_, -3.0f, 3.0f);
+        believed_ = *seen;
+    } else if (pending_ == 0) {
+        believed_ = *seen;
+    }
 }
 
 void Autopilot::steer(engine::World& world, engine::Input& input, double now) {
@@ -145,8 +264,10 @@ void Autopilot::steer(engine::World& world, engine::Input& input, double now) {
     engine::Camera* camera = engine::Camera::main();
     if (!controller || !camera || !controller->enabled()) {
         liftFinger(input);
+        pending_ = 0;
         return;
     }
+    watchSkier(*controller, world.time().deltaTime);
     const Vec3 skier = controller->transform().position();
     if (now >= nextDecision_) {
         nextDecision_ = now + DECISION_SECONDS;
@@ -156,37 +277,73 @@ void Autopilot::steer(engine::World& world, engine::Input& input, double now) {
             else
                 target_ = chooseTarget(world, skier, skier.x);
         }
+        pending_ = target_ - believed_;
+        if (std::abs(pending_) < 0.02f) pending_ = 0;
     }
+    fingerStillDown(input);
+    if (InputPositionTracker::useSlider())
+        slide(input, *camera);
+    else
+        drag(input, *camera);
+    fingerJustDown_ = false;
+}
 
+void Autopilot::drag(engine::Input& input, const engine::Camera& camera) {
     const Vec2 screen = input.screenSize();
     const float rowY = screen.y * FINGER_ROW;
-    if (fingerDown_) {
-        // The finger may have gone with a lift this frame or an outside release.
-        const auto& touches = input.touches();
-        auto it = std::find_if(touches.begin(), touches.end(), [](const engine::Touch& t) { return t.fingerId == 0; });
-        if (it == touches.end() || it->phase == engine::TouchPhase::Ended || it->phase == engine::TouchPhase::Canceled)
-            fingerDown_ = false;
-        if (!fingerDown_) return;
-    }
     if (!fingerDown_) {
         finger_ = Vec2(screen.x * 0.5f, rowY);
         input.touchDown(0, finger_);
         fingerDown_ = true;
+        fingerJustDown_ = true;
         return;  // a new drag starts where it lands
     }
-    const float wanted = target_ - InputPositionTracker::relativeX;
-    if (std::abs(wanted) < 0.02f) return;
+    if (pending_ == 0) return;
     // Where the slope under the finger is, and where that point plus the change shows.
-    const engine::Camera::Ray ray = camera->screenPointToRay(finger_, screen);
     Vec3 ground;
-    if (!engine::Physics::groundPoint(ray, ground)) return;
-    const Vec3 next = camera->worldToScreenPoint(ground + Vec3(wanted, 0, 0), screen);
-    if (next.x < screen.x * 0.05f || next.x > screen.x * 0.95f || !std::isfinite(next.x)) {
+    if (!slopeUnder(camera, finger_, screen, ground)) return;
+    const Vec3 next = camera.worldToScreenPoint(ground + Vec3(pending_, 0, 0), screen);
+    if (!std::isfinite(next.x) || next.x < screen.x * 0.05f || next.x > screen.x * 0.95f) {
         liftFinger(input);  // out of room: lift and grip again in the middle
         return;
     }
     finger_ = Vec2(next.x, rowY);
     input.touchMove(0, finger_);
+    settleFrames_ = SETTLE_FRAMES;
+    believed_ += pending_;
+    pending_ = 0;
+}
+
+void Autopilot::slide(engine::Input& input, const engine::Camera& camera) {
+    const Vec2 screen = input.screenSize();
+    if (fingerDown_ && pending_ == 0) return;
+    const float aim = std::clamp(target_ - sliderBias_, -2 * Controller::MAX_STEER_X, 2 * Controller::MAX_STEER_X);
+    // The thumb goes where the slider's ball is drawn, as the game asks ("MOVE THE BALL"),
+    // and no finger lands twice on the very same pixel.
+    float row = -1;
+    if (const engine::GameObject* ball = ui::findByName("Thumb"))
+        if (const ui::Widget* w = ball->getComponent<ui::Widget>()) {
+            const ui::Rect r = w->screenRect();
+            if (r.height > 0) row = r.y + r.height * 0.5f;
+        }
+    if (row >= screen.y * InputPositionTracker::SLIDER_AREA) row = -1;
+    Vec2 point = sliderPoint(camera, screen, aim, Controller::characterPosition.z, row);
+    point.x += random_.range(-2.0f, 2.0f);
+    if (fingerDown_ && glm::length(point - finger_) < 0.5f) {
+        pending_ = 0;
+        return;
+    }
+    finger_ = point;
+    settleFrames_ = SETTLE_FRAMES;
+    if (fingerDown_) {
+        input.touchMove(0, finger_);
+    } else {
+        input.touchDown(0, finger_);
+        fingerDown_ = true;
+        fingerJustDown_ = true;
+    }
+    believed_ = slopeXAtSkierRow(camera, screen, finger_.x) + sliderBias_;
+    pending_ = 0;
 }
 
 }  // namespace slopes

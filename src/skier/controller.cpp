@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "buddies/combined_follow.h"
+#include "buddies/buddies_picked_up_counter.h"
+#include "buddies/character_shield.h"
 #include "buddies/follower.h"
 #include "course/level.h"
+#include "course/level_data.h"
 #include "flow/game_controller.h"
 #include "skier/course_speed.h"
 #include "skier/input_position_tracker.h"
@@ -24,6 +27,7 @@ void raise(const engine::Event<>& event, const char* name) {
 }
 void raiseAliveChanged(int alive) {
     engine::trace::event("playersAliveChanged", {{"alive", alive}});
+    BuddiesPickedUpCounter::onPlayersAliveChanged(alive, GameController::ingameRunning());
     Controller::playersAliveChanged.invoke();
 }
 }  // namespace
@@ -34,6 +38,12 @@ void Controller::resetStatics() {
     isInvulnerable = false;
     characterPosition = Vec3(0);
     alivePlayers_ = 1;
+}
+
+void Controller::startHeadStart(float distance) {
+    headstartDistance = distance;
+    headstarting = true;
+    LevelData::onHeadStartActivated();
 }
 
 void Controller::setPlayers(int count) {
@@ -77,10 +87,17 @@ void Controller::awake() {
         playerDead.add(follow, &TargetToFollow::onPlayerDead);
     }
 
+    shield = gameObject().getComponent<CharacterShield>();
+    if (shield) {
+        SkierHooks::boostActivated.remove(shield, &CharacterShield::onBoostActivated);
+        SkierHooks::boostActivated.add(shield, &CharacterShield::onBoostActivated);
+    }
+
     setEnabled(false);
 }
 
 void Controller::onDestroy() {
+    if (shield) SkierHooks::boostActivated.remove(shield, &CharacterShield::onBoostActivated);
     playerDead.remove(this, &Controller::onDeath);
     Level::levelReset.remove(this, &Controller::onLevelReset);
     Level::levelStart.remove(this, &Controller::onLevelStart);

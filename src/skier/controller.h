@@ -3,13 +3,15 @@
 // position and moves the buddy chain behind it. It also owns the head start, the count
 // of skiers alive in the chain and the events for the player's death and reset.
 //
-// The skier object carries, in this order: FollowPath, TargetToFollow, Controller.
+// The skier object carries, in this order: FollowPath, TargetToFollow, CharacterShield,
+// Controller.
 // At creation the controller hands the chain what it needs of it (TargetToFollow::character)
 // and subscribes the chain's kill sequence to playerDead.
 #pragma once
 
 #include <functional>
 
+#include "buddies/character_shield.h"
 #include "buddies/skier_state.h"
 #include "buddies/target_to_follow.h"
 #include "platform/engine/event.h"
@@ -46,13 +48,19 @@ public:
     static constexpr float HEADSTART_ACCELERATION = 90;
     static constexpr float ACCELERATION = 5;
 
+    // Starts a head start of `distance` units from the start (the head-start boost, or a
+    // developer's test): the course lays the head-start piece and its speed rises.
+    static void startHeadStart(float distance);
+
     static int alivePlayers() { return alivePlayers_; }
     static void setPlayers(int count);
     static void addPlayer();
-    // Whether the shield saves the skier from this hit.
-    bool shielded() { return savedByShield && savedByShield(); }
-    // Hook: the shield's answer (CharacterShield.savedByShield, the buddy rules); unset
-    // means no shield.
+    // Whether the shield saves the skier from this hit: the skier's own CharacterShield,
+    // else the savedByShield hook (unset: no shield).
+    bool shielded() {
+        if (shield) return shield->savedByShield();
+        return savedByShield && savedByShield();
+    }
     static inline std::function<bool()> savedByShield;
 
     void awake() override;
@@ -64,6 +72,7 @@ public:
     float headsTartYTarget = 3;  // spelled so
     engine::Vec3 origin{0};
     TargetToFollow* follow = nullptr;
+    CharacterShield* shield = nullptr;
 
     // Handlers; public so tests and the wiring can reach them.
     void onLevelReset();

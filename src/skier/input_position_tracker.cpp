@@ -145,15 +145,28 @@ void InputPositionTracker::dragStep() {
 void InputPositionTracker::sliderStep() {
     const engine::Touch& touch = world().input().touch(0);
     if (ui::UIRoot::pointerOverUI()) return;
+    if (!uiCamera) uiCamera = world().findComponent<ui::UIRoot>();
     Vec2 rootPoint = uiCamera ? uiCamera->screenToRoot(touch.position) : touch.position;
     inputScreenPoint = Vec3(rootPoint, 0);
-    const float screenHeight = world().input().screenSize().y;
-    const float viewportY = screenHeight > 0 ? touch.position.y / screenHeight : 1;
+    const Vec2 screen = world().input().screenSize();
+    const float viewportY = screen.y > 0 ? touch.position.y / screen.y : 1;
     if (viewportY < SLIDER_AREA) {
-        if (auto g = groundX(touch.position)) relativeX = *g;
+        if (auto g = groundX(sliderGroundPoint(touch.position))) relativeX = *g;
     } else {
         inputScreenPoint = Vec3(0);
     }
+}
+
+// Low on the screen, where the thumb is, this camera sees only about +-3.5 of the slope
+// across, so the thumb at the end of its track could not take the skier to the walls
+// (+-5). The slope under the finger is therefore read across the skier's own row of the
+// screen: the skier lines up straight above the thumb, and the track spans both walls.
+Vec2 InputPositionTracker::sliderGroundPoint(Vec2 finger) const {
+    engine::Camera* cam = camera();
+    if (!cam) return finger;
+    const Vec3 skier = cam->worldToScreenPoint(Controller::characterPosition, world().input().screenSize());
+    if (skier.z <= 0 || !std::isfinite(skier.y)) return finger;
+    return Vec2(finger.x, std::max(finger.y, skier.y));
 }
 
 }  // namespace slopes

@@ -49,6 +49,8 @@ public:
 
     // The slope x under a screen point (pixels, origin bottom left), if the ray meets it.
     std::optional<float> groundX(engine::Vec2 screenPoint) const;
+    // Slider mode: where on the screen the slope is read for a finger (see the .cpp).
+    engine::Vec2 sliderGroundPoint(engine::Vec2 finger) const;
 
     engine::Camera* targetCamera = nullptr;
     ui::UIRoot* uiCamera = nullptr;

@@ -3,16 +3,27 @@
 #include "buddies/follow_path.h"
 #include "buddies/follower.h"
 #include "buddies/follower_template.h"
+#include "buddies/character_shield.h"
 #include "buddies/target_to_follow.h"
 #include "characters/animal_looks.h"
 #include "course/level.h"
+#include "course/level_data.h"
+#include "course/special_piece_hooks.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
+#include "pickups/coin_object.h"
+#include "pickups/collected_coins.h"
+#include "pickups/pickup_hooks.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/particles.h"
 #include "platform/engine/world.h"
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
+#include "skier/input_select_view.h"
+#include "skier/slider_visuals.h"
+#include "skier/skier_hooks.h"
+#include "skier/skier_body.h"
 
 namespace slopes {
 
@@ -25,6 +36,30 @@ namespace {
 constexpr float CAMERA_HEIGHT = 12;
 constexpr float CAMERA_PITCH = 34;
 constexpr float CAMERA_FOV = 50;
+
+// The shield: a pale bubble around the player's skier and the shards it breaks into.
+void buildShield(engine::World& w, GameObject& skier) {
+    auto* shield = skier.addComponent<CharacterShield>();
+    GameObject* bubble = w.createObject("ShieldVisual", &skier.transform());
+    auto* renderer = bubble->addComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::MeshLibrary::get().find("shield_bubble");
+    renderer->material.castShadows = false;
+    bubble->transform().setLocalScale(Vec3(1.1f));
+    bubble->setActive(false);
+    shield->visualRoot = bubble;
+    GameObject* shards = w.createObject("ShieldBreak", &skier.transform());
+    shards->transform().setLocalPosition(Vec3(0, 1, 0));
+    auto* burst = shards->addComponent<engine::ParticleEmitter>();
+    burst->setCapacity(48);
+    burst->rateOverTime = 0;
+    burst->playOnAwake = true;
+    burst->startLifetime = engine::FloatRange(0.4f, 0.8f);
+    burst->startSpeed = engine::FloatRange(3.0f, 6.0f);
+    burst->startSize = engine::FloatRange(0.1f, 0.25f);
+    burst->startColor = engine::Color(0.6f, 0.9f, 1.0f, 0.9f);
+    burst->gravity = Vec3(0, -8, 0);
+    shield->particles = burst;
+}
 }  // namespace
 
 void installSkierHooks() {
@@ -34,14 +69,31 @@ void installSkierHooks() {
         InputPositionTracker::setUseSlider(useSlider);
         InputPositionTracker::setInputIntroduced(true);
     };
+    FlowHooks::buildInputSelectionToggle = [](GameObject& parent, engine::Vec2 position) {
+        return buildInputSelectionToggle(parent, position);
+    };
+    FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
+    PickupHooks::headstarting = [] { return Controller::headstarting; };
+    SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };
+    SkierHooks::clearCollectedCoins = [] { CollectedCoins::clear(); };
+    LevelHooks::chainTailDistance = [] {
+        const engine::Transform* tail = Controller::YetiFollowTarget;
+        return tail ? tail->position().z - Controller::characterPosition.z : 0.0f;
+    };
+    LevelData::headstarting = [] { return Controller::headstarting; };
+    SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
+    static const char headStartToken = 0;
+    Controller::headStartEnd.removeOwner(&headStartToken);
+    Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
 
 void installSkier() {
     engine::World& w = engine::world();
     registerCharacterLooks(w);
-    registerFollowerTemplate(w);
+    registerFollowerTemplate(w, addBodyAnimation);
     installSkierHooks();
     flow::addSceneContents(InitSceneLoader::SCENE_GAME, buildSkierScene);
 }
@@ -53,7 +105,9 @@ GameObject* buildSkier(engine::World& w) {
     skier->addComponent<FollowPath>();
     auto* chain = skier->addComponent<TargetToFollow>();
     chain->magnitude = 1.5f;
+    buildShield(w, *skier);
     skier->addComponent<Controller>();
+    addSkiAudio(w, *skier);
     skier->setActive(true);
     return skier;
 }

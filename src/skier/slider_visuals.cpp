@@ -6,6 +6,7 @@
 #include "course/level.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
+#include "platform/ui/ui_root.h"
 #include "skier/input_position_tracker.h"
 
 namespace slopes {
@@ -17,8 +18,9 @@ void MoveRelativeToInputPoint::awake() {
     Level::levelReset.add(this, &MoveRelativeToInputPoint::onLevelReset);
     Level::levelStart.remove(this, &MoveRelativeToInputPoint::onLevelStart);
     Level::levelStart.add(this, &MoveRelativeToInputPoint::onLevelStart);
-    setEnabled(false);
-    showOnlyInSliderMode();
+    // A slider made during a run (its screen comes up after the level was reset) starts in
+    // the reset look.
+    onLevelReset();
 }
 
 void MoveRelativeToInputPoint::onDestroy() {
@@ -58,6 +60,14 @@ void MoveRelativeToInputPoint::onLevelStart() {
     setEnabled(true);
 }
 
+// The UI camera's world space spans one unit from the screen's centre to its top edge;
+// the thumb moves in root units (design units from the centre).
+float MoveRelativeToInputPoint::uiWorldX(float rootX) const {
+    const ui::UIRoot* root = thumb ? thumb->root() : nullptr;
+    const float halfHeight = root ? root->rootRect().height / 2 : 960.0f;
+    return halfHeight > 0 ? rootX / halfHeight : 0;
+}
+
 void MoveRelativeToInputPoint::update() {
     const float dt = engine::time().deltaTime;
     if (!moved) {
@@ -72,8 +82,7 @@ void MoveRelativeToInputPoint::update() {
         engine::Vec3 p = thumb->transform().localPosition();
         p.x = std::clamp(InputPositionTracker::inputScreenPoint.x, lo, hi);
         thumb->transform().setLocalPosition(p);
-        const float width = std::max(thumb->size.x, 1.0f);
-        thumb->transform().setLocalRotation(engine::euler(0, 0, p.x / width * rotateMultiplier));
+        thumb->transform().setLocalRotation(engine::euler(0, 0, uiWorldX(p.x) * rotateMultiplier));
     }
     alphaValue -= alphaValue > 1 ? dt : alphFadeSpeed * dt;
     if (panel) panel->alpha = std::max(alphaValue, 0.0f);
@@ -110,6 +119,8 @@ engine::GameObject* buildSliderWidget(engine::GameObject& parent) {
     engine::GameObject* visuals = &ui::makeWidget(*root, "Visuals", Vec2(0), Vec2(TRACK, 220))->gameObject();
     ui::Sprite* track = ui::makePanel(*visuals, "Track", Vec2(0), Vec2(TRACK - 80, 24), engine::Color(1, 1, 1, 0.8f));
     ui::Sprite* thumb = ui::makeSprite(*root, "Thumb", "UI-Circle", Vec2(0), Vec2(150), engine::Color(0.2f, 0.55f, 0.95f));
+    // A mark on the ball shows it roll.
+    ui::makeSprite(thumb->gameObject(), "ThumbMark", "UI-Icon-Star", Vec2(0, 28), Vec2(54), engine::Color(1, 1, 1, 0.9f));
     engine::GameObject* tutorial = &ui::makeLabel(*root, "Tutorial", "MOVE THE BALL", Vec2(0, 150), Vec2(800, 80), 44)->gameObject();
     engine::GameObject* leftMark = engine::world().createObject("Left", &root->transform());
     leftMark->transform().setLocalPosition(engine::Vec3(-TRACK / 2 + 75, 0, 0));

@@ -15,7 +15,7 @@ namespace slopes {
 class MoveRelativeToInputPoint : public engine::Component {
 public:
     static constexpr float alphFadeSpeed = 0.4f;  // spelled so
-    // Roll in degrees per thumb width travelled.
+    // Roll in degrees per unit of the UI camera's world space travelled.
     static constexpr float rotateMultiplier = -360;
 
     void awake() override;
@@ -35,6 +35,9 @@ public:
     bool show = true;
     float alphaValue = 1;
     bool moved = false;
+
+    // A root-space x in the UI camera's world units.
+    float uiWorldX(float rootX) const;
 
 private:
     void showOnlyInSliderMode();

@@ -6,6 +6,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
 #include "platform/ui/kit.h"
+#include "ui/button_effect.h"
 
 namespace slopes {
 
@@ -99,10 +100,13 @@ engine::GameObject* buildView(engine::World& w, const char* name, bool twoButton
                                              look.buttonSize, look.positive);
         ::ui::Button* no = ::ui::makeButton(panel->gameObject(), "NegativeButton", "", {ps.x * 0.233f, by},
                                             look.buttonSize, look.negative);
+        addButtonEffect(*yes);
+        addButtonEffect(*no);
         yes->onClick.add([view] { view->pressPositive(); });
         no->onClick.add([view] { view->pressNegative(); });
     } else {
         ::ui::Button* ok = ::ui::makeButton(panel->gameObject(), "PositiveButton", "", {0, by}, look.buttonSize, look.positive);
+        addButtonEffect(*ok);
         ok->onClick.add([view] { view->pressPositive(); });
     }
     return root;

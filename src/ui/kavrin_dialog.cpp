@@ -167,11 +167,7 @@ void KavrinDialogView::closeAnimated() {
     closing_ = true;
     positivePressed.clear();
     negativePressed.clear();
-    if (onGone) {
-        auto gone = std::move(onGone);
-        onGone = nullptr;
-        gone();
-    }
+    notifyGone();
     stopAllRoutines();
     if (!startRoutine(scale(1.0f, 0.001f, OUT_DELAY, OUT_DURATION, true))) destroyNow();
 }
@@ -181,22 +177,25 @@ void KavrinDialogView::destroyNow() {
     destroyed_ = true;
     positivePressed.clear();
     negativePressed.clear();
-    if (onGone) {
-        auto gone = std::move(onGone);
-        onGone = nullptr;
-        gone();
-    }
+    notifyGone();
     world().destroy(&gameObject());
+}
+
+void KavrinDialogView::notifyGone() {
+    if (!onGone) return;
+    auto gone = std::move(onGone);
+    onGone = nullptr;
+    gone();
 }
 
 void KavrinDialogView::onDestroy() {
     destroyed_ = true;
-    if (onGone) {
-        auto gone = std::move(onGone);
-        onGone = nullptr;
-        gone();
-    }
+    notifyGone();
 }
+
+// A world torn down at once frees its objects without their destroy callbacks: the
+// dialog must still forget this view, or it would touch freed memory later.
+KavrinDialogView::~KavrinDialogView() { notifyGone(); }
 
 // Dialogs are modal UI: their animation counts real time, so it also runs while paused.
 engine::Routine KavrinDialogView::scale(float from, float to, float delay, float duration, bool destroyAtEnd) {
@@ -237,6 +236,8 @@ void KavrinDialog::show(const std::string& title, const std::string& message) {
 }
 
 void KavrinDialog::unhook() { releaseView(view_, this, backRegistered_, true); }
+
+void KavrinDialog::close() { unhook(); }
 
 void KavrinDialog::onPositive() {
     if (!view_) return;  // already answered

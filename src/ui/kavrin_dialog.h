@@ -79,8 +79,10 @@ public:
     static inline bool (*hasIcon)(const std::string& name) = nullptr;
 
     void onDestroy() override;
+    ~KavrinDialogView() override;
 
 private:
+    void notifyGone();
     engine::Routine scale(float from, float to, float delay, float duration, bool destroyAtEnd);
     engine::Transform& tweenRoot();
     static void splitText(const std::string& text, std::string& label, std::string& icon);
@@ -114,6 +116,8 @@ public:
     void setDescriptionAlignment(TextAlignment alignment);
     bool isShown() const { return view_ != nullptr; }
     KavrinDialogView* view() const { return view_; }
+    // Takes the dialog off the screen unanswered: no result event is raised.
+    void close();
 
     void onPositive();
     void onNegative();

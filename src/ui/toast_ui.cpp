@@ -39,7 +39,8 @@ void ToastUI::computePositions() {
     if (positioned_) return;
     positioned_ = true;
     displayPosition = transform().localPosition();
-    float rise = toastHeight + marginToScreenEdgeDouble + (screenHeight / 2 - marginToScreenEdge - toastHeight / 2);
+    const float fromCentre = anchoredToTop ? 0 : screenHeight / 2 - marginToScreenEdge - toastHeight / 2;
+    const float rise = toastHeight + marginToScreenEdgeDouble + fromCentre;
     hidePosition = displayPosition + engine::Vec3(0, rise, 0);
     amount_ = 0;
     applyPosition();

@@ -38,6 +38,9 @@ public:
     engine::GameObject* dailyWordRoot = nullptr;
     float toastHeight = 180;
     float screenHeight = 1920;
+    // The authored position counts from the top edge (the toast's anchor), not from the
+    // screen's centre: then the half screen is not part of the way up.
+    bool anchoredToTop = false;
 
     engine::Vec3 hidePosition{0}, displayPosition{0};
 

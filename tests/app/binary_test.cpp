@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/bot.h"
 #include "app/display.h"
+#include "persistence/named_containers.h"
+#include "platform/engine/files.h"
 #include "run_binary.h"
 
 using apptest::readFile;
@@ -87,6 +90,21 @@ TEST(SlopesBinary, BadArgumentsExit2WithOneLineNamingTheFlag) {
         // The showcase has no runs to play or finish.
         {{"--demo", "--bot"}, "--demo"},
         {{"--demo", "--runs", "1"}, "--demo"},
+        // Steps that round to nothing and stops no one waits for would never end.
+        {{"--dt", "1e-300"}, "--dt"},
+        {{"--dt", "1e-9", "--seconds", "1"}, "--dt"},
+        {{"--seconds", "1e308"}, "--seconds"},
+        {{"--frames", "1000000000000"}, "--frames"},
+        {{"--runs", "1000000000"}, "--runs"},
+        {{"--max-seconds", "0"}, "--max-seconds"},
+        {{"--max-seconds", "1e308"}, "--max-seconds"},
+        {{"--screenshot", "1e308", dir.file("a.png")}, "--screenshot"},
+        // A forgotten value must not swallow the next flag.
+        {{"--save-dir", "--summary"}, "--save-dir"},
+        {{"--trace", "--headless", "--frames", "1"}, "--trace"},
+        {{"--screenshot", "1", "--summary"}, "--screenshot"},
+        {{"--bot-steering", "slider", "--headless", "--frames", "1"}, "--bot-steering"},
+        {{"--bot", "--bot-steering", "sideways"}, "--bot-steering"},
     };
     if (!app::botAvailable()) cases.push_back({{"--headless", "--bot", "--frames", "1"}, "--bot"});
     for (const Case& c : cases) {
@@ -104,11 +122,22 @@ TEST(SlopesBinary, BadArgumentsExit2WithOneLineNamingTheFlag) {
 TEST(SlopesBinary, BadScriptLinesExit2WithTheLineNumber) {
     TempDir dir;
     struct Case {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     };
+    const std::string longWord(2'000'000, 'w');
     const Case cases[] = {
         {"0 jump\n", "line 1: unknown action 'jump'"},
+        {"0 event Jump\n", "line 1: no flow event named 'Jump'"},
+        {"0 press PlayButton\n1 event play\n", "line 2: no flow event named 'play'"},
+        // A byte-order mark is no part of the first time.
+        {"\xEF\xBB\xBF" "0 jump\n", "line 1: unknown action 'jump'"},
+        // Bytes a terminal would act on are shown escaped; text in UTF-8 stays as it is.
+        {std::string("0 ju\0mp\n", 8), "line 1: unknown action 'ju\\x00mp'"},
+        {"0 ju\rmp\n", "line 1: unknown action 'ju\\x0dmp'"},
+        {"0 h\xC3\xBCpf \xFF\n", "line 1: unknown action 'h\xC3\xBCpf'"},
+        {"0 tap 0.5 \xFF\n", "line 1: Y '\\xff' is not a number"},
+        {"0 " + longWord + "\n", "(2000000 bytes)' (expected press"},
         {"# fine\n0 tap 0.5 0.5\n1 tap 0.5\n", "line 3: 'tap' takes 2 arguments"},
         {"0 press\n", "line 1: 'press' takes 1 argument"},
         {"abc quit\n", "line 1: time 'abc' is not a number"},
@@ -125,6 +154,9 @@ TEST(SlopesBinary, BadScriptLinesExit2WithTheLineNumber) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_EQ(r.err.find('\0'), std::string::npos);
+        EXPECT_EQ(r.err.find('\r'), std::string::npos);
         // The run did not start: no trace was even opened.
         EXPECT_FALSE(std::filesystem::exists(trace));
     }
@@ -197,6 +229,80 @@ TEST(SlopesBinary, StopConditionsAndScriptQuit) {
     }
 }
 
+TEST(SlopesBinary, ScriptsWithAByteOrderMarkRun) {
+    TempDir dir;
+    const std::string script = dir.write("bom.txt", "\xEF\xBB\xBF" "0.25 quit\n");
+    apptest::RunResult r = runSlopes({"--headless", "--dt", "0.05", "--script", script, "--trace", dir.file("t.jsonl")}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(parseJsonLines(readFile(dir.file("t.jsonl"))).back()["reason"], "quit");
+}
+
+TEST(SlopesBinary, APressUnderADialogSaysWhatCoversIt) {
+    TempDir dir;
+    // Back on the main menu opens the exit prompt over the play button.
+    const std::string script = dir.write("s.txt", "4 back\n4.5 press PlayButton\n");
+    apptest::RunResult r = runSlopes({"--headless", "--seconds", "5", "--script", script, "--trace",
+                                      dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
+                                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> errors;
+    for (const nlohmann::json& e : parseJsonLines(readFile(dir.file("t.jsonl"))))
+        if (e["event"] == "scriptError") errors.push_back(e);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["line"], 2);
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("covered by"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0]["message"].get<std::string>().find("no widget"), std::string::npos) << errors[0];
+}
+
+TEST(SlopesBinary, APausedRunEndsAtTheUnscaledLimit) {
+    TempDir dir;
+    // Into a run, then pause it and never resume: game time stops, --seconds never comes.
+    const std::string script = dir.write("pause.txt", "4 press PlayButton\n5 press DragButton\n10 back\n");
+    apptest::RunResult r = runSlopes({"--headless", "--seconds", "30", "--max-seconds", "20", "--script", script,
+                                      "--trace", dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
+                                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> events = parseJsonLines(readFile(dir.file("t.jsonl")));
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const nlohmann::json& e) { return e["event"] == "enter" && e["state"] == "PauseGameState"; }));
+    EXPECT_EQ(events.back()["reason"], "maxSeconds");
+    EXPECT_NEAR(events.back()["ut"].get<double>(), 20.0, 0.02);
+    EXPECT_LT(events.back()["t"].get<double>(), 11.0);
+    // The asked end was not reached, and the run says so.
+    EXPECT_NE(r.err.find("--max-seconds"), std::string::npos) << r.err;
+}
+
+TEST(SlopesBinary, DamagedOrBlockedRecordsAreKeptAsideAndSavedAgain) {
+    TempDir dir;
+    const std::string saves = dir.file("saves");
+    std::filesystem::create_directories(saves + "/.selectedCharacter.tmp/inside");
+    const std::string damaged("junk\x1b[2J\0\r", 11);
+    std::ofstream(saves + "/StartCount", std::ios::binary) << damaged;
+    const std::string trace = dir.file("t.jsonl");
+    apptest::RunResult r = runSlopes({"--headless", "--frames", "30", "--save-dir", saves, "--trace", trace}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The damaged bytes outlive the launch that found them, and the warning shows none of them.
+    EXPECT_EQ(readFile(saves + "/StartCount.bad"), damaged);
+    EXPECT_NE(r.err.find("StartCount.bad"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
+    int saved = 0;
+    for (const nlohmann::json& e : parseJsonLines(readFile(trace)))
+        if (e["event"] == "save" && (e["key"] == "StartCount" || e["key"] == "selectedCharacter")) ++saved;
+    EXPECT_EQ(saved, 2) << "both records were written again";
+    EXPECT_FALSE(std::filesystem::exists(saves + "/.selectedCharacter.tmp"));
+
+    // A folder that can never be made: one warning at start, and the run goes on.
+    const std::string plain = dir.write("plain", "x");
+    apptest::RunResult ro = runSlopes({"--headless", "--frames", "30", "--save-dir", plain + "/saves"}, dir);
+    EXPECT_EQ(ro.exitCode, 0) << ro.err;
+    size_t warnings = 0;
+    for (size_t at = ro.err.find("cannot be written"); at != std::string::npos; at = ro.err.find("cannot be written", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << ro.err;
+}
+
 TEST(SlopesBinary, SummaryPrintsOneJsonObject) {
     TempDir dir;
     apptest::RunResult r = runSlopes({"--headless", "--frames", "3", "--summary"}, dir);
@@ -215,7 +321,7 @@ TEST(SlopesBinary, NoDisplayFallsBackToHeadlessAndHelpExits0) {
 
     apptest::RunResult help = runSlopes({"--help"}, dir);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--save-dir", "--prefs",
+    for (const char* flag : {"--headless", "--seed", "--dt", "--seconds", "--frames", "--runs", "--max-seconds", "--save-dir", "--prefs", "--bot-steering",
                              "--clock", "--bot", "--script", "--trace", "--summary", "--screenshot", "--size"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
@@ -245,6 +351,16 @@ TEST(SlopesBinary, OffscreenWindowWritesScreenshotsAtTheirGameTime) {
                                           dir, env);
     EXPECT_EQ(missed.exitCode, 1);
     EXPECT_NE(missed.err.find("never.png"), std::string::npos) << missed.err;
+
+    // A full disk fails the write: exit 1, and no screenshot in the trace.
+    if (std::filesystem::exists("/dev/full")) {
+        apptest::RunResult full = runSlopes({"--dt", "0.05", "--seconds", "0.2", "--size", "180x320", "--screenshot",
+                                             "0.1", "/dev/full", "--trace", trace},
+                                            dir, env);
+        EXPECT_EQ(full.exitCode, 1) << full.err;
+        EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+        for (const nlohmann::json& e : parseJsonLines(readFile(trace))) EXPECT_NE(e["event"], "screenshot") << e;
+    }
 }
 
 TEST(SlopesBinary, BotRunsStopAfterTheAskedNumberOfFinishedRuns) {
@@ -266,4 +382,68 @@ TEST(SlopesBinary, BotRunsStopAfterTheAskedNumberOfFinishedRuns) {
     EXPECT_EQ(events.back()["reason"], "runs");
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const nlohmann::json& e) { return e["event"] == "runSummary"; }),
               2);
+}
+
+TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
+    if (!app::botAvailable()) GTEST_SKIP() << "no autopilot in this build";
+    TempDir dir;
+    double mean[2] = {0, 0};
+    for (int slider = 0; slider < 2; ++slider) {
+        const std::string mode = slider ? "slider" : "drag";
+        SCOPED_TRACE(mode);
+        const std::string saves = dir.file("saves-" + mode);
+        apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--bot", "--bot-steering", mode, "--runs", "4",
+                                          "--summary", "--save-dir", saves},
+                                         dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json summary = nlohmann::json::parse(r.out);
+        ASSERT_EQ(summary["runs"].size(), 4u) << r.out;
+        for (const nlohmann::json& run : summary["runs"]) mean[slider] += run["distance"].get<double>() / 4;
+        // The choice was made on the input-select screen, as a player makes it.
+        engine::SaveFolder::get().setRoot(saves);
+        std::unique_ptr<slopes::InputSelectionContainer> choice =
+            slopes::DataContainer::create<slopes::InputSelectionContainer>("fv_input");
+        EXPECT_TRUE(choice->inputSelectionIntorduced);
+        EXPECT_EQ(choice->useSlider, slider == 1);
+    }
+    // Runs of the same order of distance either way.
+    EXPECT_GT(mean[1], mean[0] / 3) << "slider " << mean[1] << ", drag " << mean[0];
+    EXPECT_GT(mean[0], mean[1] / 3) << "slider " << mean[1] << ", drag " << mean[0];
+    EXPECT_GT(mean[0], 150) << "drag";
+}
+
+TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
+    // Without pools the course would have no obstacles and a run would never end.
+    struct Case {
+        const char* file;       // replaced in a copy of the resources
+        const char* text;       // nullptr: removed
+        const char* expected;   // on stderr
+    };
+    const Case cases[] = {
+        {"Pools.json", nullptr, "slopes: cannot start: Pools: missing resource"},
+        {"Pools.json", "{\"pools\": [", "slopes: cannot start: Pools: not valid JSON"},
+        {"Pools.json", "{\"pools\": []}", "slopes: cannot start: Pools: pools: expected a non-empty array"},
+        {"WallSetupFinal.json", nullptr, "slopes: cannot start: WallSetupFinal: missing resource"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text ? " rewritten" : " removed"));
+        TempDir dir;
+        const std::filesystem::path res = dir.path() / "resources";
+        std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+        if (c.text)
+            std::ofstream(res / c.file, std::ios::trunc) << c.text;
+        else
+            std::filesystem::remove(res / c.file);
+        auto r = runSlopes({"--headless", "--bot", "--runs", "1", "--trace", dir.file("t.jsonl")}, dir,
+                           {"SLOPES_RESOURCE_DIR=" + res.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+    // The same copy untouched plays.
+    TempDir dir;
+    const std::filesystem::path res = dir.path() / "resources";
+    std::filesystem::copy(SLOPES_RESOURCE_DIR, res, std::filesystem::copy_options::recursive);
+    auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_root.h"
 
@@ -25,7 +25,7 @@ TEST(Demo, ShowsEveryCourseObjectAndItsButtonCountsClicks) {
     std::vector<engine::MeshRenderer*> renderers;
     world.findComponents<engine::MeshRenderer>(renderers);
     const auto& lib = engine::MeshLibrary::get();
-    for (std::string_view name : render::courseMeshNames()) {
+    for (std::string_view name : slopes::courseMeshNames()) {
         if (name.ends_with("_low")) continue;
         bool shown = false;
         for (const engine::MeshRenderer* r : renderers) shown = shown || lib.name(r->mesh) == name;

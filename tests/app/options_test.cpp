@@ -69,3 +69,32 @@ TEST(Options, PreferencesDefaultToBesideTheSaveFolder) {
     EXPECT_EQ(r.options.prefsFile, app::defaultPrefsFile(dir.file("saves")));
     EXPECT_NE(r.options.prefsFile, app::defaultPrefsFile(app::defaultSaveDir()));
 }
+
+TEST(Options, HeadlessRunsGetAnUnscaledLimitAndFlagLikeValuesNeedAnEqualsSign) {
+    app::ParseResult windowed = parse({});
+    ASSERT_TRUE(windowed.run);
+    EXPECT_FALSE(windowed.options.stopAfterUnscaledSeconds);
+    app::ParseResult headless = parse({"--headless"});
+    ASSERT_TRUE(headless.run);
+    EXPECT_EQ(headless.options.stopAfterUnscaledSeconds, app::DEFAULT_HEADLESS_MAX_SECONDS);
+    app::ParseResult given = parse({"--headless", "--max-seconds", "5"});
+    ASSERT_TRUE(given.run);
+    EXPECT_EQ(given.options.stopAfterUnscaledSeconds, 5.0);
+    EXPECT_TRUE(given.options.maxSecondsGiven);
+
+    apptest::TempDir dir;
+    const std::string odd = "--odd-saves";
+    app::ParseResult spelled = parse({"--save-dir=" + odd, "--summary"});
+    ASSERT_TRUE(spelled.run) << spelled.message;
+    EXPECT_EQ(spelled.options.saveDir, odd);
+    EXPECT_TRUE(spelled.options.summary);
+    app::ParseResult loose = parse({"--save-dir", "--summary"});
+    EXPECT_FALSE(loose.run);
+    EXPECT_EQ(loose.exitCode, 2);
+    EXPECT_NE(loose.message.find("--save-dir=--summary"), std::string::npos) << loose.message;
+
+    app::ParseResult bot = parse({"--bot", "--bot-steering", "slider"});
+    ASSERT_TRUE(bot.run) << bot.message;
+    EXPECT_TRUE(bot.options.botSlider);
+    EXPECT_TRUE(bot.options.botSteeringGiven);
+}

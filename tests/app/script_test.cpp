@@ -175,14 +175,20 @@ TEST_F(ScriptPlay, PressAndEventGoThroughTheRegistriesAndUnknownNamesAreTraced) 
         pressed.emplace_back(n);
         return n == "PlayButton";
     });
+    // A widget kit that can tell why: something lies over the widget.
+    engine::automation::addPressHandler([&](std::string_view n, std::string& whyNot) {
+        if (n == "UnderDialog") whyNot = "covered by QuitDialog";
+        return false;
+    });
     engine::automation::addEventHandler([&](std::string_view n) {
         raised.emplace_back(n);
         return n == "Play";
     });
-    load("0 press PlayButton\n0 press NoSuchButton\n0 event Play\n0 event Frobnicate\n0.5 quit");
+    // Pause is a flow event (so the line loads) that nobody answers here.
+    load("0 press PlayButton\n0 press NoSuchButton\n0 event Play\n0 event Pause\n0 press UnderDialog\n0.5 quit");
     frame();
-    EXPECT_EQ(pressed, (std::vector<std::string>{"PlayButton", "NoSuchButton"}));
-    EXPECT_EQ(raised, (std::vector<std::string>{"Play", "Frobnicate"}));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"PlayButton", "NoSuchButton", "UnderDialog"}));
+    EXPECT_EQ(raised, (std::vector<std::string>{"Play", "Pause"}));
     EXPECT_FALSE(world().quitRequested());
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_TRUE(world().quitRequested());
@@ -194,12 +200,15 @@ TEST_F(ScriptPlay, PressAndEventGoThroughTheRegistriesAndUnknownNamesAreTraced) 
         auto j = nlohmann::json::parse(l);
         if (j["event"] == "scriptError") errors.push_back(j);
     }
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0]["line"], 2);
     EXPECT_EQ(errors[0]["action"], "press");
     EXPECT_EQ(errors[0]["name"], "NoSuchButton");
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("no widget named"), std::string::npos);
     EXPECT_EQ(errors[1]["line"], 4);
-    EXPECT_EQ(errors[1]["name"], "Frobnicate");
+    EXPECT_EQ(errors[1]["name"], "Pause");
+    EXPECT_EQ(errors[2]["line"], 5);
+    EXPECT_NE(errors[2]["message"].get<std::string>().find("covered by QuitDialog"), std::string::npos) << errors[2];
 }
 
 TEST_F(ScriptPlay, SuspendAndResumeRaiseTheAppNotifications) {

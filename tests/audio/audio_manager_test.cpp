@@ -42,6 +42,7 @@ TEST_F(AudioTest, WithoutAManagerEverythingIsANoOp) {
     engine::World::reset();
     AudioManager::init();
     AudioManager::playEffect(AudioID::coinCollect);
+    AudioManager::playEffect(AudioID::ButtonPress);
     AudioManager::playLoop(LoopAudioID::HeadStart);
     AudioManager::stopLoop(LoopAudioID::HeadStart);
     EXPECT_TRUE(AudioManager::soundMuted());
@@ -123,7 +124,8 @@ TEST_F(AudioTest, ChannelsAreUsedRoundRobinAndZeroChannelsAreHarmless) {
     manager->effects.channels = 3;
     AudioManager::init();
     step();
-    AudioID ids[] = {AudioID::ButtonPress, AudioID::Toggle, AudioID::coinCollect, AudioID::nearmiss, AudioID::zap};
+    // Game sounds: menu sounds have channels of their own, which the pause does not hold.
+    AudioID ids[] = {AudioID::followerCollision, AudioID::frostHit, AudioID::coinCollect, AudioID::nearmiss, AudioID::zap};
     std::vector<AudioSource*> used;
     for (AudioID id : ids) {
         AudioManager::playEffect(id);
@@ -137,9 +139,11 @@ TEST_F(AudioTest, ChannelsAreUsedRoundRobinAndZeroChannelsAreHarmless) {
     engine::World::reset();
     manager = engine::world().createObject("AudioManager")->addComponent<AudioManager>();
     manager->effects.channels = 0;
+    manager->effects.pauseFreeChannels = 0;
     manager->loops.channels = 0;
     AudioManager::init();
     AudioManager::playEffect(AudioID::coinCollect);
+    AudioManager::playEffect(AudioID::ButtonPress);
     AudioManager::playLoop(LoopAudioID::HeadStart);
     AudioManager::stopLoop(LoopAudioID::HeadStart);
     EXPECT_EQ(manager->effects.item(AudioID::coinCollect)->source, nullptr);

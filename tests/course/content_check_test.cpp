@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "content_check.h"
 #include "course/level.h"
 #include "course/level_instruction.h"
+#include "course/level_piece.h"
+#include "course/ski_test_piece.h"
+#include "course/snow_cat_piece.h"
 #include "platform/engine/world.h"
 
 namespace slopes::testing {
@@ -72,6 +76,100 @@ TEST(ContentCheck, ObjectsOutsideTheWallsOrTheLayoutAreReported) {
     EXPECT_TRUE(anyContains(result.errors, "reaches past the layout's start or end"));
 }
 
+// A special piece from its description, built the way a set builds it.
+BaseLevelPiece* buildPiece(const std::string& json, std::vector<std::unique_ptr<Json>>& keep) {
+    keep.push_back(std::make_unique<Json>(Json::parse(json)));
+    SchemaReport report;
+    BaseLevelPiece* piece = LevelPieceKinds::build(Field(*keep.back(), "fixture set", "pieces[0]", report), nullptr);
+    for (const auto& e : report.errors()) ADD_FAILURE() << e;
+    return piece;
+}
+
+TEST(ContentCheck, MoversCountByTheAreaTheySweepWhileTheSkierPasses) {
+    // Groomers 2.4 wide at x = +-3.4 leave one gap, in the middle; a third groomer stands
+    // in it. Driving up the slope it keeps the gap's right half free; driving across (turned
+    // to +X) it closes the gap before the skier gets there, although where it stands the
+    // gap is open.
+    const std::string acrossTheGap = R"([0, 0.7071068, 0, 0.7071068])", upTheSlope = R"([0, 0, 0, 1])";
+    auto groomers = [](const std::string& third) {
+        return R"({"kind": "SnowCatPiece", "useRandom": false, "alternatives": [{"points": [
+            {"position": [-3.4, 0, 0]}, {"position": [3.4, 0, 0]},
+            {"position": [-1.0, 0, -4], "rotation": )" + third + "}]}]}";
+    };
+    auto enemies = [](float amplitude) {
+        std::string a = std::to_string(amplitude);
+        return R"({"kind": "SkiTestPiece", "count": 3, "minoffset": -8, "maxoffset": -8, "minTimeOffset": 0.2,
+            "maxTimeOffset": 0.4, "curves": [[[0, -)" + a + "], [0.5, " + a + "], [1, -" + a + "]]]}";
+    };
+    struct Case {
+        std::string piece;
+        bool passable;
+        const char* blamed;  // in the problem when not passable
+    };
+    const Case cases[] = {
+        {groomers(upTheSlope), true, ""},
+        {groomers(acrossTheGap), false, "groomer 2@x=-1.0"},
+        {enemies(0.5f), true, ""},
+        {enemies(1.5f), false, "enemy skier"},
+        {R"({"kind": "SnowCatPiece2", "xPositions": [-3.4, 0, 3.4], "zPositions": [0, 14, 28]})", true, ""},
+        // Four abreast: a wall of groomers driving up at the skier.
+        {R"({"kind": "SnowCatPiece2", "xPositions": [-3.6, -1.2, 1.2, 3.6], "zPositions": [0, 0, 0, 0]})", false, "groomer@x="},
+    };
+    std::vector<std::unique_ptr<Json>> keep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        BaseLevelPiece* piece = buildPiece(c.piece, keep);
+        ASSERT_NE(piece, nullptr);
+        CheckResult result;
+        CheckOptions options;
+        options.speedStep = 4;  // enough for the shape of the check, a fraction of the time
+        if (auto* a = dynamic_cast<SnowCatPiece*>(piece)) content::checkSnowCatPiece(*a, "fixture set: pieces[0]", options, result);
+        if (auto* b = dynamic_cast<SnowCatPiece2*>(piece)) content::checkSnowCatPiece2(*b, "fixture set: pieces[0]", options, result);
+        if (auto* e = dynamic_cast<SkiTestPiece*>(piece)) content::checkSkiTestPiece(*e, "fixture set: pieces[0]", options, result);
+        EXPECT_EQ(result.ok(), c.passable) << (result.errors.empty() ? "" : result.errors[0]);
+        if (!c.passable && !result.errors.empty()) {
+            EXPECT_TRUE(anyContains(result.errors, "fixture set: pieces[0]"));
+            EXPECT_TRUE(anyContains(result.errors, std::string("[") + std::string(piece->kindName()) + "]")) << result.errors[0];
+            EXPECT_TRUE(anyContains(result.errors, c.blamed)) << result.errors[0];
+        }
+    }
+    engine::World::reset();
+}
+
+TEST(ContentCheck, PickupPointsStandClearOfObstaclesAndWhereASkierCanGet) {
+    struct Case {
+        const char* point;
+        const char* expected;  // empty: no problem
+    };
+    // A fence row with one gap around x = -1 at z = -20.
+    const Case cases[] = {
+        {"[-1, 0, -20]", ""},                       // in the gap
+        {"[3, 0, -10]", ""},                        // open slope before the row
+        {"[3, 0, -20.2]", "lies within 0.5 of fence@x=3.0"},  // on a fence
+        {"[1.5, 0, -19.4]", "lies within 0.5 of fence@x=1.0"},  // just in front of one
+        {"[4.2, 0, -20.9]", "cannot be reached"},   // behind a fence, too close to swing round it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        SchemaReport report;
+        LevelInstruction l = parseOne(std::string(R"({"instructions": [{"name": "pick", "length": 40, "instructions": [)") +
+                                          R"({"target": "fence", "offset": [-5, 0, -20]}, {"target": "fence", "offset": [-3, 0, -20]},
+                                             {"target": "fence", "offset": [1, 0, -20]}, {"target": "fence", "offset": [3, 0, -20]},
+                                             {"target": "fence", "offset": [5, 0, -20]}], "powerupSpawnPoints": [)" +
+                                          c.point + "]}]}",
+                                      report);
+        ASSERT_TRUE(report.ok()) << report.errors()[0];
+        CheckResult result;
+        CheckOptions options;
+        options.speedStep = 6;
+        content::checkLayout(l, "fixture", WallSetup{}, options, result);
+        if (std::string(c.expected).empty())
+            EXPECT_TRUE(result.ok()) << result.errors[0];
+        else
+            EXPECT_TRUE(anyContains(result.errors, c.expected)) << (result.errors.empty() ? "no problem" : result.errors[0]);
+    }
+}
+
 TEST(ContentCheck, TheAuthoredContentPasses) {
     CheckResult result = content::checkResources(SLOPES_RESOURCE_DIR);
     for (const auto& e : result.errors) ADD_FAILURE() << e;
@@ -84,7 +182,16 @@ TEST(ContentCheck, TheAuthoredContentPasses) {
         EXPECT_GE(result.piecesPerSet[s], 6) << "set " << s + 1;
         std::set<std::string> used(result.pieceKindsPerSet[s].begin(), result.pieceKindsPerSet[s].end());
         for (const auto& k : general) EXPECT_TRUE(used.count(k)) << "set " << s + 1 << " lacks " << k;
+        // Groomers from set 2, enemy lines from set 3, the yeti from set 4.
+        const int set = static_cast<int>(s) + 1;
+        EXPECT_TRUE(set < 2 || used.count("SnowCatPiece") || used.count("SnowCatPiece2")) << "set " << set << " has no groomers";
+        EXPECT_TRUE(set < 3 || used.count("SkiTestPiece")) << "set " << set << " has no enemy line";
+        EXPECT_TRUE(set < 4 || used.count("YetiPiece")) << "set " << set << " has no yeti";
     }
+    // Layouts are "<design>_<difficulty>@<list>": many designs, not one respaced.
+    std::set<std::string> designs;
+    for (const std::string& name : result.layoutNames) designs.insert(name.substr(0, name.rfind('_', name.find('@'))));
+    EXPECT_GE(designs.size(), 30u);
     engine::World::reset();
 }
 

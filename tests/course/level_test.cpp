@@ -162,6 +162,30 @@ TEST_F(LevelTest, SetsWrapWithTheSpeedStillRising) {
     EXPECT_FLOAT_EQ(LevelData::currentMaxSpeed, 9);
 }
 
+TEST_F(LevelTest, AfterTheFirstLapSetsPlayTheirLatePiecesAndTheSpeedStopsAtTheCap) {
+    std::vector<LevelData*> sets;
+    for (int i = 0; i < 8; ++i)
+        sets.push_back(makeSet(R"({"pieces": [{"kind": "LevelPieceEmpty", "pieceLength": 20}],
+                                   "latePieces": [{"kind": "LevelPieceEmpty", "pieceLength": 30},
+                                                  {"kind": "LevelPieceEmpty", "pieceLength": 40}]})",
+                               "set " + std::to_string(i + 1)));
+    makeLevel(sets);
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(LevelData::getNextLevelPiece(), sets[static_cast<size_t>(n - 1)]->pieces[0]);
+    // Second lap: set 1's late pieces, both of them, then set 2's.
+    EXPECT_EQ(LevelData::getNextLevelPiece(), sets[0]->latePieces[0]);
+    EXPECT_EQ(LevelData::visualLevel, 2);
+    EXPECT_EQ(LevelData::getNextLevelPiece(), sets[0]->latePieces[1]);
+    EXPECT_EQ(LevelData::getNextLevelPiece(), sets[1]->latePieces[0]);
+    // Speed rises by set and head start alike, never past the cap.
+    for (int i = 0; i < 100; ++i) LevelData::getNextLevelPiece();
+    EXPECT_FLOAT_EQ(LevelData::currentMaxSpeed, LevelData::MAX_SPEED);
+    LevelData::onHeadStartActivated();
+    EXPECT_FLOAT_EQ(LevelData::currentMaxSpeed, LevelData::MAX_SPEED);
+    // A new run is back on the first lap's pieces.
+    LevelData::resetLevel();
+    EXPECT_EQ(LevelData::getNextLevelPiece(), sets[static_cast<size_t>(LevelData::level - 1)]->pieces[0]);
+}
+
 TEST_F(LevelTest, AFrameNeedingMoreWallsThanTheStoreGrowsIt) {
     Level* level = makeLevel({makeSet(emptyPieces(2, 400))});
     level->startLevel();

@@ -97,7 +97,7 @@ TEST_F(PoolTest, EveryStaticSlotMakesItsOwnKind) {
     EXPECT_NE(dynamic_cast<SplinePoolable*>(mover), nullptr);
 }
 
-TEST_F(PoolTest, RandomDrawsNeverYieldASplineMoverOrTheEmptySlot) {
+TEST_F(PoolTest, RandomDrawsNeverYieldAMoverOrTheEmptySlot) {
     initPools(2);
     std::map<int, int> seen;
     for (int i = 0; i < 3000; ++i) {
@@ -112,9 +112,12 @@ TEST_F(PoolTest, RandomDrawsNeverYieldASplineMoverOrTheEmptySlot) {
     EXPECT_EQ(seen.count(UNNAMED_OBJECT_SLOT), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeCoin)), 0u);
     EXPECT_EQ(seen.count(static_cast<int>(ObjectId::FakeTree)), 0u);
-    ASSERT_EQ(seen.size(), 14u);
-    // Each of the 14 pools is equally likely: 214 expected, sd about 14.
-    for (auto [slot, n] : seen) EXPECT_NEAR(n, 214.3, 70) << slot;
+    // Movers come only from their own pieces.
+    EXPECT_EQ(seen.count(static_cast<int>(ObjectId::Snowcat)), 0u);
+    EXPECT_EQ(seen.count(static_cast<int>(ObjectId::SkiierEnemy)), 0u);
+    ASSERT_EQ(seen.size(), 12u);
+    // Each of the 12 static pools is equally likely: 250 expected, sd about 15.
+    for (auto [slot, n] : seen) EXPECT_NEAR(n, 250.0, 75) << slot;
 }
 
 TEST_F(PoolTest, OneOffObjectsAreDestroyedWhenDisposed) {

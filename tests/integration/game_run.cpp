@@ -162,7 +162,13 @@ Device::~Device() {
     fs::remove_all(root_, ec);
 }
 
-Launch Device::launch(const Script& script, double seconds, uint64_t seed) const {
+Launch Device::launch(const Script& script, double seconds, uint64_t seed,
+                      const std::vector<std::string>& extraArgs) const {
+    return launch(script, seconds, seed, Window{}, extraArgs);
+}
+
+Launch Device::launch(const Script& script, double seconds, uint64_t seed, const Window& window,
+                      const std::vector<std::string>& extraArgs) const {
     const int n = ++launches_;
     const fs::path scriptFile = root_ / ("script" + std::to_string(n) + ".txt");
     const fs::path traceFile = root_ / ("trace" + std::to_string(n) + ".jsonl");
@@ -175,7 +181,7 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed) const
     // SLOPES_INTEG_BINARY runs the same tests against another build of the game.
     const char* binary = std::getenv("SLOPES_INTEG_BINARY");
     std::vector<std::string> args = {binary && *binary ? binary : SLOPES_BINARY,
-                                     "--headless",
+                                     window.offscreen ? "--dt" : "--headless",
                                      "--seed",
                                      std::to_string(seed),
                                      "--seconds",
@@ -188,6 +194,19 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed) const
                                      saveDir().string(),
                                      "--prefs",
                                      prefsFile().string()};
+    if (seconds <= 0) args.erase(args.begin() + 4, args.begin() + 6);  // --seconds and its value
+    if (window.offscreen) {
+        // The window steps like a headless run: the fixed step, so frames repeat exactly.
+        args.insert(args.begin() + 2, window.dt);
+        args.insert(args.end(), {"--size", window.size});
+        for (const Window::Shot& shot : window.shots) {
+            std::ostringstream at;
+            at.precision(10);
+            at << shot.atGameSeconds;
+            args.insert(args.end(), {"--screenshot", at.str(), shot.file.string()});
+        }
+    }
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -202,6 +221,12 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed) const
         env.push_back(v);
     }
     env.push_back("XDG_DATA_HOME=" + root_.string());
+    if (window.offscreen) {
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        // The GL driver leaks a little at exit, past where a leak checker could name it.
+        std::erase_if(env, [](const std::string& v) { return v.rfind("ASAN_OPTIONS=", 0) == 0; });
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -24,6 +24,11 @@ public:
     Script& at(double seconds, std::string_view action);
     // From the main menu into a run: play, and pick drag steering if the game asks.
     Script& playFromMenu(double seconds);
+    // The lines of another script after these (its times must not be earlier).
+    Script& append(const Script& more) {
+        text_ += more.text_;
+        return *this;
+    }
     const std::string& text() const { return text_; }
 
 private:
@@ -87,8 +92,24 @@ public:
     std::filesystem::path prefsFile() const { return root_ / "prefs.json"; }
     const std::filesystem::path& root() const { return root_; }
 
-    // Runs `slopes --headless` for `seconds` of game time with the script.
-    Launch launch(const Script& script, double seconds, uint64_t seed = 3) const;
+    // Runs `slopes --headless` for `seconds` of game time with the script; `extraArgs` go
+    // on the command line after the rest (a `seconds` of 0 leaves --seconds out).
+    Launch launch(const Script& script, double seconds, uint64_t seed = 3,
+                  const std::vector<std::string>& extraArgs = {}) const;
+
+    // An offscreen window instead (SDL_VIDEODRIVER=offscreen), with screenshots.
+    struct Window {
+        bool offscreen = false;
+        std::string dt = "0.05";
+        std::string size = "270x480";
+        struct Shot {
+            double atGameSeconds;
+            std::filesystem::path file;
+        };
+        std::vector<Shot> shots;
+    };
+    Launch launch(const Script& script, double seconds, uint64_t seed, const Window& window,
+                  const std::vector<std::string>& extraArgs = {}) const;
 
     // Names of the files directly in the save folder, sorted.
     std::vector<std::string> saveFiles() const;

@@ -1,5 +1,6 @@
 // Records through the save folder: defaults, saving and loading by key, derived mission
 // records, failed loads, invalid keys, and the mission record's operations.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "persistence/named_containers.h"
 #include "persistence/record_codec.h"
 #include "persistence/value_containers.h"
+#include "platform/engine/files.h"
 #include "test_support.h"
 
 namespace slopes::test {
@@ -118,7 +120,7 @@ TEST_F(RecordsTest, LoadedRecordBelongsToTheKeyItCameFrom) {
     EXPECT_EQ(DataContainer::create<IntContainer>("m2")->data, 99);
 }
 
-TEST_F(RecordsTest, UnreadableFileGivesDefaultsIsLoggedAndKeptAsideUntilTheNextSave) {
+TEST_F(RecordsTest, UnreadableFileGivesDefaultsIsLoggedAndKeptAsideThroughLaterSaves) {
     struct Case {
         const char* what;
         std::vector<std::uint8_t> content;
@@ -135,6 +137,7 @@ TEST_F(RecordsTest, UnreadableFileGivesDefaultsIsLoggedAndKeptAsideUntilTheNextS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (const std::string& name : filesIn(folder())) fs::remove_all(folder() / name);
         writeBytes(file("coins"), c.content);
         LogCapture log;
         std::unique_ptr<BoolContainer> record = DataContainer::create<BoolContainer>("coins");
@@ -144,10 +147,84 @@ TEST_F(RecordsTest, UnreadableFileGivesDefaultsIsLoggedAndKeptAsideUntilTheNextS
         EXPECT_FALSE(fs::exists(file("coins")));
         EXPECT_EQ(readBytes(file("coins.bad")), c.content) << "the unreadable bytes are kept";
 
+        // Saving defaults over it does not take the evidence away.
         ASSERT_TRUE(record->save());
-        EXPECT_FALSE(fs::exists(file("coins.bad")));
+        EXPECT_EQ(readBytes(file("coins.bad")), c.content);
         EXPECT_FALSE(DataContainer::create<BoolContainer>("coins")->data);
     }
+}
+
+TEST_F(RecordsTest, TheLastFewSetAsideCopiesAreKeptNewestFirst) {
+    for (std::uint8_t round = 1; round <= DataSerializer::KEPT_BAD_COPIES + 2; ++round) {
+        writeBytes(file("coins"), {'b', 'a', 'd', round});
+        LogCapture log;
+        EXPECT_FALSE(DataContainer::create<IntContainer>("coins")->data);
+        ASSERT_TRUE(DataContainer::create<IntContainer>("coins")->save());
+    }
+    const std::uint8_t newest = DataSerializer::KEPT_BAD_COPIES + 2;
+    EXPECT_EQ(readBytes(file("coins.bad")), (std::vector<std::uint8_t>{'b', 'a', 'd', newest}));
+    EXPECT_EQ(readBytes(file("coins.bad.1")), (std::vector<std::uint8_t>{'b', 'a', 'd', std::uint8_t(newest - 1)}));
+    EXPECT_EQ(readBytes(file("coins.bad.2")), (std::vector<std::uint8_t>{'b', 'a', 'd', std::uint8_t(newest - 2)}));
+    EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"coins", "coins.bad", "coins.bad.1", "coins.bad.2"}));
+}
+
+TEST_F(RecordsTest, TheWarningNeverEchoesBytesFromTheFile) {
+    // A record whose class name holds terminal escapes, a newline and a bell.
+    IntContainer record;
+    std::vector<std::uint8_t> bytes = encodeRecord(record);
+    const std::string name = "IntContainer", hostile = "\x1b[31mBAD\n\r\x07!";
+    ASSERT_EQ(name.size(), hostile.size());
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(hostile.begin(), hostile.end(), at);
+    writeBytes(file("coins"), bytes);
+
+    LogCapture log;
+    EXPECT_FALSE(DataContainer::create<IntContainer>("coins")->data);
+    ASSERT_FALSE(log.lines().empty());
+    for (const std::string& line : log.lines())
+        for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+    EXPECT_TRUE(log.contains("\\x1b")) << log.lines().front();
+}
+
+TEST_F(RecordsTest, FoldersInTheWayOfASaveAreMovedAsideOrCleared) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made non-empty, before the save
+    };
+    const Case cases[] = {
+        {"the temporary name is a folder", {".coins.tmp"}},
+        {"the key and its set-aside copy are folders", {"coins", "coins.bad"}},
+        {"every set-aside name is a folder", {"coins", "coins.bad", "coins.bad.1", "coins.bad.2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : filesIn(folder())) fs::remove_all(folder() / name);
+        for (const std::string& f : c.folders) {
+            fs::create_directories(folder() / f / "inside");
+            std::ofstream(folder() / f / "inside" / "file") << "x";
+        }
+        LogCapture log;
+        // One launch loads (and finds the folder), then saves; the next one reads it back.
+        std::unique_ptr<IntContainer> loaded = DataContainer::create<IntContainer>("coins");
+        loaded->data = 42;
+        ASSERT_TRUE(loaded->save()) << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_EQ(DataContainer::create<IntContainer>("coins")->data, 42);
+        EXPECT_FALSE(fs::exists(folder() / ".coins.tmp"));
+    }
+}
+
+TEST_F(RecordsTest, AFolderThatCannotBeWrittenIsSaidOnce) {
+    EXPECT_TRUE(DataSerializer::checkFolderWritable());
+    // Under a file, the folder can never be made.
+    std::ofstream(folder() / "plain") << "x";
+    const std::string previous = engine::SaveFolder::get().root();
+    engine::SaveFolder::get().setRoot((folder() / "plain" / "saves").string());
+    LogCapture log;
+    EXPECT_FALSE(DataSerializer::checkFolderWritable());
+    engine::SaveFolder::get().setRoot(previous);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("cannot be written")) << log.lines().front();
 }
 
 TEST_F(RecordsTest, InvalidKeysAreRefusedAndNeverReachOutsideTheFolder) {

@@ -86,3 +86,59 @@ TEST_F(QualityTest, ListenersFollowTheSwitches) {
     hideOnLow->setActive(true);
     EXPECT_FALSE(hideOnLow->activeSelf());
 }
+
+// The shader set-up follows the switch from its creation on, also on a launch that starts
+// in low quality, and swaps the shared material's shader and texture.
+TEST_F(QualityTest, ShaderSetupKeepsTheSharedMaterialOnTheCurrentQuality) {
+    engine::Material& shared = engine::sharedMaterial();
+    struct Case {
+        const char* what;
+        bool startLow;
+        bool switchTo;
+    };
+    const Case cases[] = {{"high, then low", false, true}, {"a launch in low, then high", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shared.shader = engine::ShaderId::Standard;
+        GameQuality::setUsingLowQuality(c.startLow);
+        relaunch();
+        registerQualityTemplates(engine::world());
+        MaterialsByQuality::Initialize();
+        EXPECT_EQ(shared.shader, c.startLow ? engine::ShaderId::Mobile : engine::ShaderId::Standard);
+        EXPECT_EQ(engine::shaderOf(engine::Material{}), shared.shader);  // renderers that name none follow
+        GameQuality::setUsingLowQuality(c.switchTo);
+        EXPECT_EQ(shared.shader, c.switchTo ? engine::ShaderId::Mobile : engine::ShaderId::Standard);
+    }
+    shared.shader = engine::ShaderId::Standard;
+
+    engine::Material a, b;
+    b.shader = engine::ShaderId::Mobile;
+    auto* texture = engine::world().createObject("Swap")->addComponent<ShaderReplacementTexture>();
+    texture->m_materials = {&a, &b};
+    texture->originalTex = 3;
+    texture->lowTex = 4;
+    texture->setLow();
+    EXPECT_EQ(a.shader, engine::ShaderId::Mobile);
+    EXPECT_EQ(a.mainTexture, 4);
+    texture->setOriginal();
+    EXPECT_EQ(b.shader, engine::ShaderId::Standard);
+    EXPECT_EQ(b.mainTexture, 3);
+}
+
+// Quality listeners keep authored materials as they are at a start in high quality: only
+// a later switch back from low sets the originals.
+TEST_F(QualityTest, MaterialsByQualityLeavesAuthoredMaterialsAloneAtAHighStart) {
+    engine::Material authored;
+    authored.shader = engine::ShaderId::Mobile;  // as authored on this object
+    engine::GameObject* o = engine::world().createObject("Quality");
+    o->setActive(false);
+    auto* r = engine::world().createObject("Swap", &o->transform())->addComponent<ShaderReplacement>();
+    r->m_materials = {&authored};
+    o->addComponent<MaterialsByQuality>();
+    o->setActive(true);
+    engine::world().step(0.02f, 0.02f);
+    EXPECT_EQ(authored.shader, engine::ShaderId::Mobile);
+    GameQuality::setUsingLowQuality(true);
+    GameQuality::setUsingLowQuality(false);
+    EXPECT_EQ(authored.shader, engine::ShaderId::Standard);
+}

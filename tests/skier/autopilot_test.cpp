@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/physics.h"
 #include "skier/autopilot.h"
@@ -48,6 +49,61 @@ TEST_F(AutopilotTest, SteersAroundWhatLiesAheadAndTowardsCoins) {
 
 TEST_F(AutopilotTest, AnEmptySlopeKeepsItsTarget) {
     EXPECT_FLOAT_EQ(pilot.chooseTarget(engine::world(), Vec3(1, 0, 0), 1), 0);
+}
+
+}  // namespace
+}  // namespace slopes::testing
+
+namespace slopes::testing {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+TEST_F(AutopilotTest, ReadsTheSteeringTargetOffTheSkierNotOffTheGame) {
+    struct Case {
+        float target;
+        float seen;  // beyond the walls the skier shows only how far it may go
+    };
+    const Case cases[] = {{0, 0}, {2.5f, 2.5f}, {-3, -3}, {8, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        SetUp();
+        Level::levelStart.invoke();
+        InputPositionTracker::relativeX = c.target;
+        // Still on its way across, already heading for it.
+        for (int i = 0; i < 12; ++i) step();
+        if (c.target != 0) {
+            EXPECT_GT(std::abs(controller->transform().position().x - c.seen), 0.05f) << "the skier is still moving";
+        }
+        std::optional<float> seen = Autopilot::seenTarget(controller->transform());
+        ASSERT_TRUE(seen);
+        EXPECT_NEAR(*seen, c.seen, 0.05f);
+        TearDown();
+    }
+}
+
+TEST_F(AutopilotTest, SliderPointsAreWhereAThumbCanBeOverTheChosenSlope) {
+    Level::levelStart.invoke();
+    for (int i = 0; i < 30; ++i) step();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec2 screen = engine::world().input().screenSize();
+    // Both walls are in reach of a thumb low on the screen; far beyond them, the edge.
+    for (float x : {-5.0f, -2.0f, 0.0f, 3.0f, 5.0f, 40.0f}) {
+        SCOPED_TRACE(x);
+        const Vec2 p = Autopilot::sliderPoint(*camera, screen, x, Controller::characterPosition.z);
+        EXPECT_LT(p.y, screen.y * 0.3f);
+        EXPECT_GE(p.y, 0);
+        EXPECT_GE(p.x, screen.x * 0.03f - 0.5f);
+        EXPECT_LE(p.x, screen.x * 0.97f + 0.5f);
+        std::optional<float> steersTo = input->groundX(input->sliderGroundPoint(p));
+        ASSERT_TRUE(steersTo);
+        if (x < 10)
+            EXPECT_NEAR(*steersTo, x, 0.05f) << "at " << p.x << "," << p.y;
+        else
+            EXPECT_GT(*steersTo, 5.0f) << "as far as the thumb reaches";
+    }
 }
 
 }  // namespace

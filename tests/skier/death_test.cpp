@@ -1,6 +1,16 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "buddies/buddies_picked_up_counter.h"
+#include "buddies/character_shield.h"
+#include "characters/body_outfit.h"
+#include "characters/character_loader.h"
+#include "characters/character_piece.h"
+#include "pickups/collectable_object.h"
+#include "platform/engine/trace.h"
+#include "skier/skier_hooks.h"
 #include "platform/engine/physics.h"
 #include "skier_fixture.h"
 
@@ -85,16 +95,136 @@ TEST_F(DeathTest, HitsAreIgnoredWhileInvulnerableOrJustAfterAnotherHit) {
     EXPECT_FALSE(player->alive);
 }
 
+// A collectable that only counts its pickups.
+class CountingCollectable : public CollectableObject {
+public:
+    void collect() override {
+        if (!collectable()) return;
+        ++collected;
+    }
+    int collected = 0;
+};
+
 TEST_F(DeathTest, CollectablesAreHandedOnAndNeverKill) {
-    static int collected = 0;
-    collected = 0;
-    Follower::collect = [](engine::Collider&) { ++collected; };
-    obstacle(engine::kLayerCollectables, Vec3(0, 0.5f, -3));
+    engine::GameObject* o = obstacle(engine::kLayerCollectables, Vec3(0, 0.5f, -3));
+    auto* counting = o->addComponent<CountingCollectable>();
     run(1.0f);
-    Follower::collect = nullptr;
-    EXPECT_GE(collected, 1);
+    EXPECT_GE(counting->collected, 1);
     EXPECT_TRUE(controller->enabled());
     EXPECT_EQ(Controller::alivePlayers(), 1);
+}
+
+}  // namespace
+}  // namespace slopes::testing
+
+namespace slopes::testing {
+namespace {
+
+TEST_F(DeathTest, TheShieldTakesOneHitAndThenTheCooldownHolds) {
+    const std::string tracePath = dir.string() + "/shield.jsonl";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(engine::trace::open(tracePath, error)) << error;
+    Follower* player = chain->followerObjects.front();
+    // The shield boost's listener, as the boost will call it.
+    SkierHooks::boostActivated.invoke(BoostId::shield);
+    auto* shield = skier->getComponent<CharacterShield>();
+    ASSERT_TRUE(shield->isActive);
+    EXPECT_TRUE(shield->visualRoot->activeSelf());
+    obstacle(engine::kLayerStaticObstacles, Vec3(0, 0.5f, -2));
+    run(0.5f);
+    EXPECT_TRUE(player->alive);
+    EXPECT_FALSE(shield->isActive);
+    EXPECT_FALSE(shield->visualRoot->activeSelf());
+    run(1.0f);  // inside the two seconds after the saved hit nothing can die
+    player->handelTrigger(nullptr);
+    EXPECT_TRUE(player->alive);
+    run(1.0f);
+    player->handelTrigger(nullptr);  // the shield is used up
+    EXPECT_FALSE(player->alive);
+    ASSERT_TRUE(engine::trace::close());
+
+    std::ifstream in(tracePath);
+    std::vector<std::string> story;
+    for (std::string line; std::getline(in, line);)
+        for (const char* e : {"\"shield\",\"active\":true", "\"shield\",\"active\":false", "\"followerDeath\""})
+            if (line.find(e) != std::string::npos) story.emplace_back(e);
+    EXPECT_EQ(story, (std::vector<std::string>{"\"shield\",\"active\":true", "\"shield\",\"active\":false",
+                                               "\"followerDeath\""}));
+}
+
+TEST_F(DeathTest, OnlyObstaclesAndTheStrikeHarm) {
+    struct Case {
+        int layer;  // -1: the yeti's strike
+        bool dies;
+    };
+    const Case cases[] = {{engine::kLayerStaticObstacles, true},
+                          {engine::kLayerMovingObstacles, true},
+                          {-1, true},
+                          {engine::kLayerDefault, false},
+                          {engine::kLayerDeadSkiers, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        SetUp();
+        Follower* buddy = addBuddy();
+        if (c.layer < 0) {
+            buddy->strike();
+        } else {
+            engine::GameObject* o = obstacle(c.layer, Vec3(0));
+            buddy->handelTrigger(o->getComponent<engine::Collider>());
+        }
+        EXPECT_EQ(!buddy->alive, c.dies);
+        TearDown();
+    }
+}
+
+TEST_F(DeathTest, ADeadSkierCollectsNothing) {
+    Follower* buddy = addBuddy();
+    buddy->strike();
+    engine::GameObject* o = obstacle(engine::kLayerCollectables, Vec3(0));
+    auto* counting = o->addComponent<CountingCollectable>();
+    buddy->handelTrigger(o->getComponent<engine::Collider>());
+    EXPECT_EQ(counting->collected, 0);
+}
+
+TEST_F(DeathTest, TheBodyLeftOnTheSlopeIsTheAnimalThatFell) {
+    engine::GameObject* o = engine::world().instantiate("Follower");
+    o->getComponent<CharacterLoader>()->load("Cat");
+    chain->AddFollower(o->getComponent<CombinedFollow>(), true, false);
+    Follower* cat = o->getComponent<Follower>();
+    auto* live = cat->realBody->gameObject().getComponentInChildren<CharacterOutfitSelector>(true);
+    cat->strike();
+    engine::GameObject* dead = nullptr;
+    for (engine::Transform* t : cat->deathBody->children())
+        if (auto* piece = t->gameObject().getComponent<BodyPiece>()) dead = piece->loadedObject;
+    ASSERT_NE(dead, nullptr);  // not the built-in panda body
+    auto* selector = dead->getComponent<CharacterOutfitSelector>();
+    ASSERT_TRUE(live && selector);
+    EXPECT_EQ(selector->currentIndex, live->currentIndex);
+}
+
+TEST_F(DeathTest, BuddiesFoundCountsEveryNewSkierOfTheRun) {
+    BuddiesPickedUpCounter::install();
+    Level::levelReset.invoke();
+    Follower* first = addBuddy();
+    addBuddy();
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 2);
+    first->strike();  // one lost
+    run(2.5f);
+    addBuddy();
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 3);
+    // The player falls with two buddies left; a continue lists everyone still in the
+    // chain again, which finds nobody new.
+    chain->followerObjects.front()->strike();
+    run(1.0f);
+    Level::levelContinue.invoke();
+    EXPECT_EQ(Controller::alivePlayers(), 3);
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 3);
+    addBuddy();
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 4);
+    Level::levelReset.invoke();
+    EXPECT_EQ(BuddiesPickedUpCounter::buddiesFound(), 0);
+    BuddiesPickedUpCounter::uninstall();
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+#include <cmath>
+
+#include "platform/ui/factory.h"
+#include "platform/ui/ui_root.h"
+#include "skier/slider_visuals.h"
 #include "skier_fixture.h"
 
 namespace slopes::testing {
@@ -50,12 +55,51 @@ TEST_F(InputTest, DragAccumulatesWithoutBoundWhereverTheFingerIs) {
 
 TEST_F(InputTest, SliderIsAbsoluteAndIgnoresTheUpperFortyPercent) {
     InputPositionTracker::setUseSlider(true);
-    finger(Vec2(screenXFor(3, 400), 400));
+    // Low on the screen the slope is read across the skier's row.
+    const float row = input->sliderGroundPoint(Vec2(0, 400)).y;
+    EXPECT_GE(row, 400);
+    finger(Vec2(screenXFor(3, row), 400));
     EXPECT_NEAR(InputPositionTracker::relativeX, 3, 0.02f);
     EXPECT_NE(InputPositionTracker::inputScreenPoint.x, 0);
     finger(Vec2(screenXFor(-3, 1000), 1000));  // 78 % up the screen
     EXPECT_NEAR(InputPositionTracker::relativeX, 3, 0.02f);
     EXPECT_EQ(InputPositionTracker::inputScreenPoint, engine::Vec3(0));
+}
+
+// With this camera the slope low on the screen spans only about +-3.5: the thumb at either end
+// of its track must still take the skier to the walls, and the middle keeps it centred.
+TEST_F(InputTest, TheSliderThumbReachesBothWallsFromTheBottomOfTheScreen) {
+    InputPositionTracker::setUseSlider(true);
+    ui::UIRoot* root = ui::makeRoot(engine::world(), "UIRoot", 0);
+    engine::GameObject* slider = buildSliderWidget(root->gameObject());
+    step();
+    const float scale = root->scale();
+    const float centreX = engine::world().input().screenSize().x / 2;
+    const float y = ui::widgetOf(*slider)->position().y * scale;  // anchored to the bottom edge
+    ASSERT_LT(y, 0.2f * engine::world().input().screenSize().y);
+    const float leftX = centreX + slider->transform().find("Left")->localPosition().x * scale;
+    const float rightX = centreX + slider->transform().find("Right")->localPosition().x * scale;
+    struct Case {
+        const char* where;
+        float x;
+        float atLeast, atMost;  // the steering target, in |x| across the slope
+    };
+    const Case cases[] = {
+        {"left end of the track", leftX, Controller::MAX_STEER_X, 1e9f},
+        {"right end of the track", rightX, Controller::MAX_STEER_X, 1e9f},
+        {"centre", centreX, 0, 0.05f},
+    };
+    float ends[2] = {0, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].where);
+        finger(Vec2(cases[i].x, y));
+        const float target = InputPositionTracker::relativeX;
+        EXPECT_GE(std::abs(target), cases[i].atLeast);
+        EXPECT_LE(std::abs(target), cases[i].atMost);
+        if (i < 2) ends[i] = target;
+        finger(Vec2(cases[i].x, y), false, true);
+    }
+    EXPECT_LT(ends[0] * ends[1], 0) << "both ends steer to the same side";
 }
 
 TEST_F(InputTest, KeysMoveTheTargetSteadilyWithinReach) {

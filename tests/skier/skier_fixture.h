@@ -25,6 +25,8 @@
 #include "skier/course_speed.h"
 #include "skier/input_position_tracker.h"
 #include "skier/skier_scene.h"
+#include "skier/skier_hooks.h"
+#include "buddies/character_shield.h"
 
 namespace slopes::testing {
 
@@ -56,6 +58,9 @@ protected:
         Level::levelReset.invoke();
     }
     void TearDown() override {
+        // The chain's speech bubbles hang on a UI root: let the world go while the UI's
+        // registry of roots still exists, not at exit after it.
+        engine::World::reset();
         clearProcessState();
         engine::SaveFolder::get().setRoot(previousRoot);
         std::filesystem::remove_all(dir);
@@ -68,6 +73,8 @@ protected:
                         &GameController::gameResumedEvent})
             e->clear();
         Follower::followerDeathEvent.clear();
+        SkierHooks::boostActivated.clear();
+        CharacterShield::shieldBrokenEvent.clear();
         CombinedFollow::combinedFollowReadyToCleanup.clear();
         Controller::resetStatics();
         InputPositionTracker::resetStatics();

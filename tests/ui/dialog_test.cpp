@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/world.h"
@@ -169,4 +170,34 @@ TEST_F(ToastTest, StaysOutOfSightUntilTheFirstToast) {
     ToastUI* toast = o->addComponent<ToastUI>();
     run(0.1f);
     EXPECT_GT(o->transform().localPosition().y, 800.0f + toast->toastHeight);
+}
+
+// A world torn down at once frees the dialog's view without its destroy callbacks; the
+// dialog, which lives on, must not reach for it again (answering, showing anew, its end).
+TEST_F(DialogTest, AWorldResetWithADialogOpenLeavesNoDanglingView) {
+    struct Case {
+        const char* what;
+        std::function<void(KavrinDialog&)> after;
+    };
+    const Case cases[] = {
+        {"destroyed", [](KavrinDialog&) {}},
+        {"answered", [](KavrinDialog& d) { d.onNegative(); }},
+        {"shown again", [](KavrinDialog& d) {
+             engine::world().createObject("DialogRoot")->addComponent<KavrinDialogUIRoot>();
+             d.show("AGAIN", "M");
+             EXPECT_TRUE(d.isShown());
+             EXPECT_EQ(d.view()->title(), "AGAIN");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<KavrinDialog>();
+        d->show("EXIT GAME", "Giving up?");
+        ASSERT_TRUE(d->isShown());
+        engine::World::reset();
+        backStack.clear();  // the stack went with the world
+        EXPECT_FALSE(d->isShown());
+        c.after(*d);
+        d.reset();  // the destructor lets go of nothing freed
+    }
 }

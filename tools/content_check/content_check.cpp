@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "course/bezier.h"
 #include "course/content.h"
+#include "course/content_limits.h"
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/level_piece.h"
 #include "course/mesh_group.h"
+#include "course/ski_test_piece.h"
+#include "course/snow_cat_piece.h"
 #include "platform/engine/world.h"
 
 namespace slopes::content {
@@ -21,12 +25,6 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-
-// An obstacle's collider seen from above, in piece coordinates (z falls down the slope).
-struct Rect {
-    float x0, x1, z0, z1;
-    std::string what;
-};
 
 using Intervals = std::vector<std::pair<float, float>>;
 
@@ -120,17 +118,25 @@ Intervals intersect(const Intervals& a, const Intervals& b) {
 struct Sim {
     const std::vector<Rect>* rects;
     float length, limit, radius, dz, f;
+    const std::vector<MovingObstacle>* movers = nullptr;
+    float speed = 0, dt = 0;
 
-    // Free x at a frame's z: the skier's circle, swept over half a frame either way, clear
-    // of every obstacle.
-    Intervals freeAt(float z, std::vector<const Rect*>* blocking = nullptr) const {
+    // Free x at frame k: the skier's circle, swept over half a frame either way, clear of
+    // every obstacle and of every area a mover may sweep around that moment.
+    Intervals freeAt(int k, std::vector<Rect>* blocking = nullptr) const {
+        const float z = zAt(k);
         Intervals blocked;
         float reach = radius + dz * 0.5f;
-        for (const Rect& r : *rects)
+        auto consider = [&](const Rect& r) {
             if (z >= r.z0 - reach && z <= r.z1 + reach) {
                 blocked.emplace_back(r.x0 - radius, r.x1 + radius);
-                if (blocking) blocking->push_back(&r);
+                if (blocking) blocking->push_back(r);
             }
+        };
+        for (const Rect& r : *rects) consider(r);
+        if (movers)
+            for (const MovingObstacle& m : *movers)
+                consider(m.sweep(static_cast<float>(k - 1) * dt, static_cast<float>(k + 1) * dt, speed));
         blocked = merge(blocked);
         Intervals free;
         float at = -limit;
@@ -164,15 +170,21 @@ struct Sim {
         reach = intersect(reach, freeAt(0));
         if (reach.empty()) return 0;
         for (int k = 1; k <= frames(); ++k) {
-            reach = intersect(expand(reach), freeAt(zAt(k)));
+            reach = intersect(expand(reach), freeAt(k));
             if (reach.empty()) return k;
         }
         return -1;
     }
+    // Where a skier entering anywhere can be at frame k.
+    Intervals reachableAt(int k) const {
+        Intervals reach = intersect({{-limit, limit}}, freeAt(0));
+        for (int i = 1; i <= k && !reach.empty(); ++i) reach = intersect(expand(reach), freeAt(i));
+        return reach;
+    }
     // Entry x (within the steering limit) from which there is no way through.
     std::optional<float> trappedEntry() const {
-        Intervals safe = freeAt(zAt(frames()));
-        for (int k = frames() - 1; k >= 0; --k) safe = intersect(preimage(safe), freeAt(zAt(k)));
+        Intervals safe = freeAt(frames());
+        for (int k = frames() - 1; k >= 0; --k) safe = intersect(preimage(safe), freeAt(k));
         float at = -limit;
         for (auto& i : safe) {
             if (i.first > at + 1e-3f) return at + std::min(0.01f, (i.first - at) * 0.5f);
@@ -183,26 +195,60 @@ struct Sim {
     }
 };
 
-// Passability at every speed and frame time; one error per layout at most.
-void checkPassable(const std::vector<Rect>& rects, float length, std::string_view file, std::string_view name,
-                   const CheckOptions& o, CheckResult& result) {
+Sim makeSim(const std::vector<Rect>& rects, float length, const CheckOptions& o, float speed, float dt,
+             const std::vector<MovingObstacle>* movers = nullptr) {
+    Sim sim{&rects, length, o.steerLimit, o.skierRadius, speed * dt, std::min(1.0f, speed * 0.7f * dt)};
+    sim.movers = movers;
+    sim.speed = speed;
+    sim.dt = dt;
+    return sim;
+}
+
+// Passability at every speed and frame time; one error per layout at most. `lengthAt`
+// gives the stretch to check at a course speed (enemy lines last longer when slower).
+void checkPassable(const std::vector<Rect>& rects, const std::function<float(float)>& lengthAt, std::string_view file,
+                   std::string_view name, const CheckOptions& o, CheckResult& result,
+                   const std::vector<MovingObstacle>* movers = nullptr) {
     for (float dt : o.frameSeconds)
         for (float speed = o.minSpeed; speed <= o.maxSpeed + 1e-3f; speed += o.speedStep) {
-            Sim sim{&rects, length, o.steerLimit, o.skierRadius, speed * dt, std::min(1.0f, speed * 0.7f * dt)};
+            Sim sim = makeSim(rects, lengthAt(speed), o, speed, dt, movers);
             auto trapped = sim.trappedEntry();
             if (!trapped) continue;
             int k = sim.blockedFrame({{*trapped, *trapped}});
             if (k < 0) k = sim.blockedFrame({{-o.steerLimit, o.steerLimit}});
             std::string row;
             if (k >= 0) {
-                std::vector<const Rect*> blocking;
-                sim.freeAt(sim.zAt(k), &blocking);
+                std::vector<Rect> blocking;
+                sim.freeAt(k, &blocking);
                 row = " blocked at row z=" + num(sim.zAt(k)) + " by";
-                for (const Rect* r : blocking) row += " " + r->what;
+                for (const Rect& r : blocking) row += " " + r.what;
             }
             result.errors.push_back(std::string(file) + ": layout \"" + std::string(name) + "\" is not passable at speed " +
                                     num(speed) + " (frame " + num(1 / dt) + " Hz) entering at x=" + num(*trapped) + ";" + row);
             return;
+        }
+}
+
+// A pickup must stand clear of every obstacle and where a skier can get to it.
+void checkPickupPoint(const Vec3& p, const std::vector<Rect>& rects, float length, const CheckOptions& o,
+                      const std::function<void(const std::string&)>& error) {
+    for (const Rect& r : rects) {
+        float dx = std::max({r.x0 - p.x, 0.0f, p.x - r.x1}), dz = std::max({r.z0 - p.z, 0.0f, p.z - r.z1});
+        if (std::hypot(dx, dz) < o.pickupClearance) {
+            error("lies within " + num(o.pickupClearance) + " of " + r.what);
+            return;
+        }
+    }
+    for (float dt : o.frameSeconds)
+        for (float speed = o.minSpeed; speed <= o.maxSpeed + 1e-3f; speed += o.speedStep) {
+            Sim sim = makeSim(rects, length, o, speed, dt);
+            int k = std::clamp(static_cast<int>(std::lround(-p.z / sim.dz)), 0, sim.frames());
+            bool reached = false;
+            for (auto& i : sim.reachableAt(k)) reached = reached || (p.x >= i.first - o.pickupReach && p.x <= i.second + o.pickupReach);
+            if (!reached) {
+                error("cannot be reached at speed " + num(speed));
+                return;
+            }
         }
 }
 
@@ -286,10 +332,14 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
     }
     for (size_t i = 0; i < layout.powerupSpawnPoints.size(); ++i) {
         const Vec3& p = layout.powerupSpawnPoints[i];
-        if (std::abs(p.x) > Level::levelWidth * 0.5f || p.z > 0 || p.z < -layout.length)
-            error("powerupSpawnPoints[" + std::to_string(i) + "] lies outside the usable slope");
+        const std::string point = "powerupSpawnPoints[" + std::to_string(i) + "] (" + num(p.x) + ", " + num(p.z) + ")";
+        if (std::abs(p.x) > Level::levelWidth * 0.5f || p.z > 0 || p.z < -layout.length) {
+            error(point + " lies outside the usable slope");
+            continue;
+        }
+        checkPickupPoint(p, rects, layout.length, o, [&](const std::string& m) { error(point + " " + m); });
     }
-    checkPassable(rects, layout.length, file, layout.name, o, result);
+    checkPassable(rects, [&](float) { return layout.length; }, file, layout.name, o, result);
 }
 
 namespace {
@@ -308,6 +358,28 @@ void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::s
             result.errors.push_back(std::string(file) + ": layout \"" + layout.name + "\": instructions[" + std::to_string(i) +
                                     "] would be placed only " + num(ahead) + " units ahead of the skier; thin the layout");
             return;
+        }
+    }
+}
+
+// A piece without pickup points puts its pickup 1 to 5 units in, within 3.7 of the
+// centre line: no obstacle may stand there.
+void checkFallbackPickupArea(const LevelInstruction& layout, std::string_view file, const CheckOptions& o,
+                             CheckResult& result) {
+    const float half = Level::levelWidth * 0.5f - 0.7f + o.pickupClearance;
+    for (size_t i = 0; i < layout.instructions.size(); ++i) {
+        const SpawnInstruction& r = layout.instructions[i];
+        for (ObjectId kind : possibleKinds(layout, r)) {
+            const CourseObjectKind* k = courseObjectKind(kind);
+            Rect fp;
+            if (!k || !isObstacle(kind) ||
+                !footprint(k->collider, r.offset, possibleRotations(r.rotation, r.randomRotateAroundY, r.autoRotateHillAngle), fp))
+                continue;
+            if (fp.z1 > -5 - o.pickupClearance && fp.x0 < half && fp.x1 > -half) {
+                result.errors.push_back(std::string(file) + ": layout \"" + layout.name + "\": instructions[" + std::to_string(i) +
+                                        "] stands where the piece may put its pickup (1 to 5 units in)");
+                return;
+            }
         }
     }
 }
@@ -343,8 +415,156 @@ void checkGrid(const GridGeneratePiece& g, std::string_view where, const WallSet
             rects.push_back(all);
         }
     }
-    checkPassable(rects, g.generateLength, where, "grid", o, result);
+    checkPassable(rects, [&](float) { return g.generateLength; }, where, "grid", o, result);
 }
+
+// Footprint half extents from above of a mover kind turned by `rotation`.
+std::pair<float, float> halfExtents(ObjectId kind, const Quat& rotation) {
+    const CourseObjectKind* k = courseObjectKind(kind);
+    Rect fp{};
+    if (!k || !footprint(k->collider, Vec3(0), {rotation}, fp)) return {0.5f, 0.5f};
+    return {std::max(-fp.x0, fp.x1), std::max(-fp.z0, fp.z1)};
+}
+
+// How long movers may have run when the skier reaches the piece's start: since the piece
+// was laid, FORWARD_DRAW_DISTANCE ahead.
+float lead(float speed) { return Level::FORWARD_DRAW_DISTANCE / speed; }
+
+// Movers at every speed and frame time. Each may have run since its piece was laid: from
+// then exactly (`sinceLaid`), or from any moment up to now (groomers start when seen).
+// True when passable; the problem names `piece`.
+bool checkMovers(std::vector<MovingObstacle> movers, const std::function<float(float)>& lengthAt, bool sinceLaid,
+                 std::string_view where, std::string_view name, std::string_view piece, const CheckOptions& o,
+                 CheckResult& result) {
+    const size_t before = result.errors.size();
+    const std::vector<Rect> none;
+    for (float dt : o.frameSeconds)
+        for (float speed = o.minSpeed; speed <= o.maxSpeed + 1e-3f; speed += o.speedStep) {
+            for (MovingObstacle& m : movers) {
+                m.startedMax = lead(speed);
+                m.startedMin = sinceLaid ? m.startedMax : 0;
+            }
+            CheckOptions one = o;
+            one.minSpeed = one.maxSpeed = speed;
+            one.frameSeconds = {dt};
+            checkPassable(none, lengthAt, where, name, one, result, &movers);
+            if (result.errors.size() > before) {
+                result.errors[before] += " [" + std::string(piece) + "]";
+                return false;
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
+void checkSnowCatPiece(const SnowCatPiece& piece, std::string_view where, const CheckOptions& o, CheckResult& result) {
+    for (size_t a = 0; a < piece.alternatives.size(); ++a) {
+        std::vector<MovingObstacle> movers;
+        float deepest = 0;
+        for (size_t i = 0; i < piece.alternatives[a].points.size(); ++i) {
+            const SnowCatPiece::spawnPoint& p = piece.alternatives[a].points[i];
+            MovingObstacle m;
+            m.start = SnowCatPiece::emptySpaceBefore + p.position;
+            Vec3 forward = p.rotation * Vec3(0, 0, 1);
+            forward.y = 0;
+            m.direction = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0);
+            m.minSpeed = m.maxSpeed = o.groomerSpeed;
+            std::tie(m.halfX, m.halfZ) = halfExtents(ObjectId::Snowcat, p.rotation);
+            m.edgeX = o.groomerEdge;
+            m.what = "groomer " + std::to_string(i) + "@x=" + num(m.start.x) + ",z=" + num(m.start.z);
+            deepest = std::min(deepest, m.start.z - m.halfZ);
+            movers.push_back(m);
+        }
+        // The check runs on past the deepest groomer.
+        checkMovers(movers, [&](float) { return std::max(piece.length(), -deepest + 2); }, false, where,
+                    "alternatives[" + std::to_string(a) + "]", "SnowCatPiece", o, result);
+    }
+}
+
+void checkSnowCatPiece2(const SnowCatPiece2& piece, std::string_view where, const CheckOptions& o, CheckResult& result) {
+    const size_t nx = piece.xPositions.size(), nz = piece.zPositions.size();
+    if (nx == 0 || nz == 0) return;
+    const size_t n = std::max(nx, nz);
+    // Every start of the two cycles; with random x, every x for every groomer is covered by
+    // trying each x list rotation and, for each groomer, each x in turn against the rest.
+    std::vector<std::vector<float>> arrangements;
+    for (size_t xo = 0; xo < nx; ++xo)
+        for (size_t zo = 0; zo < nz; ++zo) {
+            std::vector<float> xz;
+            for (size_t i = 0; i < n; ++i) {
+                xz.push_back(piece.xPositions[(i + xo) % nx]);
+                xz.push_back(-std::abs(piece.zPositions[(i + zo) % nz]) + SnowCatPiece2::emptySpace);
+            }
+            arrangements.push_back(std::move(xz));
+        }
+    if (piece.usexRandomPositions) {
+        const size_t base = arrangements.size();
+        for (size_t k = 0; k < base; ++k)
+            for (size_t g = 0; g < n; ++g)
+                for (float x : piece.xPositions) {
+                    auto copy = arrangements[k];
+                    copy[g * 2] = x;
+                    arrangements.push_back(std::move(copy));
+                }
+    }
+    const Quat facing = glm::quatLookAt(Vec3(0, 0, -1), engine::kVecUp);  // looks along +Z
+    for (const auto& xz : arrangements) {
+        std::vector<MovingObstacle> movers;
+        float deepest = 0;
+        for (size_t i = 0; i < n; ++i) {
+            MovingObstacle m;
+            m.start = Vec3(xz[i * 2], 0, xz[i * 2 + 1]);
+            m.direction = Vec3(0, 0, 1);
+            m.minSpeed = piece.minSpeed;
+            m.maxSpeed = piece.maxSpeed;
+            std::tie(m.halfX, m.halfZ) = halfExtents(ObjectId::Snowcat, facing);
+            m.what = "groomer@x=" + num(m.start.x) + ",z=" + num(m.start.z);
+            deepest = std::min(deepest, m.start.z - m.halfZ);
+            movers.push_back(m);
+        }
+        if (!checkMovers(movers, [&](float) { return -deepest + piece.emptySpaceAfterLast; }, false, where, "groomers",
+                         "SnowCatPiece2", o, result))
+            return;
+    }
+}
+
+void checkSkiTestPiece(const SkiTestPiece& piece, std::string_view where, const CheckOptions& o, CheckResult& result) {
+    if (piece.curves.empty() || piece.count < 1) return;
+    // Whatever the phase, an enemy may be anywhere its curves take it.
+    float lo = 1e9f, hi = -1e9f;
+    for (const engine::AnimationCurve& c : piece.curves) {
+        if (c.keys().empty()) continue;
+        float t0 = c.keys().front().time, t1 = c.keys().back().time;
+        for (int s = 0; s <= 64; ++s) {
+            float v = c.evaluate(t0 + (t1 - t0) * static_cast<float>(s) / 64.0f);
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+    }
+    if (lo > hi) return;
+    const float gapLo = std::min(piece.minoffset, piece.maxoffset), gapHi = std::max(piece.minoffset, piece.maxoffset);
+    auto [hx, hz] = halfExtents(ObjectId::SkiierEnemy, engine::kQuatIdentity);
+    std::vector<MovingObstacle> movers;
+    for (int i = 0; i < piece.count; ++i) {
+        MovingObstacle m;
+        // Enemy i stands i gaps down the line; the gap may vary within its range.
+        float zA = static_cast<float>(i) * gapLo, zB = static_cast<float>(i) * gapHi;
+        m.start = Vec3(0, 0, (zA + zB) * 0.5f);
+        m.halfX = hx;
+        m.halfZ = hz + std::abs(zA - zB) * 0.5f;
+        m.weaveMin = lo * o.enemyXMagnitude;
+        m.weaveMax = hi * o.enemyXMagnitude;
+        m.downhillShare = piece.relativeSpeedToPlayer;
+        m.what = "enemy skier " + std::to_string(i);
+        movers.push_back(m);
+    }
+    const float lineEnd = static_cast<float>(piece.count) * gapLo;
+    // The enemies set off when the piece is laid; the piece lasts until the line is passed.
+    checkMovers(movers, [&](float speed) { return piece.lengthFor(lineEnd, Level::FORWARD_DRAW_DISTANCE, speed); }, true,
+                where, "enemy line", "SkiTestPiece", o, result);
+}
+
+namespace {
 
 void checkPools(const Json& json, CheckResult& result) {
     SchemaReport report;
@@ -355,8 +575,7 @@ void checkPools(const Json& json, CheckResult& result) {
         for (size_t i = 0; i < list.size(); ++i) {
             Field e = list.at(i);
             if (!e.isObject()) continue;
-            int count = e.integer("itemCount", 0, true);
-            if (count < 0) e.child("itemCount").error("must not be negative");
+            int count = e.integer("itemCount", 0, 0, limits::kMaxPoolItems, true);
             std::string path = e.text("template", "");
             if (i < OBJECT_ID_SLOTS) {
                 Field id = e.child("id");
@@ -422,7 +641,9 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
         if (!json) continue;
         SchemaReport report;
         Field root(*json, path, "", report);
-        Field list = root.child("pieces");
+        for (std::string_view key : {std::string_view("pieces"), std::string_view("latePieces")}) {
+        Field list = root.child(key);
+        if (key == "latePieces" && !root.has(key)) continue;
         if (root.isObject() && list.isArray()) {
             if (list.size() == 0) list.error("holds no piece");
             for (size_t i = 0; i < list.size(); ++i) {
@@ -433,13 +654,15 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
                 result.piecesPerSet[static_cast<size_t>(n - 1)] += 1;
                 auto& kinds = result.pieceKindsPerSet[static_cast<size_t>(n - 1)];
                 if (std::find(kinds.begin(), kinds.end(), piece->kindName()) == kinds.end()) kinds.emplace_back(piece->kindName());
-                std::string where = path + ": pieces[" + std::to_string(i) + "]";
+                std::string where = path + ": " + std::string(key) + "[" + std::to_string(i) + "]";
                 if (auto* premade = dynamic_cast<PremadeLevelPiece*>(piece)) {
                     const LevelInstructions* layouts = premade->premadeMadeLevelSet;
                     bool firstToLast = dynamic_cast<PremadeLevelPieceWithSplines*>(piece) != nullptr;
                     for (size_t l = 0; layouts && l < layouts->instructions.size(); ++l) {
                         const LevelInstruction& layout = layouts->instructions[l];
                         checkPlacementLead(layout, firstToLast, layouts->path, options, result);
+                        if (firstToLast && piece->powerupSpawnPoints.empty())
+                            checkFallbackPickupArea(layout, layouts->path, options, result);
                         if (!checked.insert({layouts, l}).second) continue;
                         ++result.layouts;
                         result.fillModesUsed[static_cast<size_t>(layout.fillMode)] += 1;
@@ -451,8 +674,15 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
                     }
                 } else if (auto* grid = dynamic_cast<GridGeneratePiece*>(piece)) {
                     checkGrid(*grid, where, walls, options, result);
+                } else if (auto* cats = dynamic_cast<SnowCatPiece*>(piece)) {
+                    checkSnowCatPiece(*cats, where, options, result);
+                } else if (auto* cats2 = dynamic_cast<SnowCatPiece2*>(piece)) {
+                    checkSnowCatPiece2(*cats2, where, options, result);
+                } else if (auto* enemies = dynamic_cast<SkiTestPiece*>(piece)) {
+                    checkSkiTestPiece(*enemies, where, options, result);
                 }
             }
+        }
         }
         if (result.piecesPerSet[static_cast<size_t>(n - 1)] > 0) ++result.sets;
         result.errors.insert(result.errors.end(), report.errors().begin(), report.errors().end());

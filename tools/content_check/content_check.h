@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "course/course_templates.h"
+#include "course/level_data.h"
 #include "course/level_instruction.h"
+#include "course/ski_test_piece.h"
+#include "course/snow_cat_piece.h"
+#include "moving_obstacles.h"
 
 namespace slopes::content {
 
 struct CheckOptions {
-    float minSpeed = 9;
-    float maxSpeed = 25;
+    // From the start speed to the cap: no run ever goes faster.
+    float minSpeed = LevelData::START_SPEED;
+    float maxSpeed = LevelData::MAX_SPEED;
     float speedStep = 1;
     // Frame times to simulate; steering and contacts happen once a frame.
     std::vector<float> frameSeconds{1.0f / 60.0f, 1.0f / 30.0f};
@@ -27,6 +32,16 @@ struct CheckOptions {
     float steerLimit = 5;
     // A placed object must appear at least this far ahead of the skier.
     float placementLead = 5;
+    // A pickup point keeps this far from every obstacle and lies within this reach of
+    // where a skier can be.
+    float pickupClearance = 0.5f;
+    float pickupReach = 0.5f;
+    // Movers: a groomer's speed when its piece sets none, the enemy skier's weaving width
+    // (curve value 1 is this many units), and how far ahead of the skier pieces are laid:
+    // movers may have been moving since then.
+    float groomerSpeed = 1;
+    float groomerEdge = 4.6f;
+    float enemyXMagnitude = 3.2f;
 };
 
 struct CheckResult {
@@ -45,6 +60,12 @@ struct CheckResult {
 // One layout; problems name the file, the layout and, for a blocked one, the blocking row.
 void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls,
                  const CheckOptions& options, CheckResult& result);
+
+// Special pieces with movers: the skier must get by every area a mover may sweep while
+// the skier passes. Problems name `where` (file and piece).
+void checkSnowCatPiece(const SnowCatPiece& piece, std::string_view where, const CheckOptions& options, CheckResult& result);
+void checkSnowCatPiece2(const SnowCatPiece2& piece, std::string_view where, const CheckOptions& options, CheckResult& result);
+void checkSkiTestPiece(const SkiTestPiece& piece, std::string_view where, const CheckOptions& options, CheckResult& result);
 
 // Everything under a resource folder: "Pools", "WallSetupFinal", "Alternatives",
 // "LevelData/1".."LevelData/8" and the layouts and pieces they name.

@@ -20,10 +20,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/engine/mathf.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/render/lod.h"
 #include "platform/render/sdl_presenter.h"
-#include "platform/render/showcase.h"
+#include "course/showcase.h"
 
 namespace {
 
@@ -90,14 +90,14 @@ void buildOverlay(DrawList2D& list, Vec2 screen, engine::TextureId panel, float 
 class Gallery {
 public:
     Gallery(engine::World& world, bool far) {
-        render::registerCourseMeshes();
+        slopes::registerCourseMeshes();
         auto& lib = engine::MeshLibrary::get();
         auto* ground = world.createObject("field")->addComponent<engine::MeshRenderer>();
         ground->mesh = lib.find("ground_segment");
         ground->transform().setLocalScale({1, 1, 4});
         ground->material.castShadows = false;
         int i = 0;
-        for (std::string_view name : render::courseMeshNames()) {
+        for (std::string_view name : slopes::courseMeshNames()) {
             if (name == "ground_segment" || name == "wall_segment") continue;
             engine::MeshId id = lib.find(name);
             if (far) id = render::farMesh(id);
@@ -176,10 +176,10 @@ int main(int argc, char** argv) {
     presenter->renderer().setShadows(!noShadows);
 
     engine::World& world = engine::World::get();
-    render::ShowcaseOptions so;
+    slopes::ShowcaseOptions so;
     so.scatteredObjects = objects;
     so.speed = speed;
-    std::optional<render::ShowcaseSlope> slope;
+    std::optional<slopes::ShowcaseSlope> slope;
     std::optional<Gallery> shelf;
     if (gallery) {
         shelf.emplace(world, far);

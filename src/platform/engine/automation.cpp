@@ -10,24 +10,33 @@ namespace {
 struct Registry {
     struct Entry {
         int id;
-        NamedAction action;
+        ExplainedAction action;
     };
     std::vector<Entry> entries;
     int nextId = 1;
 
-    int add(NamedAction action) {
+    int add(ExplainedAction action) {
         if (!action) return 0;
         entries.push_back({nextId, std::move(action)});
         return nextId++;
     }
+    int add(NamedAction action) {
+        if (!action) return 0;
+        return add([a = std::move(action)](std::string_view name, std::string&) { return a(name); });
+    }
     void remove(int id) {
         std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
     }
-    bool perform(std::string_view name) const {
+    bool perform(std::string_view name, std::string* whyNot) const {
         // A handler may unregister itself while it runs; ask a copy.
         std::vector<Entry> snapshot = entries;
-        for (const Entry& e : snapshot)
-            if (e.action(name)) return true;
+        std::string first;
+        for (const Entry& e : snapshot) {
+            std::string why;
+            if (e.action(name, why)) return true;
+            if (first.empty()) first = std::move(why);
+        }
+        if (whyNot) *whyNot = std::move(first);
         return false;
     }
 };
@@ -53,12 +62,13 @@ LaunchSettings& settings() {
 }  // namespace
 
 int addPressHandler(NamedAction handler) { return pressRegistry().add(std::move(handler)); }
+int addPressHandler(ExplainedAction handler) { return pressRegistry().add(std::move(handler)); }
 void removePressHandler(int id) { pressRegistry().remove(id); }
-bool press(std::string_view widgetName) { return pressRegistry().perform(widgetName); }
+bool press(std::string_view widgetName, std::string* whyNot) { return pressRegistry().perform(widgetName, whyNot); }
 
 int addEventHandler(NamedAction handler) { return eventRegistry().add(std::move(handler)); }
 void removeEventHandler(int id) { eventRegistry().remove(id); }
-bool raiseEvent(std::string_view eventName) { return eventRegistry().perform(eventName); }
+bool raiseEvent(std::string_view eventName) { return eventRegistry().perform(eventName, nullptr); }
 
 Event<>& appSuspended() {
     static Event<>* e = new Event<>();

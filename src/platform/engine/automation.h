@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/event.h"
@@ -14,12 +15,17 @@ namespace engine::automation {
 // Performs a named action; true when something answered to the name.
 using NamedAction = std::function<bool(std::string_view name)>;
 
+// A press that may say why it could not happen (the widget is covered by a dialog).
+using ExplainedAction = std::function<bool(std::string_view name, std::string& whyNot)>;
+
 // The widget kit registers a handler that clicks the active widget of that name.
 // Handlers are asked in the order added until one returns true. Returns an id for removal.
 int addPressHandler(NamedAction handler);
+int addPressHandler(ExplainedAction handler);
 void removePressHandler(int id);
-// False when no handler knows the widget (or none is registered).
-bool press(std::string_view widgetName);
+// False when no handler knows the widget (or none is registered); `whyNot`, when given,
+// then holds the first reason a handler gave (empty: nobody knows the name).
+bool press(std::string_view widgetName, std::string* whyNot = nullptr);
 
 // The flow registers a handler that raises the named flow event on its bus, as a button would.
 int addEventHandler(NamedAction handler);

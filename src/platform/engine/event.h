@@ -47,6 +47,12 @@ public:
         --depth_;
     }
     void operator()(Args... args) const { invoke(args...); }
+    // Room to dispatch to this many handlers, made now, so an event first raised in the
+    // middle of play does not allocate then.
+    void reserveDispatch(size_t handlers) const {
+        if (snapshots_.empty()) snapshots_.emplace_back();
+        snapshots_[0].reserve(handlers);
+    }
 
 private:
     static constexpr size_t kStorage = 2 * sizeof(void*);

@@ -13,6 +13,17 @@ MeshLibrary& MeshLibrary::get() {
     return lib;
 }
 
+Material& sharedMaterial() {
+    static Material shared{.shader = ShaderId::Standard};
+    return shared;
+}
+
+ShaderId shaderOf(const Material& material) {
+    if (material.shader != ShaderId::Shared) return material.shader;
+    const ShaderId s = sharedMaterial().shader;
+    return s == ShaderId::Shared ? ShaderId::Standard : s;
+}
+
 MeshId MeshLibrary::add(std::string name, MeshData data) {
     if (data.bounds.extents == Vec3(0) && !data.vertices.empty()) {
         Vec3 lo = data.vertices[0].position, hi = lo;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/draw2d.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -50,6 +51,11 @@ private:
 
 enum class BlendMode : uint8_t { Opaque, Transparent };
 
+// How a material is shaded. Standard: hemispheric ambient light, the sun, distance fog.
+// Mobile: one flat ambient colour and the sun, no fog, for low graphics quality.
+// Shared: whatever the shared material (sharedMaterial()) uses now.
+enum class ShaderId : uint8_t { Shared, Standard, Mobile };
+
 // Flat-shaded vertex-coloured material: the tint multiplies the vertex colours.
 struct Material {
     Color tint{1, 1, 1, 1};
@@ -57,8 +63,17 @@ struct Material {
     bool unlit = false;
     bool castShadows = true;
     bool receiveShadows = true;
+    ShaderId shader = ShaderId::Shared;
+    // A texture over the vertex colours; -1 none. The flat-shaded meshes draw none yet.
+    TextureId mainTexture = -1;
     friend bool operator==(const Material&, const Material&) = default;
 };
+
+// The one material every renderer that names no shader of its own shares (the scene's
+// material asset): switching its shader switches them all.
+Material& sharedMaterial();
+// The shader a material is drawn with.
+ShaderId shaderOf(const Material& material);
 
 // While enabled on an active object, a renderer is listed in World::visibility(), which
 // tells its object's components when it enters or leaves the game camera's view.

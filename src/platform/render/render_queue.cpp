@@ -43,11 +43,12 @@ bool Frustum::intersects(const Bounds& box) const {
 
 namespace {
 
-constexpr uint64_t kUnlit = 1, kReceive = 2, kTransparent = 4, kMirrored = 8, kGround = 16;
+constexpr uint64_t kUnlit = 1, kReceive = 2, kTransparent = 4, kMirrored = 8, kGround = 16, kMobile = 32;
 
 uint64_t makeKey(engine::MeshId mesh, const engine::Material& m, bool mirrored) {
     uint64_t flags = (m.unlit ? kUnlit : 0) | (m.receiveShadows ? kReceive : 0) |
-                     (m.blend == engine::BlendMode::Transparent ? kTransparent : 0) | (mirrored ? kMirrored : 0);
+                     (m.blend == engine::BlendMode::Transparent ? kTransparent : 0) | (mirrored ? kMirrored : 0) |
+                     (engine::shaderOf(m) == engine::ShaderId::Mobile ? kMobile : 0);
     return (static_cast<uint64_t>(static_cast<uint32_t>(mesh)) << 8) | flags;
 }
 
@@ -59,6 +60,7 @@ Batch batchFor(uint64_t key) {
     b.flags.transparent = key & kTransparent;
     b.flags.mirrored = key & kMirrored;
     b.flags.ground = key & kGround;
+    b.flags.mobile = key & kMobile;
     return b;
 }
 

@@ -32,6 +32,8 @@ struct BatchFlags {
     // Takes the shadows projected onto the ground plane: a flat receiver that casts none
     // (the ground), within the shadow distance. Only set while those shadows are cast.
     bool ground = false;
+    // The mobile shader: flat ambient light, no fog.
+    bool mobile = false;
     friend bool operator==(const BatchFlags&, const BatchFlags&) = default;
 };
 

@@ -88,7 +88,7 @@ struct Renderer::Gpu {
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambientSky, ambientEquator,
-            ambientGround, cameraPosition, unlit, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
+            ambientGround, cameraPosition, unlit, mobile, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
             fogRange, maskFrame, shadowMask, shadowColor;
     } mesh[3];  // [1] receives the shadow map, [2] the ground's shadow mask
     struct {
@@ -154,6 +154,21 @@ Renderer::~Renderer() {
 
 bool Renderer::ready() const { return gpu_ != nullptr; }
 
+void Renderer::setAmbient(Color sky, Color equator, Color ground) {
+    settings_.ambientSky = sky;
+    settings_.ambientEquator = equator;
+    settings_.ambientGround = ground;
+}
+
+void Renderer::setQualityLevel(int level) {
+    qualityLevel_ = level;
+    // The expensive part is detail far away: low quality swaps to the stand-ins sooner.
+    const RenderSettings full;
+    const bool low = level <= 1;
+    settings_.detailDistance = low ? full.detailDistance * 0.6f : full.detailDistance;
+    settings_.shadowDetailDistance = low ? full.shadowDetailDistance * 0.5f : full.shadowDetailDistance;
+}
+
 bool Renderer::initialize() {
     if (gpu_) return true;
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
@@ -190,6 +205,7 @@ bool Renderer::initialize() {
         m.ambientGround = u(m.id, "uAmbientGround");
         m.cameraPosition = u(m.id, "uCameraPosition");
         m.unlit = u(m.id, "uUnlit");
+        m.mobile = u(m.id, "uMobile");
         m.normalOffset = u(m.id, "uNormalOffset");
         m.shadowMap = u(m.id, "uShadowMap");
         m.shadowStrength = u(m.id, "uShadowStrength");
@@ -523,6 +539,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
                 current = prog;
             }
             glUniform1f(prog->unlit, b.flags.unlit ? 1.0f : 0.0f);
+            glUniform1f(prog->mobile, b.flags.mobile ? 1.0f : 0.0f);
         }
         int mirrored = b.flags.mirrored != flip;
         if (mirrored != lastMirrored) {
@@ -755,6 +772,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             if (s.fog) glUniform2f(p.fogRange, s.fogStart, std::max(s.fogEnd, s.fogStart + 0.001f));
             else glUniform2f(p.fogRange, 1e30f, 2e30f);
             glUniform1f(p.unlit, 0.0f);
+            glUniform1f(p.mobile, 0.0f);
             if (variant == 1) {
                 glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
                 glUniform1f(p.normalOffset, light.texelWorld * 1.5f);

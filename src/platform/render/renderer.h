@@ -94,6 +94,12 @@ public:
     RenderSettings& settings() { return settings_; }
     const RenderSettings& settings() const { return settings_; }
     void setShadows(bool on) { settings_.shadows = on; }
+    // The hemispheric ambient light (sky, equator, ground).
+    void setAmbient(Color sky, Color equator, Color ground);
+    // The engine's quality level: at 1 and below far detail starts nearer and the shadow
+    // map is smaller; 2 and above draw the full settings.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return qualityLevel_; }
     void setInstancing(bool on) { settings_.instancing = on; }
     const FrameStats& stats() const { return stats_; }
 
@@ -104,6 +110,7 @@ private:
     RenderSettings settings_;
     FrameStats stats_;
     bool keepLastFrame_ = true;
+    int qualityLevel_ = 2;
     std::unique_ptr<Gpu> gpu_;
 };
 

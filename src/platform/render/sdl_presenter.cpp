@@ -4,7 +4,11 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
@@ -48,11 +52,33 @@ bool writePng(const std::string& path, const engine::Image& image) {
         engine::log::error("screenshot: nothing to write to \"" + path + "\"");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        engine::log::error("screenshot: cannot write \"" + path + "\"");
+    // Encoded in memory and written here: stb's own file writer ignores failed writes, so a
+    // full disk would pass for a saved picture.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        engine::log::error("screenshot: cannot encode \"" + path + "\"");
         return false;
     }
-    return true;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        engine::log::error("screenshot: cannot write \"" + path + "\": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    ok = std::fflush(file) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    // What was written stays: the path may be no file of ours to delete (a device).
+    if (!ok) engine::log::error("screenshot: writing \"" + path + "\" failed: " + std::strerror(error));
+    return ok;
 }
 
 std::unique_ptr<SdlPresenter> SdlPresenter::create(const SdlPresenterOptions& options) {
@@ -265,6 +291,18 @@ void SdlPresenter::present(engine::World& world, const engine::DrawList2D& overl
     refreshSize();
     renderer_.render(world, overlay, drawableWidth_, drawableHeight_);
     SDL_GL_SwapWindow(win(window_));
+    if (targetFrameRate_ > 0) {
+        // Without vsync (or on a faster display) hold the frame to the rate asked for.
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        const uint64_t frame = frequency / static_cast<uint64_t>(targetFrameRate_);
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (lastPresentTicks_ != 0 && now - lastPresentTicks_ < frame) {
+            const uint64_t waitMs = (frame - (now - lastPresentTicks_)) * 1000 / frequency;
+            if (waitMs > 0) SDL_Delay(static_cast<uint32_t>(waitMs));
+            now = SDL_GetPerformanceCounter();
+        }
+        lastPresentTicks_ = now;
+    }
 }
 
 bool SdlPresenter::screenshot(const std::string& pngPath) {

@@ -8,6 +8,7 @@
 // (Input::backPressed() takes either).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,9 @@ public:
     bool fullscreen() const { return fullscreen_; }
     // Waits until the GPU has finished the frames given so far (benchmarks).
     void finish();
+    // Frames are not presented faster than this (0: as fast as they come).
+    void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int targetFrameRate() const { return targetFrameRate_; }
 
 private:
     SdlPresenter() = default;
@@ -67,6 +71,8 @@ private:
     bool suspended_ = false;
     bool fullscreen_ = false;
     bool mouseDown_ = false;
+    int targetFrameRate_ = 0;
+    uint64_t lastPresentTicks_ = 0;
     Finger fingers_[10];
 };
 

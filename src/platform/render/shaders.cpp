@@ -25,6 +25,7 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform float uUnlit;
+uniform float uMobile;           // the mobile shader: one ambient colour, no fog
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;          // start, end
 
@@ -57,10 +58,11 @@ void main() {
 
     vec3 albedo = aColor.rgb * aTint.rgb;
     vec3 hemisphere = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    hemisphere = mix(hemisphere, uAmbientEquator, uMobile);
     vec3 ambient = albedo * mix(hemisphere, vec3(1.0), uUnlit);
     vec3 direct = albedo * uLightColor * (max(dot(n, -uLightDirection), 0.0) * (1.0 - uUnlit));
     float distance = length(world.xyz - uCameraPosition);
-    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * (1.0 - uMobile);
     float alpha = aColor.a * aTint.a;
 #ifdef RECEIVE_SHADOWS
     vBase = vec4(mix(ambient, uFogColor, fog), alpha);

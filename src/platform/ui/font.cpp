@@ -9,6 +9,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/ui/atlas.h"
+#include "platform/ui/font_check.h"
 
 namespace ui {
 
@@ -36,20 +37,26 @@ const std::vector<uint32_t>& Font::supportedCodepoints() {
     return cps;
 }
 
-bool Font::load(const std::string& path, AtlasBuilder& atlas) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log::error("ui: cannot open font " + path);
-        return false;
-    }
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const unsigned char* bytes = impl_->data.data();
-    int offset = impl_->data.size() > 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, bytes, offset)) {
-        engine::log::error("ui: not a usable TrueType font: " + path);
+bool Font::load(const std::string& path, AtlasBuilder& atlas, std::string* whyNot) {
+    loaded_ = false;
+    auto refuse = [&](const std::string& why) {
         impl_->data.clear();
+        if (whyNot)
+            *whyNot = why;
+        else
+            engine::log::error("ui: font " + path + ": " + why);
         return false;
-    }
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("cannot be opened");
+    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return refuse("cannot be read");
+    // The rasteriser trusts the file's offsets; a cut or damaged font is refused here.
+    std::string why;
+    if (!checkTrueType(impl_->data, why)) return refuse(why);
+    const unsigned char* bytes = impl_->data.data();
+    int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&impl_->info, bytes, offset)) return refuse("not a usable TrueType font");
     const stbtt_fontinfo* info = &impl_->info;
     impl_->unitScale = stbtt_ScaleForPixelHeight(info, 1.0f);
     int asc = 0, desc = 0, gap = 0;
@@ -64,6 +71,7 @@ bool Font::load(const std::string& path, AtlasBuilder& atlas) {
     for (uint32_t cp : supportedCodepoints()) {
         int g = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
         if (g == 0 && cp != ' ') continue;  // not in this face
+        if (g < 0 || g >= info->numGlyphs) continue;  // a map entry past the glyphs: nothing to read
         Glyph glyph;
         glyph.codepoint = cp;
         int adv = 0, lsb = 0;

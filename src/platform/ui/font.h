@@ -37,8 +37,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Reads the file and queues every supported glyph into `atlas`; false if it cannot be read.
-    bool load(const std::string& path, AtlasBuilder& atlas);
+    // Reads the file and queues every supported glyph into `atlas`; false if it cannot be
+    // read or is not a whole, sound TrueType font. The reason goes into `whyNot` when given,
+    // else to the log.
+    bool load(const std::string& path, AtlasBuilder& atlas, std::string* whyNot = nullptr);
     // Called once the atlas is packed, to learn where the glyphs went.
     void resolve(const AtlasBuilder& atlas);
     bool loaded() const { return loaded_; }

@@ -15,16 +15,46 @@ std::string& fontDirectory() {
     return dir;
 }
 
-std::string findFont(const std::string& file) {
-    const std::string first = fontDirectory().empty() ? engine::Resources::root() + "/fonts" : fontDirectory();
-    for (const std::string& dir : {first, std::string("/usr/share/fonts/truetype/dejavu")}) {
-        std::string path = dir + "/" + file;
+std::string& systemFontDirectory() {
+    static std::string dir = "/usr/share/fonts/truetype/dejavu";
+    return dir;
+}
+
+// Loads the first usable copy of the face: ours, else the system's. A copy that is there
+// but damaged is said once the other one took its place; when none serves, `problem`
+// names the first one that failed.
+bool loadFace(Font& font, const std::string& file, AtlasBuilder& atlas, std::string& problem) {
+    const std::string ours = fontDirectory().empty() ? engine::Resources::root() + "/fonts" : fontDirectory();
+    std::string firstFailure;
+    for (const std::string& dir : {ours, systemFontDirectory()}) {
+        if (dir.empty()) continue;
+        const std::string path = dir + "/" + file;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return path;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            if (firstFailure.empty()) firstFailure = path + ": not found";
+            continue;
+        }
+        std::string why;
+        if (font.load(path, atlas, &why)) {
+            if (path != ours + "/" + file)
+                engine::log::warning("ui: using " + path + " (" + firstFailure + ")");
+            return true;
+        }
+        if (firstFailure.empty() || firstFailure.ends_with("not found")) firstFailure = path + ": " + why;
     }
-    return first + "/" + file;
+    problem = firstFailure;
+    return false;
 }
 }  // namespace
+
+void Kit::resetForTests() {
+    Kit& kit = get();
+    kit.ready_ = false;
+    kit.fontsOk_ = false;
+    kit.problem_.clear();
+}
+
+void Kit::setSystemFontDirectory(std::string dir) { systemFontDirectory() = std::move(dir); }
 
 Kit& Kit::get() {
     static Kit kit;
@@ -41,9 +71,10 @@ bool Kit::init() {
     handles.reserve(art.size());
     for (SpriteArt& a : art) handles.push_back(builder.add(a.image));
 
-    bool regularOk = regular_.load(findFont("DejaVuSans.ttf"), builder);
-    bool boldOk = bold_.load(findFont("DejaVuSans-Bold.ttf"), builder);
-    if (!boldOk && regularOk) engine::log::warning("ui: bold font missing; using the regular face");
+    bool regularOk = loadFace(regular_, "DejaVuSans.ttf", builder, problem_);
+    std::string boldProblem;
+    bool boldOk = loadFace(bold_, "DejaVuSans-Bold.ttf", builder, boldProblem);
+    if (!boldOk && regularOk) engine::log::warning("ui: no usable bold font (" + boldProblem + "); using the regular face");
     fontsOk_ = regularOk;
 
     builder.pack(2048);

@@ -476,13 +476,14 @@ void registerAutomation() {
     static int id = 0;
     static const char token = 0;
     engine::automation::removePressHandler(id);
-    id = engine::automation::addPressHandler([](std::string_view name) { return press(name); });
+    id = engine::automation::addPressHandler(
+        [](std::string_view name, std::string& whyNot) { return press(name, &whyNot); });
     auto cancel = [] { UIRoot::cancelPointer(); };
     engine::automation::appSuspended().remove(&token, cancel);
     engine::automation::appSuspended().add(&token, cancel);
 }
 
-bool press(std::string_view name) {
+bool press(std::string_view name, std::string* whyNot) {
     // A press reaches only what a finger could: nothing else may cover the widget's centre
     // (an open dialog blocks the screen behind it).
     if (engine::GameObject* o = findByName(name))
@@ -491,7 +492,11 @@ bool press(std::string_view name) {
             UIRoot* root = nullptr;
             const Widget* hit = hitAll(Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), &root);
             if (hit && hit != w && !hit->transform().isChildOf(&w->transform())) {
-                engine::log::warning("press " + std::string(name) + ": covered by " + hit->gameObject().name);
+                const std::string why = "covered by " + hit->gameObject().name;
+                if (whyNot)
+                    *whyNot = why;
+                else
+                    engine::log::warning("press " + std::string(name) + ": " + why);
                 return false;
             }
         }

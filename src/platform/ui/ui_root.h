@@ -100,8 +100,9 @@ private:
 void buildDrawList(engine::DrawList2D& out);
 // Finds an object by name in every root (highest sortOrder first).
 engine::GameObject* findByName(std::string_view name);
-// Presses a handler by name in any root (for scripts: `press NAME`).
-bool press(std::string_view name);
+// Presses a handler by name in any root (for scripts: `press NAME`). A widget covered by
+// another (an open dialog) is not pressed: `whyNot` says what covers it, else it is logged.
+bool press(std::string_view name, std::string* whyNot = nullptr);
 // Puts ui::press behind engine::automation::press and drops the gesture in progress when the
 // app is suspended. The first UIRoot does this; call again after automation::resetForTests.
 void registerAutomation();

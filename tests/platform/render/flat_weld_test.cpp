@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/render/procedural.h"
 
 namespace render {
@@ -35,7 +35,7 @@ void expectSamePicture(const MeshData& in, const WeldedMesh& out, const std::str
 }
 
 TEST(FlatWeld, EveryCourseMeshDrawsTheSameWithAboutOneVertexPerTriangle) {
-    registerCourseMeshes();
+    slopes::registerCourseMeshes();
     const auto& lib = engine::MeshLibrary::get();
     size_t before = 0, after = 0;
     for (size_t i = 0; i < lib.size(); ++i) {

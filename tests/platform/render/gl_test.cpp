@@ -18,7 +18,7 @@
 #include "platform/engine/mathf.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/world.h"
-#include "platform/render/course_meshes.h"
+#include "course/course_meshes.h"
 #include "platform/render/procedural.h"
 #include "platform/render/sdl_presenter.h"
 
@@ -103,8 +103,8 @@ struct MiniSlope {
         return o;
     }
     MiniSlope() {
-        registerCourseMeshes();
-        for (float z = -18.0f; z < 80.0f; z += kGroundLength) {
+        slopes::registerCourseMeshes();
+        for (float z = -18.0f; z < 80.0f; z += slopes::kGroundLength) {
             engine::GameObject* g = world.createObject("ground");
             g->transform().setPosition({0, 0, z});
             auto* r = g->addComponent<engine::MeshRenderer>();

@@ -1,0 +1,201 @@
+// A run with its pickups against the same course without them, in one process. Both
+// passes stream the course under a skier that weaves down the slope at the course speed:
+//   course    a stand-in skier: the course, its coins as plain objects, no chain
+//   pickups   the real skier and its chain of five buddies (every kind, the magnet among
+//             them), collecting coins and pulling them in as flying coins
+// The chain cannot die here, so it keeps all five for the whole run. Prints for each pass
+// the frame cost and the heap allocations per frame after the first 10 s (counted by
+// replacing operator new), then the pickups' cost per frame (difference of means).
+//
+//   bench_run [--minutes M] [--dt S]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "buddies/buddies_install.h"
+#include "buddies/buddy_events.h"
+#include "buddies/target_to_follow.h"
+#include "characters/ability_holders.h"
+#include "characters/ability_kinds.h"
+#include "course/course_templates.h"
+#include "course/level.h"
+#include "course/level_data.h"
+#include "course/object_pool.h"
+#include "course/object_pooler.h"
+#include "flow/all_states.h"
+#include "flow/game_controller.h"
+#include "flow/states.h"
+#include "pickups/collected_coins.h"
+#include "pickups/pickups_install.h"
+#include "platform/engine/world.h"
+#include "skier/controller.h"
+#include "skier/input_position_tracker.h"
+#include "skier/skier_scene.h"
+
+namespace {
+size_t allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    ++allocations;
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Pass {
+    std::vector<double> micros;
+    size_t steadyAllocations = 0, worstFrame = 0;
+    long allocatingFrames = 0;
+    double mean() const {
+        double s = 0;
+        for (double m : micros) s += m;
+        return micros.empty() ? 0 : s / static_cast<double>(micros.size());
+    }
+    double percentile(double p) const {
+        if (micros.empty()) return 0;
+        std::vector<double> v = micros;
+        size_t k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+        return v[k];
+    }
+};
+
+// Steps the world `frames` times; `steer` runs before each step.
+template <class Steer>
+Pass run(engine::World& w, long frames, long warmup, float dt, Steer steer) {
+    Pass p;
+    p.micros.reserve(static_cast<size_t>(frames));
+    for (long f = 0; f < frames; ++f) {
+        steer(f);
+        const size_t before = allocations;
+        const auto t0 = Clock::now();
+        w.step(dt, dt);
+        p.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        const size_t made = allocations - before;
+        if (f >= warmup) {
+            p.steadyAllocations += made;
+            p.worstFrame = std::max(p.worstFrame, made);
+            if (made) ++p.allocatingFrames;
+        }
+    }
+    return p;
+}
+
+float weave(long frame, float dt) { return 3.5f * std::sin(static_cast<float>(frame) * dt * 0.7f); }
+
+engine::Vec3 standIn{0};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = 5;
+    float dt = 1.0f / 60.0f;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--minutes")) minutes = std::atof(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--dt")) dt = static_cast<float>(std::atof(argv[i + 1]));
+    }
+    const long frames = static_cast<long>(minutes * 60.0 / dt);
+    const long warmup = static_cast<long>(10.0 / dt);
+
+    // The course alone, under a stand-in skier that speeds up as the controller does.
+    Pass course;
+    {
+        engine::World::reset();
+        engine::World& w = engine::world();
+        slopes::LevelHooks::characterPosition = [] { return standIn; };
+        slopes::registerCourseTemplates(w);
+        auto* level = w.instantiate("Level")->getComponent<slopes::Level>();
+        w.step(dt, dt);
+        level->startLevel();
+        double speed = 5;
+        course = run(w, frames, warmup, dt, [&](long f) {
+            speed += std::clamp(slopes::LevelData::currentMaxSpeed - speed, -5.0 * dt, 5.0 * dt);
+            standIn.z -= static_cast<float>(speed * dt);
+            standIn.x = weave(f, dt);
+        });
+    }
+    const float courseUnits = -standIn.z;
+
+    // The same course under the real skier with its pickups and a chain of five.
+    Pass pickups;
+    int aliveAtEnd = 0, coins = 0;
+    bool magnetOn = false;
+    int flyingPeak = 0;
+    float pickupsUnits = 0;
+    {
+        engine::World::reset();
+        slopes::LevelHooks::resetForTests();
+        slopes::LevelData::resetLevel();
+        engine::World& w = engine::world();
+        slopes::installPickups(w);
+        slopes::registerCourseTemplates(w);
+        slopes::installSkier();
+        slopes::registerAbilityHolders(w);
+        slopes::installBuddies(w);
+        slopes::AllStates::initializeOutsideFieldInitializers();
+        slopes::DevOptionsState::isPlayerInvulnerable = true;
+        w.instantiate("Level");
+        slopes::buildSkierScene(w);
+        auto* gc = w.createObject("GameController")->addComponent<slopes::GameController>();
+        w.step(dt, dt);
+        gc->startGame();
+        // Through the countdown, then every buddy kind joins.
+        for (int i = 0; i < 150; ++i) w.step(dt, dt);
+        for (int kind = 0; kind < 5; ++kind) slopes::BuddyEvents::characterCollectionTriggeEvent.invoke(kind);
+        pickups = run(w, frames, warmup, dt, [&](long f) { slopes::InputPositionTracker::relativeX = weave(f, dt); });
+        aliveAtEnd = slopes::Controller::alivePlayers();
+        coins = slopes::CollectedCoins::wholeCoins();
+        magnetOn = slopes::CoinMagnetAbility::isCoinMagnetOn();
+        if (auto* pool = slopes::ObjectPool::Instance)
+            if (auto* fake = pool->poolers[static_cast<size_t>(slopes::ObjectId::FakeCoin)]) flyingPeak = fake->peakInUse();
+        pickupsUnits = -slopes::Controller::characterPosition.z;
+    }
+
+    std::printf("bench_run: %.0f minutes at dt %.4f s (%ld frames a pass)\n", minutes, static_cast<double>(dt), frames);
+    std::printf("  pickups pass: %d skiers alive at the end, magnet %s, %d coins counted, flying coins at once (peak) %d\n",
+                aliveAtEnd, magnetOn ? "on" : "off", coins, flyingPeak);
+    std::printf("  distance: course pass %.0f units, pickups pass %.0f units\n", static_cast<double>(courseUnits),
+                static_cast<double>(pickupsUnits));
+    const double steady = static_cast<double>(frames - warmup);
+    for (auto [name, p] : {std::pair{"course alone     ", &course}, std::pair{"course + pickups ", &pickups}}) {
+        std::printf("  %s frame cost: mean %7.2f us  p50 %7.2f  p99 %7.2f\n", name, p->mean(), p->percentile(0.5),
+                    p->percentile(0.99));
+        std::printf("  %s heap allocations per frame after 10 s: %.4f (total %zu, worst frame %zu, frames allocating %ld)\n",
+                    name, static_cast<double>(p->steadyAllocations) / steady, p->steadyAllocations, p->worstFrame,
+                    p->allocatingFrames);
+    }
+    std::printf("  pickups, skier and chain cost per frame (difference of means): %.2f us\n", pickups.mean() - course.mean());
+    std::printf("  pool misses (temporary objects made): %lld\n",
+                static_cast<long long>(slopes::ObjectPooler::temporaryMadeTotal()));
+    return pickups.steadyAllocations == 0 && aliveAtEnd == 6 ? 0 : 1;
+}

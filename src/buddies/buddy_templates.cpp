@@ -1,0 +1,101 @@
+#include "buddies/buddy_templates.h"
+
+#include <algorithm>
+
+#include "buddies/collectable_characters.h"
+#include "buddies/follower.h"
+#include "characters/character_loader.h"
+#include "characters/character_managment.h"
+#include "characters/head_visuals.h"
+#include "course/course_physics.h"
+#include "course/mesh_group.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/world.h"
+
+namespace slopes {
+
+using engine::GameObject;
+using engine::Vec3;
+
+const std::vector<BuddyLook>& buddyLooks() {
+    static const std::vector<BuddyLook> looks = [] {
+        std::vector<BuddyLook> out;
+        const nlohmann::json* doc = engine::Resources::json("Follower");
+        engine::SchemaCheck check("Follower");
+        const nlohmann::json* list = doc ? check.array(*doc, "buddies") : nullptr;
+        for (size_t i = 0; list && i < list->size(); ++i) {
+            const std::string at = engine::SchemaCheck::item("buddies", i);
+            BuddyLook b{check.string((*list)[i], "pool", "", at), check.string((*list)[i], "look", "", at)};
+            const auto& names = CollectableCharacters::names;
+            if (std::find(names.begin(), names.end(), b.pool) == names.end()) {
+                check.fail(engine::SchemaCheck::field(at, "pool"), "names no buddy kind");
+                continue;
+            }
+            const auto roster = CharacterManagment::allNames();
+            if (std::find(roster.begin(), roster.end(), b.look) == roster.end()) {
+                check.fail(engine::SchemaCheck::field(at, "look"), "names no character of the roster");
+                b.look.clear();
+            }
+            out.push_back(b);
+        }
+        return out;
+    }();
+    return looks;
+}
+
+namespace {
+
+std::string lookOf(std::string_view pool) {
+    for (const BuddyLook& b : buddyLooks())
+        if (b.pool == pool) return b.look;
+    return {};
+}
+
+GameObject* buildSpawner(engine::World& w) {
+    GameObject* o = w.createObject(CollectableCharacters::SPAWNER);
+    o->setActive(false);
+    o->layer = LAYER_COLLECTABLES;
+    auto* trigger = o->addComponent<CollectableCharacterTrigger>();
+    GameObject* box = w.createObject("Box", &o->transform());
+    box->addComponent<engine::MeshRenderer>()->mesh = meshOrPlaceholder("buddy_pickup", Vec3(0.45f));
+    addCollider(*o, {ColliderShape::Sphere, {0, 0.6f, 0}, {0.8f, 0, 0}});
+    o->addComponent<PoolableReference>()->reference = trigger;
+
+    GameObject* headsObject = w.createObject("Heads", &o->transform());
+    headsObject->transform().setLocalPosition(Vec3(0, 0.95f, 0));
+    headsObject->transform().setLocalScale(Vec3(0.9f));
+    auto* heads = headsObject->addComponent<HeadVisuals>();
+    for (const char* pool : CollectableCharacters::names) {
+        GameObject* head = w.instantiate(CharacterManagment::headPath(pool), &headsObject->transform());
+        if (head) head->setActive(false);
+        heads->heads.push_back(head);
+    }
+    o->setActive(true);
+    return o;
+}
+
+}  // namespace
+
+void registerBuddyTemplates(engine::World& world) {
+    for (const char* poolName : CollectableCharacters::names) {
+        const std::string pool = poolName;
+        const std::string look = lookOf(pool);
+        if (!look.empty()) {
+            const std::string head = CharacterManagment::headPath(look), body = "Bodies/" + look + "_body";
+            world.registerTemplate(CharacterManagment::headPath(pool), [head](engine::World& w) { return w.instantiate(head); });
+            world.registerTemplate("Bodies/" + pool + "_body", [body](engine::World& w) { return w.instantiate(body); });
+        }
+        world.registerTemplate(pool, [pool](engine::World& w) {
+            GameObject* o = w.instantiate("Follower");
+            if (!o) return o;
+            o->name = pool;
+            o->addComponent<BuddyLoader>()->BuddyName = pool;
+            if (auto* loader = o->getComponent<CharacterLoader>()) loader->load(pool);
+            return o;
+        });
+    }
+    world.registerTemplate(CollectableCharacters::SPAWNER, buildSpawner);
+}
+
+}  // namespace slopes

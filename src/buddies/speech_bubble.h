@@ -1,0 +1,109 @@
+// Speech bubbles over the skiers of the chain: when a buddy joins, its bubble tells what
+// it brings (its multiplier, or a picture of its ability) for three seconds; whenever a
+// skier of the chain dies, every bubble shows a sad face, and the dead skier's bubble
+// stays where it fell. Pure presentation: nothing in the run changes.
+//
+// The bubble is a widget on the shared "SpeechBubbles" canvas that follows a point in
+// the world (the skier's bubble root, above its head) on screen.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace ui {
+class Label;
+class TweenScale;
+class Widget;
+}  // namespace ui
+
+namespace slopes {
+
+class Follower;
+
+class SpeechBubble : public engine::Component {
+public:
+    static constexpr float scaleDuration = 0.25f;
+    enum class Picture { treeToCoin = 1, coinMagnet = 2, freeze = 3 };
+
+    // Builds the bubble's widgets on the shared canvas; the root starts hidden.
+    static SpeechBubble* create(engine::World& world);
+
+    // Once: remembers the scale, gathers the emojis, makes the pop-in.
+    void Init();
+    void lateUpdate() override;
+
+    void showSingleEmoji(engine::GameObject* face);
+    void showText(std::string_view content, bool coin);
+    void hideEmojis();
+    void scaleIn();
+    void scaleOut();
+
+    // The three sequences: hidden, one frame, content with the pop-in, 3 s, pop-out, 0.5 s, hidden.
+    void playEmoji(engine::GameObject* face);
+    void playPicture(Picture picture);
+    void playText(std::string_view content, bool coin);
+    // Hidden at once, any sequence stopped.
+    void hide();
+    bool showing() const { return gameObject().activeSelf(); }
+
+    // The world point it hangs over.
+    engine::Transform* anchor = nullptr;
+
+    ui::Label* text = nullptr;
+    engine::GameObject* coinImage = nullptr;
+    std::vector<engine::GameObject*> spritesGood;
+    std::vector<engine::GameObject*> spritesBad;
+    engine::GameObject* defaultEmojisRenderer = nullptr;
+    engine::GameObject* abilityTreeToCoin = nullptr;
+    engine::GameObject* abilityCoinMagnet = nullptr;
+    engine::GameObject* abilityFreeze = nullptr;
+    std::vector<engine::GameObject*> emojis;
+    engine::Vec3 originalScale{1};
+    ui::TweenScale* scaleTween = nullptr;
+
+private:
+    enum class Content { Emoji, Picture, Text };
+    void start(Content kind);
+    engine::Routine sequence();
+    void place();
+    Content content_ = Content::Emoji;
+    engine::GameObject* face_ = nullptr;
+    Picture picture_ = Picture::coinMagnet;
+    char textBuffer_[32] = {};
+    bool coin_ = false;
+    engine::RoutineId routine_ = 0;
+};
+
+// On a skier model beside its Follower: shows its ability when it joins the chain and a
+// sad face whenever a skier of the chain dies.
+class SpeechBubbleController : public engine::Component {
+public:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    void showGoodBubble();
+    void showBadBubble();
+    void showAbilityBubble();
+
+    void onFollowerDeath(Follower* dead);
+    void onDeathPoseReturned();
+
+    Follower* follower = nullptr;
+    SpeechBubble* bubble = nullptr;
+    engine::Transform* bubbleRoot = nullptr;
+    engine::Transform* myParent = nullptr;
+
+private:
+    bool subscribedPose_ = false;
+    engine::Vec3 anchorLocal_{0};
+};
+
+// The bubble's text for a multiplier: one decimal and "X" ("1.5X").
+void formatMultiplier(float value, char* out, size_t size);
+
+}  // namespace slopes

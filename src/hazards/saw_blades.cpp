@@ -1,0 +1,162 @@
+#include "hazards/saw_blades.h"
+
+#include "audio/audio_manager.h"
+#include "course/convert_to_coin_target.h"
+#include "course/level_data.h"
+#include "course/object_pool.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/world.h"
+#include "platform/render/procedural.h"
+
+namespace slopes {
+
+using engine::Vec3;
+
+// ---- SawBladeRotate ----
+
+void SawBladeRotate::update() {
+    const float dt = world().time().deltaTime;
+    if (cut) {
+        currentSpeed = fastSpeed;
+        firstSlowFrame_ = true;
+    } else {
+        if (firstSlowFrame_) changeRate_ = slowSpeed;
+        firstSlowFrame_ = false;
+        currentSpeed = engine::moveTowards(currentSpeed, slowSpeed, changeRate_ * dt);
+    }
+    targetSpeed = cut ? fastSpeed : slowSpeed;
+    transform().setLocalRotation(transform().localRotation() * engine::angleAxis(currentSpeed * dt, Vec3(0, 0, 1)));
+}
+
+// ---- SawBladeAnimator ----
+
+void SawBladeAnimator::addTarget(PooledItem* item) {
+    if (!item) return;
+    // The queue holds what the reach can meet in a few frames; past that a tree is left.
+    if (targets.size() >= static_cast<size_t>(QUEUE_CAPACITY)) return;
+    targets.push(Queued{item, item->generation});
+}
+
+void SawBladeAnimator::clear() {
+    targets.clear();
+    currentTarget = nullptr;
+    currentItem = nullptr;
+}
+
+void SawBladeAnimator::lateUpdate() {
+    const float dt = world().time().deltaTime;
+    moveSpeed = LevelData::currentMaxSpeed + 20;
+    if (currentItem && (!currentItem->isActive || currentItem->generation != currentGeneration_ ||
+                        !currentItem->gameObject().activeInHierarchy()))
+        currentTarget = nullptr, currentItem = nullptr;
+    while (!currentItem && !targets.empty()) {
+        Queued q = targets.pop();
+        // A tree given back (or handed on) before its turn is skipped.
+        if (!q.item->isActive || q.item->generation != q.generation || !q.item->gameObject().activeInHierarchy()) continue;
+        currentItem = q.item;
+        currentGeneration_ = q.generation;
+        currentTarget = &q.item->transform();
+    }
+    engine::Transform* blade = moveTransform ? moveTransform : &transform();
+    if (!currentTarget) {
+        if (rotator) rotator->cut = false;
+        blade->setLocalRotation(engine::rotateTowards(blade->localRotation(), restRotation, rotatSpeed * 0.1f * dt));
+        blade->setLocalPosition(engine::moveTowards(blade->localPosition(), localRestPosition, moveSpeed * 0.5f * dt));
+        return;
+    }
+    if (rotator) rotator->cut = true;
+    blade->setLocalRotation(engine::rotateTowards(blade->localRotation(), cutRotation, rotatSpeed * dt));
+    const Vec3 tree = currentTarget->position();
+    blade->setPosition(engine::moveTowards(blade->position(), tree, moveSpeed * dt));
+    const Vec3 d = blade->position() - tree;
+    if (glm::dot(d, d) <= cutSqrDistance) convert();
+}
+
+void SawBladeAnimator::convert() {
+    const Vec3 at = currentTarget->position();
+    ObjectPool::getObject(ObjectId::coin, at, currentTarget->rotation());
+    treeTransmutedEvent.invoke(at);
+    AudioManager::playEffect(AudioID::coinConvert);
+    currentItem->dispose();
+    currentTarget = nullptr;
+    currentItem = nullptr;
+}
+
+// ---- SawBladeReach ----
+
+void SawBladeReach::onTriggerEnter(engine::Collider& other) {
+    if (!blade || !isActiveAndEnabled()) return;
+    auto* mark = other.gameObject().getComponentInParent<ConvertToCoinTarget>();
+    if (!mark || mark->triggered) return;
+    auto* ref = other.gameObject().getComponent<PoolableReference>();
+    if (!ref || !ref->reference) return;
+    mark->triggered = true;
+    blade->addTarget(ref->reference);
+}
+
+// ---- SawBlades ----
+
+void SawBlades::setLevel(int level) {
+    const float s = defaultRootScale + static_cast<float>(level) * rootScaleStep;
+    if (rootObject) rootObject->setLocalScale(Vec3(s));
+    for (engine::Transform* t : bladeTriggers)
+        if (t) t->setLocalScale(Vec3(1, 1, bladeTriggersDefault + static_cast<float>(level) * bladeTriggerStep));
+}
+
+void SawBlades::clear() {
+    for (SawBladeAnimator* a : animators)
+        if (a) a->clear();
+}
+
+namespace {
+engine::MeshId bladeMesh() {
+    engine::MeshLibrary& lib = engine::MeshLibrary::get();
+    if (engine::MeshId id = lib.find("saw_blade"); id >= 0) return id;
+    render::MeshBuilder b;
+    const engine::Color steel{0.78f, 0.8f, 0.85f, 1};
+    b.append(render::cylinder(1.0f, 0.08f, 12, steel), render::trs(Vec3(0, 0, 0), Vec3(90, 0, 0)));
+    for (int i = 0; i < 8; ++i)
+        b.append(render::cone(0.22f, 0.35f, 3, steel), render::trs(Vec3(0, 0, 0), Vec3(0, 0, static_cast<float>(i) * 45.0f)) *
+                                                             render::trs(Vec3(0, 1.05f, 0)));
+    b.append(render::cylinder(0.25f, 0.12f, 8, engine::Color(0.85f, 0.2f, 0.1f, 1)), render::trs(Vec3(0, 0, -0.02f), Vec3(90, 0, 0)));
+    return lib.add("saw_blade", b.take());
+}
+}  // namespace
+
+SawBlades* buildSawBlades(engine::World& w, engine::Transform& parent) {
+    SawBladeAnimator::treeTransmutedEvent.reserveDispatch(16);
+    engine::GameObject* holder = w.createObject("SawBlades", &parent);
+    auto* blades = holder->addComponent<SawBlades>();
+    engine::GameObject* root = w.createObject("BladeRoot", &holder->transform());
+    blades->rootObject = &root->transform();
+    for (float side : {-1.0f, 1.0f}) {
+        engine::GameObject* arm = w.createObject(side < 0 ? "BladeL" : "BladeR", &root->transform());
+        const Vec3 rest(side * 3.0f, 3.0f, 0);
+        arm->transform().setLocalPosition(rest);
+        engine::GameObject* disc = w.createObject("Disc", &arm->transform());
+        disc->addComponent<engine::MeshRenderer>()->mesh = bladeMesh();
+        auto* spin = disc->addComponent<SawBladeRotate>();
+        auto* anim = arm->addComponent<SawBladeAnimator>();
+        anim->moveTransform = &arm->transform();
+        anim->rotator = spin;
+        anim->localRestPosition = rest;
+        anim->restRotation = engine::kQuatIdentity;
+        anim->cutRotation = engine::euler(Vec3(0, side * 60.0f, 0));
+        blades->animators.push_back(anim);
+
+        // The reach: a box ahead of the blade's side of the chain, lengthened by the level.
+        engine::GameObject* reach = w.createObject("Reach", &holder->transform());
+        reach->transform().setLocalPosition(Vec3(side * 1.6f, 0, 0));
+        auto* box = reach->addComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->isBody = true;
+        box->size = Vec3(2.4f, 2.0f, 1.0f);
+        box->center = Vec3(0, 1.0f, 1.0f);
+        reach->addComponent<SawBladeReach>()->blade = anim;
+        blades->bladeTriggers.push_back(&reach->transform());
+    }
+    blades->setLevel(0);
+    return blades;
+}
+
+}  // namespace slopes

@@ -1,0 +1,41 @@
+// The authored list of boosts: one object with a Boost component per entry of the
+// resource "Boosts", in the order the shop shows them:
+//   {"boosts": [{"id": "headstart", "description": "HEAD START", "subtitle": "...",
+//                "price": 400, "maxActivationsOnRound": 2, "maxStock": 20}, ...]}
+// An entry that fails the schema check is reported (file and field) and left out; a
+// boost missing from the file is not sold.
+#pragma once
+
+#include <vector>
+
+#include "course/content.h"
+#include "scoring/boost.h"
+
+namespace slopes {
+
+class Boosts : public engine::Component {
+public:
+    static constexpr const char* RESOURCE = "Boosts";
+
+    std::vector<Boost*> boosts;
+
+    static inline Boosts* instance = nullptr;
+    // The boost of that id, or null when none was authored.
+    static Boost* get(BoostId id);
+
+    // Builds the "Boosts" object under `parent` (or at the scene's root) from the resource.
+    static Boosts* build(engine::World& world);
+    // Checks one description; the entries that pass are appended to `out`.
+    struct Entry {
+        BoostId id;
+        std::string description, subtitle;
+        int price, maxActivationsOnRound, maxStock;
+    };
+    static std::vector<Entry> parse(const Json& json, std::string_view file, SchemaReport& report);
+
+    void awake() override;
+    void onDestroy() override;
+    ~Boosts() override;
+};
+
+}  // namespace slopes

@@ -1,0 +1,16 @@
+// One row of a score board: a name (a rank such as "1." or a player's name) and a score.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace slopes {
+
+struct ScoreDataItem {
+    std::string name;
+    int64_t score = 0;
+    // The score in plain digits.
+    std::string scoreFormatted() const { return std::to_string(score); }
+};
+
+}  // namespace slopes

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "buddies/collectable_characters.h"
+#include "buddies/look_follow.h"
+#include "buddies/speech_bubble.h"
+#include "characters/ability.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/world.h"
+
+using namespace slopes;
+
+namespace {
+
+class BuddyPickupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::reset();
+        Ability::abilityActivatedEvent.clear();
+        Ability::abilityDeActivatedEvent.clear();
+        CollectableCharacters::initialize();
+    }
+    void TearDown() override {
+        CollectableCharacters::uninstall();
+        BuddyEvents::characterCollectionTriggeEvent.clear();
+    }
+    static std::vector<int> sorted() {
+        std::vector<int> v = CollectableCharacters::availablePowerups;
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+};
+
+TEST_F(BuddyPickupTest, AKindSkiingInTheChainIsNotOffered) {
+    Ability::abilityActivatedEvent.invoke(CharacterAbility::CoinMagnetRadius);
+    Ability::abilityActivatedEvent.invoke(CharacterAbility::None);
+    EXPECT_EQ(sorted(), (std::vector<int>{0, 1, 3, 4}));
+    for (int i = 0; i < 40; ++i) {
+        CollectableCharacters::setNextRandom();
+        EXPECT_NE(CollectableCharacters::nextCollectableCharacter, 2);
+    }
+    Ability::abilityDeActivatedEvent.invoke(CharacterAbility::CoinMagnetRadius);
+    Ability::abilityDeActivatedEvent.invoke(CharacterAbility::CoinMagnetRadius);  // never twice
+    EXPECT_EQ(sorted(), (std::vector<int>{0, 1, 2, 3, 4}));
+    for (int k = 1; k <= 5; ++k) Ability::abilityActivatedEvent.invoke(static_cast<CharacterAbility>(k));
+    EXPECT_FALSE(CollectableCharacters::powerupsAvailable());
+}
+
+TEST_F(BuddyPickupTest, APickupTouchedTwiceGivesOneBuddy) {
+    engine::GameObject* o = engine::world().createObject("Spawner");
+    auto* trigger = o->addComponent<CollectableCharacterTrigger>();
+    trigger->index = 3;
+    static std::vector<int> given;
+    given.clear();
+    CollectableCharacterTrigger::characterCollectionTriggeEvent.add(&given, [](int i) { given.push_back(i); });
+    trigger->resetItem();
+    trigger->activate();
+    trigger->collect();
+    trigger->collect();
+    EXPECT_EQ(given, std::vector<int>{3});
+}
+
+TEST_F(BuddyPickupTest, LookFollowKeepsItsDistanceFacingTheTarget) {
+    engine::GameObject* target = engine::world().createObject("Target");
+    target->transform().setPosition(engine::Vec3(1, 0, -5));
+    engine::GameObject* o = engine::world().createObject("Follower");
+    o->transform().setPosition(engine::Vec3(1, 0, 5));
+    auto* look = o->addComponent<LookFollow>();
+    look->target = &target->transform();
+    look->magnitude = 2;
+    engine::world().step(1.0f / 60, 1.0f / 60);
+    EXPECT_NEAR(glm::distance(o->transform().position(), engine::Vec3(1, 0, -3)), 0, 1e-4f);
+    const engine::Vec3 forward = o->transform().rotation() * engine::Vec3(0, 0, 1);
+    EXPECT_NEAR(forward.z, -1, 1e-4f);
+    // On top of its target: no line to keep, and no NaN.
+    o->transform().setPosition(target->transform().position());
+    engine::world().step(1.0f / 60, 1.0f / 60);
+    EXPECT_FALSE(std::isnan(o->transform().position().x));
+}
+
+TEST_F(BuddyPickupTest, MultipliersReadWithOneDecimal) {
+    const std::pair<float, const char*> cases[] = {{1.5f, "1.5X"}, {1.0f, "1.0X"}, {2.2f, "2.2X"}, {7.0f, "7.0X"}};
+    for (auto [value, text] : cases) {
+        char buffer[16];
+        formatMultiplier(value, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text);
+    }
+}
+
+}  // namespace

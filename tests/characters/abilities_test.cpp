@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "characters/abilities.h"
+#include "characters/ability_holders.h"
+#include "characters/ability_kinds.h"
+#include "characters/animal_looks.h"
+#include "characters/body_outfit.h"
+#include "characters/character_loader.h"
+#include "characters/character_managment.h"
+#include "characters/character_piece.h"
+#include "pickups/collected_coins.h"
+#include "platform/engine/files.h"
+#include "platform/engine/log.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+
+using namespace slopes;
+using engine::GameObject;
+
+namespace {
+
+class AbilitiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("slopes_abilities_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        previousRoot = engine::SaveFolder::get().root();
+        engine::SaveFolder::get().setRoot(dir.string());
+        engine::World::reset();
+        clear();
+        registerAbilityHolders(engine::world());
+        CollectedCoins::clear();
+    }
+    void TearDown() override {
+        clear();
+        engine::SaveFolder::get().setRoot(previousRoot);
+        std::filesystem::remove_all(dir);
+    }
+    static void clear() {
+        Abilities::resetForTests();
+        AbilityHooks::resetForTests();
+        CoinMultiplierAbility::resetForTests();
+        CoinMagnetAbility::resetForTests();
+        CollectedCoins::resetForTests();
+        CharacterManagment::reset();
+    }
+    template <class T>
+    T* holderAbility(const char* holder) {
+        GameObject* o = engine::world().instantiate(std::string("Abilities/") + holder + "_abilities");
+        return o ? o->getComponentInChildren<T>(true) : nullptr;
+    }
+    bool recordWritten() const { return std::filesystem::exists(dir / Abilities::savename); }
+    std::filesystem::path dir;
+    std::string previousRoot;
+};
+
+TEST_F(AbilitiesTest, EachKindsValueFollowsItsLevel) {
+    auto* coins = holderAbility<CoinMultiplierAbility>("CoinMultiplier");
+    auto* distance = holderAbility<DistanceMultiplierAbility>("ScoreMultiplier");
+    auto* magnet = holderAbility<CoinMagnetAbility>("CoinMagnet");
+    auto* freeze = holderAbility<FreezeAbility>("Freeze");
+    ASSERT_TRUE(coins && distance && magnet && freeze);
+    struct Row {
+        float coin, distance, radius, cooldown;
+    };
+    const Row table[] = {{1.0f, 1, 1.5f, 6}, {1.2f, 2, 1.75f, 5}, {1.4f, 3, 2.0f, 4}, {1.6f, 4, 2.25f, 3},
+                         {1.8f, 5, 2.5f, 2}, {2.0f, 6, 2.75f, 1}, {2.2f, 7, 3.0f, 0}};
+    for (int level = 0; level <= Abilities::MAX_UPGRADE_LEVEL; ++level) {
+        SCOPED_TRACE(level);
+        for (Ability* a : std::initializer_list<Ability*>{coins, distance, magnet, freeze}) {
+            a->setAbilityLevel(level);
+            a->refresh();
+        }
+        const Row& r = table[level];
+        EXPECT_NEAR(coins->multiplier(), r.coin, 1e-5f);
+        EXPECT_NEAR(distance->multiplier(), r.distance, 1e-5f);
+        EXPECT_NEAR(magnet->m_collider->radius, r.radius, 1e-5f);
+        EXPECT_NEAR(freeze->coolDown, r.cooldown, 1e-5f);
+    }
+}
+
+TEST_F(AbilitiesTest, LevelsAreWrittenOnlyWhenTheyChange) {
+    auto* coins = holderAbility<CoinMultiplierAbility>("CoinMultiplier");
+    EXPECT_EQ(coins->abilityLevel(), 0);
+    EXPECT_FALSE(recordWritten());
+    static int changes = 0;
+    changes = 0;
+    coins->data->abilityLevelChangedEvent.add(&changes, [] { ++changes; });
+    coins->setAbilityLevel(0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(recordWritten());
+    coins->setAbilityLevel(3);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(recordWritten());
+    // Read back after a restart.
+    Abilities::resetForTests();
+    engine::World::reset();
+    registerAbilityHolders(engine::world());
+    EXPECT_EQ(holderAbility<CoinMultiplierAbility>("CoinMultiplier")->abilityLevel(), 3);
+}
+
+TEST_F(AbilitiesTest, ADamagedLevelStaysWithinTheTable) {
+    auto& record = Abilities::abilityLevelContainer();
+    record.data.emplace();
+    (*record.data)[CharacterAbility::Freeze] = 40;
+    auto* freeze = holderAbility<FreezeAbility>("Freeze");
+    freeze->refresh();
+    EXPECT_EQ(freeze->abilityLevel(), Abilities::MAX_UPGRADE_LEVEL);
+    EXPECT_FLOAT_EQ(freeze->coolDown, 0.0f);
+}
+
+TEST_F(AbilitiesTest, EveryCarrierAddsItsOwnShareAndTheFlagCountsCarriers) {
+    auto* a = holderAbility<CoinMultiplierAbility>("CoinMultiplier");
+    auto* b = holderAbility<CoinMultiplierAbility>("CoinMultiplier");
+    a->applyAbility();
+    b->setAbilityLevel(5);  // a level bought in between: b adds 2.0, a keeps its 1.0
+    b->applyAbility();
+    EXPECT_NEAR(CollectedCoins::multiplier(), 2 + 2 * 1.0f + 2 * 2.0f, 1e-5f);
+    a->removeAbility();
+    EXPECT_TRUE(CoinMultiplierAbility::isCoinMultiplierOn());
+    EXPECT_NEAR(CollectedCoins::multiplier(), 2 + 2 * 2.0f, 1e-5f);
+    a->removeAbility();  // a second removal takes nothing more
+    EXPECT_NEAR(CollectedCoins::multiplier(), 2 + 2 * 2.0f, 1e-5f);
+    b->removeAbility();
+    EXPECT_FALSE(CoinMultiplierAbility::isCoinMultiplierOn());
+    EXPECT_NEAR(CollectedCoins::multiplier(), 2.0f, 1e-5f);
+}
+
+TEST_F(AbilitiesTest, HigherFoldersReceiveTheirEffects) {
+    static std::vector<std::string> got;
+    got.clear();
+    AbilityHooks::addDistanceMultiplier = [](float m) { got.push_back("distance+" + std::to_string(static_cast<int>(m))); };
+    AbilityHooks::removeDistanceMultiplier = [](float m) { got.push_back("distance-" + std::to_string(static_cast<int>(m))); };
+    AbilityHooks::setBladesLevel = [](GameObject&, int level) { got.push_back("blades" + std::to_string(level)); };
+    AbilityHooks::clearBlades = [](GameObject&) { got.push_back("bladesClear"); };
+    AbilityHooks::setFreezeCooldown = [](float s) { got.push_back("cooldown" + std::to_string(static_cast<int>(s))); };
+    auto* distance = holderAbility<DistanceMultiplierAbility>("ScoreMultiplier");
+    auto* saw = holderAbility<ConvertToCoinsAbility>("CoinConverter");
+    auto* freeze = holderAbility<FreezeAbility>("Freeze");
+    got.clear();  // refresh at creation passes the level to the blades
+    distance->setAbilityLevel(2);
+    saw->setAbilityLevel(4);
+    freeze->setAbilityLevel(1);
+    distance->applyAbility();
+    saw->applyAbility();
+    freeze->applyAbility();
+    EXPECT_TRUE(saw->gameObject().activeSelf());
+    distance->removeAbility();
+    saw->removeAbility();
+    freeze->removeAbility();
+    EXPECT_FALSE(saw->gameObject().activeSelf());
+    EXPECT_FALSE(freeze->gameObject().activeSelf());
+    EXPECT_EQ(got, (std::vector<std::string>{"distance+3", "blades4", "cooldown5", "distance-3", "bladesClear"}));
+}
+
+// An ability kind nobody wrote data for.
+struct UnauthoredAbility : Ability {
+    void refresh() override {}
+    CharacterAbility getType() const override { return CharacterAbility::None; }
+};
+
+TEST_F(AbilitiesTest, AKindWithoutDataIsLoggedAndLeftOut) {
+    static std::vector<std::string> logged;
+    logged.clear();
+    const int sink = engine::log::addSink([](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    engine::world().registerTemplate("Abilities/Odd_abilities", [](engine::World& w) {
+        GameObject* o = w.createObject("Odd_abilities");
+        o->addComponent<UnauthoredAbility>();
+        w.createObject("Freeze", &o->transform())->addComponent<FreezeAbility>();
+        return o;
+    });
+    GameObject* root = engine::world().createObject("Skier");
+    root->setActive(false);
+    engine::world().createObject("Abilities", &root->transform())->addComponent<AbilityPiece>();
+    auto* loader = root->addComponent<CharacterLoader>();
+    static std::vector<Ability*> handed;
+    loader->setAbilities = [](const std::vector<Ability*>& found) { handed = found; };
+    loader->isCharacter = [] { return true; };
+    root->setActive(true);
+    loader->load("Odd");
+    engine::log::removeSink(sink);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0]->getType(), CharacterAbility::Freeze);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& m) { return m.find("no ability data for None") != std::string::npos; }),
+              1);
+}
+
+TEST_F(AbilitiesTest, AReloadHandsOverTheNewAbilities) {
+    registerCharacterLooks(engine::world());
+    GameObject* root = engine::world().createObject("Skier");
+    root->setActive(false);
+    engine::world().createObject("Abilities", &root->transform())->addComponent<AbilityPiece>();
+    auto* loader = root->addComponent<CharacterLoader>();
+    static std::vector<Ability*> handed;
+    loader->setAbilities = [](const std::vector<Ability*>& found) { handed = found; };
+    loader->isCharacter = [] { return true; };
+    root->setActive(true);
+    loader->load("CoinMagnet");
+    ASSERT_EQ(handed.size(), 1u);
+    Ability* old = handed[0];
+    loader->reload("Freeze");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NE(handed[0], old);
+    EXPECT_EQ(handed[0]->getType(), CharacterAbility::Freeze);
+}
+
+TEST_F(AbilitiesTest, AFreshBodyWearsTheOutfitItDrew) {
+    // The real body template: the selector on the root enables before the parts below wake.
+    registerCharacterLooks(engine::world());
+    std::vector<int> seen;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        engine::Random::shared().setSeed(seed);
+        GameObject* body = engine::world().instantiate("Bodies/Cat_body");
+        auto* selector = body->getComponent<CharacterOutfitSelector>();
+        auto* part = body->getComponentInChildren<BodyPart>(true);
+        ASSERT_TRUE(selector && part);
+        EXPECT_EQ(part->gameObject().getComponent<engine::MeshRenderer>()->mesh,
+                  part->alternatives[static_cast<size_t>(selector->currentIndex)]);
+        seen.push_back(selector->currentIndex);
+    }
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int i) { return i != 0; }), 0);
+}
+
+}  // namespace
