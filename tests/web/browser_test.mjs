@@ -219,36 +219,41 @@ try {
   check(savedChoice, "the steering choice is saved");
 
   // 3. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
-  await page.waitForTimeout(1500);  // the head start
+  await waitFor("the start of the round", (e) => e.event === "roundStartedEvent", 8000);
   await page.keyboard.press("Escape");
   check(await waitFor("pause on Escape", entered("PauseGameState"), 3000), "Escape pauses the run");
   await page.waitForTimeout(300);
   await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
   await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
+  await page.waitForTimeout(800);  // the game counts back in
   check(page.url().startsWith(base), "the browser's back closes the pause and stays on the game's page");
 
-  // 4. Steer by dragging a finger left and right, measuring the frame rate meanwhile.
+  // 4. Steer by dragging a finger left and right: a picture early in the drag, then the
+  //    frame rate while it goes on.
   const y = height * 0.75;
-  let x = width / 2;
-  await finger("touchStart", x, y);
+  const sway = (step) => width / 2 + Math.sin(step / 12) * width * 0.3;
+  await finger("touchStart", sway(0), y);
+  for (let step = 0; step < 36; ++step) {
+    await finger("touchMove", sway(step), y);
+    await page.waitForTimeout(40);
+  }
+  const shot = await page.screenshot({ path: join(shots, "run.png") });
+  const aliveAtShot = !(await trace()).some((e) => e.event === "playerDead");
   const frames0 = await frames();
   const time0 = Date.now();
-  for (let step = 0; step < 120; ++step) {
-    x = width / 2 + Math.sin(step / 12) * width * 0.3;
-    await finger("touchMove", x, y);
+  for (let step = 36; step < 136; ++step) {
+    await finger("touchMove", sway(step), y);
     await page.waitForTimeout(40);
   }
   const fps = ((await frames()) - frames0) * 1000 / (Date.now() - time0);
   const pageFps = await page.evaluate(() => Module.slopesFps);
-  await finger("touchMove", width * 0.25, y);
-  await page.waitForTimeout(150);
-  const shot = await page.screenshot({ path: join(shots, "run.png") });
-  await finger("touchEnd", width * 0.25, y);
+  await finger("touchEnd", sway(136), y);
   console.log(`frame rate during the run at ${width}x${height}: ${fps.toFixed(1)} fps (the page's own meter: ${pageFps.toFixed(1)} fps)`);
   check(fps >= minFps, `the run plays at ${minFps} fps or more`);
   const run = colourStats(shot);
-  // Snow covers most of a slope; a blank or flat frame has a handful of colours.
+  // Snow covers much of a slope; a blank or flat frame has a handful of colours.
   check(run.colours > 200 && run.topShare < 0.95, `the run is a rendered slope (${run.colours} colours, commonest ${(100 * run.topShare).toFixed(0)}%)`);
+  check(aliveAtShot, "the skier was still skiing, steered by the finger, when the picture was taken");
   const events = await trace();
   check(events.some((e) => e.event === "gameStartedEvent"), "the run started");
   const sound = await page.evaluate(() => {
