@@ -55,7 +55,8 @@ void installRendererHooks() {
     };
     slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
         engine::trace::event("engineQuality", {{"level", level}, {"targetFrameRate", targetFrameRate}});
-        setWindowQuality(level, targetFrameRate);
+        // A fixed-step run is not paced by the clock: its frames go as fast as they come.
+        setWindowQuality(level, engine::automation::launchSettings().fixedStep ? 0 : targetFrameRate);
     };
     slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
                                                           float gr, float gg, float gb) {

@@ -12,6 +12,7 @@ void AbilityHooks::resetForTests() {
     setBladesLevel = nullptr;
     clearBlades = nullptr;
     setFreezeCooldown = nullptr;
+    readyFreezeCaster = nullptr;
 }
 
 // Each multiplier remembers what it added, so a level bought in between never unbalances
@@ -100,6 +101,7 @@ void ConvertToCoinsAbility::removeAbility() {
 void FreezeAbility::applyAbility() {
     refresh();
     if (AbilityHooks::setFreezeCooldown) AbilityHooks::setFreezeCooldown(coolDown);
+    if (AbilityHooks::readyFreezeCaster) AbilityHooks::readyFreezeCaster(gameObject());
     gameObject().setActive(true);
     Ability::applyAbility();
 }

@@ -37,6 +37,9 @@ struct AbilityHooks {
     static inline std::function<void(engine::GameObject& blades)> clearBlades;
     // hazards: the freeze caster's shared cooldown in seconds between casts.
     static inline std::function<void(float)> setFreezeCooldown;
+    // hazards: puts the freeze caster on the freeze ability's object (once) before the
+    // object is switched on.
+    static inline std::function<void(engine::GameObject& ability)> readyFreezeCaster;
     static void resetForTests();
 };
 

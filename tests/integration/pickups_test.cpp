@@ -105,6 +105,7 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
 }
 
 TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
+    // Twenty runs: whichever run first loses a buddy on the course the seed lays.
     const BotSession& s = twentyRuns();
     ASSERT_EQ(s.exitCode, 0);
     const Trace& t = s.trace;
