@@ -144,6 +144,8 @@ public:
     Vec2 size() const override { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
     bool suspended() const override { return suspended_; }
 
+    render::Renderer& renderer() { return renderer_; }
+
     void back() {
         push({PageEvent::Kind::KeyDown, 0, Vec2(0), Key::Back});
         push({PageEvent::Kind::KeyUp, 0, Vec2(0), Key::Back});
@@ -344,6 +346,8 @@ std::unique_ptr<engine::Presenter> createCanvasPresenter() {
     if (!presenter->open()) return nullptr;
     return presenter;
 }
+
+render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 void pageBack() {
     if (active) active->back();
