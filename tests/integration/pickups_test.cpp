@@ -60,6 +60,8 @@ TEST(Pickups, BotRunsCollectCoinsAndBuddiesJoinTheSameWayEveryTime) {
     EXPECT_GT(a.trace.count("coins"), 100u);
     const std::vector<size_t> resets = a.trace.findAll("playerWillResetEvent");
     for (size_t k = 1; k < resets.size(); ++k) {
+        // A run that ended without a coin has nothing to drop.
+        if (k - 1 < runs.size() && runs[k - 1]["coins"].get<int>() == 0) continue;
         const size_t c = a.trace.find("coins", {}, resets[k]);
         ASSERT_NE(c, Trace::npos);
         EXPECT_EQ(a.trace[c]["total"], 0);
