@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#if defined(__EMSCRIPTEN__)
-#include "platform/web/canvas_presenter.h"
-#elif SLOPES_HAS_DISPLAY
+#if SLOPES_HAS_DISPLAY
 #include "platform/render/sdl_presenter.h"
 #endif
 
@@ -35,7 +33,7 @@ private:
 };
 #endif
 
-[[maybe_unused]] bool envSet(const char* name) {
+bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -43,23 +41,10 @@ private:
 
 bool displaySupportBuilt() { return SLOPES_HAS_DISPLAY != 0; }
 
-bool displayAvailable() {
-#if defined(__EMSCRIPTEN__)
-    return true;  // the page's canvas
-#else
-    return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
-#endif
-}
+bool displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error) {
-#if defined(__EMSCRIPTEN__)
-    (void)width;
-    (void)height;
-    (void)title;
-    auto presenter = web::createCanvasPresenter();
-    if (!presenter) error = "no WebGL2 on this page";
-    return presenter;
-#elif SLOPES_HAS_DISPLAY
+#if SLOPES_HAS_DISPLAY
     try {
         render::SdlPresenterOptions o;
         o.width = width;

@@ -17,9 +17,10 @@ endforeach()
 # Code generation for every object: exceptions (a throw without them aborts), tail calls
 # (the routines' coroutines need them).
 add_compile_options(-fexceptions -mtail-call)
-# The coroutine stand-in is deliberate; and this clang, unlike the desktop GCC, warns
-# about unused namespace-scope constants, which the desktop build lets pass.
-add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-const-variable)
+# The coroutine stand-in is deliberate; and this clang, unlike the desktop GCC, warns in
+# -Wall about unused namespace-scope constants and about overloads a derived class
+# hides, which the desktop build lets pass.
+add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-const-variable -Wno-overloaded-virtual)
 add_link_options(-fexceptions -mtail-call)
 # Stand-ins for what this libc++ lacks (<coroutine>, floating-point <charconv>) and for
 # libepoxy, whose answers are fixed in WebGL2. System headers: their extensions stay quiet.

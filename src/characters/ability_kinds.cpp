@@ -6,6 +6,7 @@
 namespace slopes {
 
 void AbilityHooks::resetForTests() {
+    buildEffect = nullptr;
     addDistanceMultiplier = nullptr;
     removeDistanceMultiplier = nullptr;
     setBladesLevel = nullptr;

@@ -4,9 +4,10 @@
 //
 // Environment: SLOPES_WEB_OUT (the folder with slopes.html), SLOPES_CHROMIUM (the
 // browser binary), SLOPES_WEB_SHOTS (where the screenshots go), SLOPES_WEB_MODULES
-// (web/node_modules). Prints what it measured; exits 1 on the first failed check.
+// (web/node_modules), SLOPES_DESKTOP_MENU (optional: the desktop build's picture of the
+// same menu, to compare with). Prints what it measured; exits 1 on the first failed check.
 import { createRequire } from "node:module";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
 import { serve } from "../../web/serve.mjs";
@@ -89,6 +90,21 @@ function colourStats(png) {
   let top = 0;
   for (const n of counts.values()) top = Math.max(top, n);
   return { colours: counts.size, topShare: top / (w * h) };
+}
+
+// Pixels where some channel differs by more than `tolerance`, as a share of the picture.
+function differingShare(a, b, tolerance) {
+  if (a.w !== b.w || a.h !== b.h) return 1;
+  let differing = 0;
+  for (let i = 0; i < a.w * a.h; ++i) {
+    for (let c = 0; c < 3; ++c) {
+      if (Math.abs(a.pixels[i * a.channels + c] - b.pixels[i * b.channels + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing / (a.w * a.h);
 }
 
 const server = await serve(out);
@@ -186,6 +202,11 @@ try {
   const menuShot = await page.screenshot({ path: join(shots, "menu.png") });
   const menu = colourStats(menuShot);
   check(menu.colours > 50 && menu.topShare < 0.9, `the menu is drawn (${menu.colours} colours)`);
+  if (process.env.SLOPES_DESKTOP_MENU) {
+    // WebGL2 over SwiftShader and the desktop's GL draw the same picture, give or take rounding.
+    const share = differingShare(decodePng(menuShot), decodePng(readFileSync(process.env.SLOPES_DESKTOP_MENU)), 16);
+    check(share < 0.001, `the menu looks as on the desktop (${(100 * share).toFixed(3)}% of pixels differ by more than 16 levels)`);
+  }
 
   // 2. PLAY, then the steering choice a first start asks for: drag.
   await tap(0.5, 0.42);
@@ -198,36 +219,41 @@ try {
   check(savedChoice, "the steering choice is saved");
 
   // 3. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
-  await page.waitForTimeout(1500);  // the head start
+  await waitFor("the start of the round", (e) => e.event === "roundStartedEvent", 8000);
   await page.keyboard.press("Escape");
   check(await waitFor("pause on Escape", entered("PauseGameState"), 3000), "Escape pauses the run");
   await page.waitForTimeout(300);
   await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
   await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
+  await page.waitForTimeout(800);  // the game counts back in
   check(page.url().startsWith(base), "the browser's back closes the pause and stays on the game's page");
 
-  // 4. Steer by dragging a finger left and right, measuring the frame rate meanwhile.
+  // 4. Steer by dragging a finger left and right: a picture early in the drag, then the
+  //    frame rate while it goes on.
   const y = height * 0.75;
-  let x = width / 2;
-  await finger("touchStart", x, y);
+  const sway = (step) => width / 2 + Math.sin(step / 12) * width * 0.3;
+  await finger("touchStart", sway(0), y);
+  for (let step = 0; step < 36; ++step) {
+    await finger("touchMove", sway(step), y);
+    await page.waitForTimeout(40);
+  }
+  const shot = await page.screenshot({ path: join(shots, "run.png") });
+  const aliveAtShot = !(await trace()).some((e) => e.event === "playerDead");
   const frames0 = await frames();
   const time0 = Date.now();
-  for (let step = 0; step < 120; ++step) {
-    x = width / 2 + Math.sin(step / 12) * width * 0.3;
-    await finger("touchMove", x, y);
+  for (let step = 36; step < 136; ++step) {
+    await finger("touchMove", sway(step), y);
     await page.waitForTimeout(40);
   }
   const fps = ((await frames()) - frames0) * 1000 / (Date.now() - time0);
   const pageFps = await page.evaluate(() => Module.slopesFps);
-  await finger("touchMove", width * 0.25, y);
-  await page.waitForTimeout(150);
-  const shot = await page.screenshot({ path: join(shots, "run.png") });
-  await finger("touchEnd", width * 0.25, y);
+  await finger("touchEnd", sway(136), y);
   console.log(`frame rate during the run at ${width}x${height}: ${fps.toFixed(1)} fps (the page's own meter: ${pageFps.toFixed(1)} fps)`);
   check(fps >= minFps, `the run plays at ${minFps} fps or more`);
   const run = colourStats(shot);
-  // Snow covers most of a slope; a blank or flat frame has a handful of colours.
+  // Snow covers much of a slope; a blank or flat frame has a handful of colours.
   check(run.colours > 200 && run.topShare < 0.95, `the run is a rendered slope (${run.colours} colours, commonest ${(100 * run.topShare).toFixed(0)}%)`);
+  check(aliveAtShot, "the skier was still skiing, steered by the finger, when the picture was taken");
   const events = await trace();
   check(events.some((e) => e.event === "gameStartedEvent"), "the run started");
   const sound = await page.evaluate(() => {

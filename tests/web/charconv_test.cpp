@@ -79,6 +79,29 @@ const FloatCase kFloats[] = {
     {108.05520629882812f, "108.05521"},
 };
 
+// In a given format (what the desktop's library writes).
+struct FormatCase {
+    double value;
+    std::chars_format format;
+    const char* text;
+};
+const FormatCase kFormats[] = {
+    {100000, std::chars_format::fixed, "100000"},
+    {1e21, std::chars_format::fixed, "1000000000000000000000"},
+    {1e-5, std::chars_format::fixed, "0.00001"},
+    {0.001234, std::chars_format::fixed, "0.001234"},
+    {12345678.9, std::chars_format::fixed, "12345678.9"},
+    {0, std::chars_format::scientific, "0e+00"},
+    {123456, std::chars_format::scientific, "1.23456e+05"},
+    {2.5, std::chars_format::scientific, "2.5e+00"},
+    {0.001234, std::chars_format::scientific, "1.234e-03"},
+    {100000, std::chars_format::general, "100000"},
+    {1e15, std::chars_format::general, "1e+15"},
+    {1e-5, std::chars_format::general, "1e-05"},
+    {0.0001, std::chars_format::general, "0.0001"},
+    {12345678.9, std::chars_format::general, "1.23456789e+07"},
+};
+
 // Reading: what from_chars accepts, where it stops, and what it answers.
 struct ReadCase {
     const char* text;
@@ -108,6 +131,13 @@ int main() {
         expect(write(c.value) == c.text, "to_chars(double) wrote " + write(c.value) + ", expected " + c.text);
     for (const FloatCase& c : kFloats)
         expect(write(c.value) == c.text, "to_chars(float) wrote " + write(c.value) + ", expected " + c.text);
+    for (const FormatCase& c : kFormats) {
+        char buf[400];
+        auto r = std::to_chars(buf, buf + sizeof buf, c.value, c.format);
+        std::string text = r.ec == std::errc() ? std::string(buf, r.ptr) : "<error>";
+        expect(text == c.text, "to_chars(double, format " + std::to_string(static_cast<int>(c.format)) + ") wrote " +
+                                   text + ", expected " + c.text);
+    }
     expect(write(std::numeric_limits<double>::infinity()) == "inf", "infinity");
     expect(write(std::nan("")) == "nan", "not a number");
 

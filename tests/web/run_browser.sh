@@ -46,5 +46,24 @@ if [[ "$(head -c 2 "$chromium")" == "#!" && -x /usr/lib/chromium/chromium ]]; th
     chromium=/usr/lib/chromium/chromium
 fi
 
-SLOPES_WEB_OUT="$build/app" SLOPES_CHROMIUM="$chromium" SLOPES_WEB_SHOTS="$build/screenshots" \
+# The desktop build's picture of the same menu (same seed, the menu at rest), when that
+# build is there, for the browser's to be compared with.
+shots="$build/screenshots"
+mkdir -p "$shots"
+desktop="${SLOPES_BUILD_DIR:-$root/build-test}/app/slopes"
+desktop_menu=""
+if [[ -x "$desktop" ]]; then
+    saves="$(mktemp -d)"
+    if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --seed 11 --save-dir "$saves/saves" --dt 0.016666 \
+        --screenshot 4.5 "$shots/desktop-menu.png" --seconds 4.6 >/dev/null 2>&1; then
+        desktop_menu="$shots/desktop-menu.png"
+    else
+        echo "note: the desktop build could not take its menu picture; not comparing"
+    fi
+    rm -rf "$saves"
+else
+    echo "note: no desktop build at $desktop; the menu is not compared with it"
+fi
+
+SLOPES_DESKTOP_MENU="$desktop_menu" SLOPES_WEB_OUT="$build/app" SLOPES_CHROMIUM="$chromium" SLOPES_WEB_SHOTS="$shots" \
     SLOPES_WEB_MODULES="$modules" timeout 600 node "$root/tests/web/browser_test.mjs"

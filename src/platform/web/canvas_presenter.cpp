@@ -57,6 +57,8 @@ CanvasPresenter* active = nullptr;  // the one canvas; the page's back gesture g
 
 class CanvasPresenter : public engine::Presenter {
 public:
+    render::Renderer& renderer() { return renderer_; }
+
     ~CanvasPresenter() override {
         if (active == this) active = nullptr;
         removeCallbacks();
@@ -141,6 +143,8 @@ public:
 
     Vec2 size() const override { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
     bool suspended() const override { return suspended_; }
+
+    render::Renderer& renderer() { return renderer_; }
 
     void back() {
         push({PageEvent::Kind::KeyDown, 0, Vec2(0), Key::Back});
@@ -343,8 +347,12 @@ std::unique_ptr<engine::Presenter> createCanvasPresenter() {
     return presenter;
 }
 
+render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
+
 void pageBack() {
     if (active) active->back();
 }
+
+render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 }  // namespace web

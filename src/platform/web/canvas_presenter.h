@@ -14,12 +14,22 @@
 
 #include "platform/engine/presenter.h"
 
+namespace render {
+class Renderer;
+}
+
 namespace web {
 
 // Null (and logged) when the page has no canvas or no WebGL2.
 std::unique_ptr<engine::Presenter> createCanvasPresenter();
 
+// The open canvas's renderer, for the game's graphics settings; null while none is open.
+render::Renderer* canvasRenderer();
+
 // The page's back gesture: a Back key press in the next frame.
 void pageBack();
+
+// The open canvas's renderer (for the game's graphics settings); null while none is open.
+render::Renderer* canvasRenderer();
 
 }  // namespace web

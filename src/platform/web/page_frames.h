@@ -7,6 +7,9 @@ namespace web {
 
 // Runs one frame right away, outside the animation frames (which stop for a hidden page).
 void runFrameNow();
+// Holds the game to at most `perSecond` frames a second (0 or less: one per animation
+// frame), in whole animation frames of a 60 Hz display.
+void setFrameRate(int perSecond);
 // Frames run so far.
 uint64_t frameCount();
 

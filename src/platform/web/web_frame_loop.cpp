@@ -21,6 +21,7 @@ struct Loop {
     std::function<void()> finished;
     bool running = false;
     uint64_t frames = 0;
+    int animationFramesPerFrame = 1;
 };
 Loop loop;
 
@@ -54,9 +55,19 @@ void tick(void*) {
     }
 }
 
+void applyFrameRate() {
+    if (loop.running) emscripten_set_main_loop_timing(EM_TIMING_RAF, loop.animationFramesPerFrame);
+}
+
 }  // namespace
 
 void runFrameNow() { tick(nullptr); }
+
+void setFrameRate(int perSecond) {
+    constexpr int kDisplayRate = 60;
+    loop.animationFramesPerFrame = perSecond <= 0 || perSecond >= kDisplayRate ? 1 : (kDisplayRate + perSecond / 2) / perSecond;
+    applyFrameRate();  // or when the loop starts
+}
 
 uint64_t frameCount() { return loop.frames; }
 
@@ -71,6 +82,7 @@ bool runFrames(std::function<bool()> frame, std::function<void()> finished) {
     // 0 frames per second: one frame per requestAnimationFrame. Not an endless loop here:
     // the caller returns, and main with it, while the page keeps the program alive.
     emscripten_set_main_loop_arg(&web::tick, nullptr, 0, EM_FALSE);
+    web::applyFrameRate();
     return false;
 }
 

@@ -1,0 +1,37 @@
+// The display in the browser: the page's canvas instead of an SDL window (this file
+// stands in for display.cpp in the web build).
+#include "app/display.h"
+
+#include "platform/render/renderer.h"
+#include "platform/web/canvas_presenter.h"
+#include "platform/web/page_frames.h"
+
+namespace app {
+
+bool displaySupportBuilt() { return true; }
+
+bool displayAvailable() { return true; }
+
+std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, std::string& error) {
+    // The page sizes the canvas; the requested size does not apply.
+    auto presenter = web::createCanvasPresenter();
+    if (!presenter) error = "no WebGL2 on this page";
+    return presenter;
+}
+
+render::SdlPresenter* openedWindow() { return nullptr; }
+
+void setWindowShadows(bool on) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setShadows(on);
+}
+
+void setWindowQuality(int level, int targetFrameRate) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setQualityLevel(level);
+    web::setFrameRate(targetFrameRate);
+}
+
+void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
+    if (render::Renderer* r = web::canvasRenderer()) r->setAmbient(sky, equator, ground);
+}
+
+}  // namespace app
