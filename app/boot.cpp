@@ -2,16 +2,20 @@
 
 #include "buddies/buddies_install.h"
 #include "characters/ability_holders.h"
+#include "characters/ability_kinds.h"
 #include "course/course_templates.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
+#include "hazards/freeze_objects.h"
 #include "hazards/install_hazards.h"
+#include "hazards/saw_blades.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
 #include "course/course_meshes.h"
 #include "platform/ui/ui_root.h"
+#include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
@@ -23,6 +27,25 @@
 
 namespace app {
 
+void installAbilityEffects() {
+    using slopes::AbilityHooks;
+    using slopes::CharacterAbility;
+    AbilityHooks::buildEffect = [](CharacterAbility kind, engine::World& w, engine::Transform& parent) -> engine::GameObject* {
+        if (kind == CharacterAbility::ObjectConverter) return &slopes::buildSawBlades(w, parent)->gameObject();
+        if (kind == CharacterAbility::Freeze) return &slopes::buildFreezeObjects(w, parent)->gameObject();
+        return nullptr;
+    };
+    AbilityHooks::setBladesLevel = [](engine::GameObject& blades, int level) {
+        if (auto* b = blades.getComponent<slopes::SawBlades>()) b->setLevel(level);
+    };
+    AbilityHooks::clearBlades = [](engine::GameObject& blades) {
+        if (auto* b = blades.getComponent<slopes::SawBlades>()) b->clear();
+    };
+    AbilityHooks::setFreezeCooldown = [](float seconds) { slopes::FreezeObjects::coolDown = seconds; };
+    AbilityHooks::addDistanceMultiplier = [](float m) { slopes::DistanceTravelled::addMultiplier(m); };
+    AbilityHooks::removeDistanceMultiplier = [](float m) { slopes::DistanceTravelled::removeMultiplier(m); };
+}
+
 namespace {
 // The quality switches and the start-up's ambient light reach the window's renderer.
 void installRendererHooks() {
@@ -32,7 +55,8 @@ void installRendererHooks() {
     };
     slopes::GameQuality::applyEngineQuality = [](int level, int targetFrameRate) {
         engine::trace::event("engineQuality", {{"level", level}, {"targetFrameRate", targetFrameRate}});
-        setWindowQuality(level, targetFrameRate);
+        // A fixed-step run is not paced by the clock: its frames go as fast as they come.
+        setWindowQuality(level, engine::automation::launchSettings().fixedStep ? 0 : targetFrameRate);
     };
     slopes::GameInitialization::hooks().ambientLight = [](float sr, float sg, float sb, float er, float eg, float eb,
                                                           float gr, float gg, float gb) {
@@ -61,6 +85,7 @@ void bootGame(engine::World& world) {
     slopes::flow::addSceneContents(slopes::InitSceneLoader::SCENE_GAME,
                                    [](engine::World& w) { w.instantiate("Level"); });
     slopes::installSkier();
+    installAbilityEffects();
     slopes::registerAbilityHolders(world);
     slopes::installBuddies(world);
     slopes::installHazards();

@@ -298,7 +298,7 @@ int runApp(const Options& options) {
     engine::Random::shared().setSeed(seed);
     engine::SaveFolder::get().setRoot(options.saveDir);
     engine::Preferences::get().open(options.prefsFile);
-    engine::automation::setLaunchSettings({seed, headless});
+    engine::automation::setLaunchSettings({seed, headless, headless || options.dtGiven});
 
     engine::World& world = engine::World::get();
     if (options.clock)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "platform/audio/synth.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
@@ -24,6 +25,13 @@ void MusicTrigger::Initialize(engine::Transform& parent) {
         engine::GameObject* o = w.createObject(name, &parent);
         auto* src = o->addComponent<AudioSource>();
         src->clip = check.string(t, "clip", "", at);
+        if (!src->clip.empty()) {
+            const auto& names = audio::gameClipNames();
+            if (std::find(names.begin(), names.end(), src->clip) == names.end()) {
+                check.fail(engine::SchemaCheck::field(at, "clip"), "unknown clip \"" + src->clip + "\"");
+                src->clip.clear();
+            }
+        }
         src->volume = check.number(t, "volume", 1.0f, 0.0f, 1.0f, at, engine::SchemaCheck::Need::Optional);
         src->loop = true;
         src->music = true;
@@ -38,8 +46,12 @@ void MusicTrigger::Initialize(engine::Transform& parent) {
         trig->autoPlay = check.boolean(t, "autoPlay", true, at, engine::SchemaCheck::Need::Optional);
         if (const nlohmann::json* states = check.array(t, "playInStates", at)) {
             for (size_t k = 0; k < states->size(); ++k)
-                if ((*states)[k].is_number_integer()) trig->playInStates.push_back((*states)[k].get<int>());
-                else check.fail(engine::SchemaCheck::item(engine::SchemaCheck::field(at, "playInStates"), k), "not an integer");
+                // State ids are small; anything else is a typo that would never match.
+                if ((*states)[k].is_number_integer() && (*states)[k].get<long long>() >= 0 && (*states)[k].get<long long>() <= 999)
+                    trig->playInStates.push_back((*states)[k].get<int>());
+                else
+                    check.fail(engine::SchemaCheck::item(engine::SchemaCheck::field(at, "playInStates"), k),
+                               "not a state id (0 to 999)");
         }
         // Subscriptions that depend on the authored flags.
         if (trig->stopSourceAutomatically) {

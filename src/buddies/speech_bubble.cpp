@@ -1,9 +1,11 @@
 #include "buddies/speech_bubble.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "buddies/combined_follow.h"
 #include "buddies/follower.h"
 #include "characters/ability.h"
 #include "characters/ability_kinds.h"
@@ -85,12 +87,12 @@ SpeechBubble* SpeechBubble::create(engine::World& w) {
     ui::Sprite* panel = ui::makePanel(root->gameObject(), "SpeechBubble", Vec2(0), kBubbleSize, kPaper);
     engine::GameObject& o = panel->gameObject();
     ui::makePanel(o, "Rim", Vec2(0), kBubbleSize, kRim, "UI-PanelOutline");
+    auto* b = o.addComponent<SpeechBubble>();
     for (auto [at, size] : {std::pair{Vec2(-40, -70), 30.0f}, std::pair{Vec2(-58, -94), 16.0f}}) {
-        ui::makeSprite(o, "TailRim", "UI-Circle", at, Vec2(size + 8), kRim);
-        ui::makeSprite(o, "Tail", "UI-Circle", at, Vec2(size), kPaper);
+        b->tails_.push_back(&ui::makeSprite(o, "TailRim", "UI-Circle", at, Vec2(size + 8), kRim)->transform());
+        b->tails_.push_back(&ui::makeSprite(o, "Tail", "UI-Circle", at, Vec2(size), kPaper)->transform());
     }
 
-    auto* b = o.addComponent<SpeechBubble>();
     b->text = ui::makeLabel(o, "Text", "", Vec2(0), Vec2(200, 90), 58, kInk);
     b->text->bold = true;
     b->coinImage = &ui::makeSprite(o, "Coin", "UI-Icon-Coin", Vec2(72, 0), Vec2(64, 64))->gameObject();
@@ -129,7 +131,17 @@ void SpeechBubble::place() {
     // Behind the camera: keep it out of sight rather than mirrored onto the screen.
     w->alpha = p.z > 0 ? 1.0f : 0.0f;
     const Vec2 at = root->screenToRoot(Vec2(p.x, p.y));
-    w->setPosition(at + Vec2(kBubbleSize.x * 0.3f, kBubbleSize.y * 0.5f));
+    w->setPosition(at + Vec2(side_ * kBubbleSize.x * 0.3f, kBubbleSize.y * 0.5f));
+}
+
+void SpeechBubble::setSide(float s) {
+    if (s == side_) return;
+    side_ = s;
+    // The tail points down to the head from whichever side the bubble sits.
+    for (engine::Transform* t : tails_) {
+        engine::Vec3 p = t->localPosition();
+        t->setLocalPosition(engine::Vec3(-p.x, p.y, p.z));
+    }
 }
 
 void SpeechBubble::lateUpdate() { place(); }
@@ -194,6 +206,17 @@ void SpeechBubble::playText(std::string_view content, bool coin) {
     start(Content::Text);
 }
 
+namespace {
+// Even places in the chain (the player's skier first) speak from the right, odd ones
+// from the left.
+float sideInChain(const Follower* f) {
+    const CombinedFollow* member = f ? f->_follower : nullptr;
+    if (!member || member->magnitude <= 0) return 1;
+    const int place = static_cast<int>(std::lround(member->getMagnitudeAtPath() / member->magnitude));
+    return place % 2 == 0 ? 1.0f : -1.0f;
+}
+}  // namespace
+
 engine::Routine SpeechBubble::sequence() {
     hideEmojis();
     if (content_ != Content::Text) {
@@ -202,6 +225,8 @@ engine::Routine SpeechBubble::sequence() {
     }
     transform().setLocalScale(engine::Vec3(0));
     co_await engine::WaitFrame{};
+    // A skier that just joined is linked into the chain by now.
+    if (speaker) setSide(sideInChain(speaker));
     switch (content_) {
     case Content::Emoji:
         showSingleEmoji(face_);
@@ -227,6 +252,7 @@ void SpeechBubbleController::awake() {
     if (bubble) {
         bubble->Init();
         bubble->anchor = bubbleRoot;
+        bubble->speaker = follower;
     }
     if (bubbleRoot) anchorLocal_ = bubbleRoot->localPosition();
 }

@@ -49,8 +49,12 @@ public:
     void hide();
     bool showing() const { return gameObject().activeSelf(); }
 
-    // The world point it hangs over.
+    // The world point it hangs over, and the skier it speaks for (null: none).
     engine::Transform* anchor = nullptr;
+    Follower* speaker = nullptr;
+    // Which side of that point the bubble sits, +1 right, -1 left; neighbours in the
+    // chain take turns so their bubbles do not cover each other.
+    void setSide(float s);
 
     ui::Label* text = nullptr;
     engine::GameObject* coinImage = nullptr;
@@ -70,6 +74,8 @@ private:
     engine::Routine sequence();
     void place();
     Content content_ = Content::Emoji;
+    float side_ = 1;
+    std::vector<engine::Transform*> tails_;
     engine::GameObject* face_ = nullptr;
     Picture picture_ = Picture::coinMagnet;
     char textBuffer_[32] = {};

@@ -80,10 +80,12 @@ void addAbility(engine::World& w, GameObject& holder, const Entry& e) {
     }
     case CharacterAbility::ObjectConverter: {
         auto* a = o->addComponent<ConvertToCoinsAbility>();
-        a->blades = w.createObject("Blades", &o->transform());
+        if (AbilityHooks::buildEffect) a->blades = AbilityHooks::buildEffect(e.kind, w, o->transform());
         break;
     }
     case CharacterAbility::Freeze: {
+        // The caster runs while the ability's object is on, that is while its skier lives.
+        if (AbilityHooks::buildEffect) AbilityHooks::buildEffect(e.kind, w, o->transform());
         auto* a = o->addComponent<FreezeAbility>();
         if (e.base) a->defaultCooldown = *e.base;
         if (e.step) a->upgradeStep = *e.step;

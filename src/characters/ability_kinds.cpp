@@ -6,11 +6,13 @@
 namespace slopes {
 
 void AbilityHooks::resetForTests() {
+    buildEffect = nullptr;
     addDistanceMultiplier = nullptr;
     removeDistanceMultiplier = nullptr;
     setBladesLevel = nullptr;
     clearBlades = nullptr;
     setFreezeCooldown = nullptr;
+    readyFreezeCaster = nullptr;
 }
 
 // Each multiplier remembers what it added, so a level bought in between never unbalances
@@ -99,6 +101,7 @@ void ConvertToCoinsAbility::removeAbility() {
 void FreezeAbility::applyAbility() {
     refresh();
     if (AbilityHooks::setFreezeCooldown) AbilityHooks::setFreezeCooldown(coolDown);
+    if (AbilityHooks::readyFreezeCaster) AbilityHooks::readyFreezeCaster(gameObject());
     gameObject().setActive(true);
     Ability::applyAbility();
 }

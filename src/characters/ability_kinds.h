@@ -18,11 +18,17 @@
 namespace engine {
 class SphereCollider;
 class GameObject;
+class Transform;
+class World;
 }  // namespace engine
 
 namespace slopes {
 
 struct AbilityHooks {
+    // hazards: builds the working part of an ability under its object when a holder is
+    // made: the saw blades (ObjectConverter) or the freeze caster (Freeze). Returns the
+    // part's object; unset or null, the ability runs without it.
+    static inline std::function<engine::GameObject*(CharacterAbility, engine::World&, engine::Transform& parent)> buildEffect;
     // scoring: DistanceTravelled.addMultiplier(m) / removeMultiplier(m).
     static inline std::function<void(float)> addDistanceMultiplier;
     static inline std::function<void(float)> removeDistanceMultiplier;
@@ -31,6 +37,9 @@ struct AbilityHooks {
     static inline std::function<void(engine::GameObject& blades)> clearBlades;
     // hazards: the freeze caster's shared cooldown in seconds between casts.
     static inline std::function<void(float)> setFreezeCooldown;
+    // hazards: puts the freeze caster on the freeze ability's object (once) before the
+    // object is switched on.
+    static inline std::function<void(engine::GameObject& ability)> readyFreezeCaster;
     static void resetForTests();
 };
 

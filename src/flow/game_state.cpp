@@ -11,6 +11,7 @@
 #include "flow/kavrin_game.h"
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
+#include "ui/kavrin_dialog.h"
 #include "ui/kavrin_ui_tween.h"
 
 namespace slopes {
@@ -104,6 +105,10 @@ void GameState::exit() {
         child->exit();
         currentSubstate_ = nullptr;
     }
+    // A dialog belongs to the state it was opened in: it must not stand over the next
+    // screen (say back was pressed while the wipe to it was under way), where the next
+    // back would answer it.
+    closeDialogsOpenedIn(static_cast<int>(id()));
     engine::trace::event("exit", {{"state", name()}});
     exitStateEvent.invoke();
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "platform/ui/ui_root.h"
 #include "quality/quality_listeners.h"
+#include "ui/dialog_hooks.h"
 #include "ui/kavrin_dialog.h"
 
 namespace slopes::flow {
@@ -89,6 +90,10 @@ void bootGame(engine::World& world) {
     world.registerScene(InitSceneLoader::SCENE_MENU, buildMenuScene);
     world.registerScene(InitSceneLoader::SCENE_GAME, buildGameScene);
     registerDialogTemplates(world);
+    DialogHooks::currentStateId = [] {
+        GameState* s = KavrinGame::currentState();
+        return s ? static_cast<int>(s->id()) : -1;
+    };
     registerQualityTemplates(world);
 
     if (automationHandler) engine::automation::removeEventHandler(automationHandler);

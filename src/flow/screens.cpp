@@ -94,12 +94,12 @@ void setLabel(engine::GameObject& button, const std::string& text) {
     if (auto* b = button.getComponent<::ui::Button>()) b->setText(text);
 }
 
-// "ON" only while neither effects nor music are muted.
-std::string soundText() {
+// Sound is on only while neither effects nor music are muted.
+bool soundOn() {
     AudioManager* m = AudioManager::instance();
-    const bool on = m && !m->isSoundMuted() && !m->isMusicMuted();
-    return on ? "SOUND: ON" : "SOUND: OFF";
+    return m && !m->isSoundMuted() && !m->isMusicMuted();
 }
+std::string soundText() { return soundOn() ? "SOUND: ON" : "SOUND: OFF"; }
 std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
 
 const Color kCurrent = kGo;
@@ -156,7 +156,7 @@ void buildOptions(ScreenSet& s) {
     actionButton(o, "SoundToggle", "", {0, 420}, {700, 150}, [] {
         AudioManager* m = AudioManager::instance();
         if (!m) return;
-        const bool mute = soundText() == "SOUND: ON";
+        const bool mute = soundOn();
         m->setSoundMuted(mute);
         m->setMusicMuted(mute);
         AudioManager::playEffect(AudioID::Toggle);

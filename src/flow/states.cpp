@@ -9,7 +9,6 @@
 #include "flow/kavrin_game.h"
 #include "flow/tap_pattern_tracker.h"
 #include "platform/engine/log.h"
-#include "ui/kavrin_dialog.h"
 #include "util/timer.h"
 
 namespace slopes {
@@ -48,9 +47,6 @@ void PreGameState::exit() {
     EventManager::StopListening(KavrinEvent::Shop, this, &PreGameState::onShop);
     EventManager::StopListening(KavrinEvent::DailyChallenge, this, &PreGameState::onDailyChallenge);
     EventManager::StopListening(KavrinEvent::Back, this, &PreGameState::onBack);
-    // The quit prompt belongs to the main menu: it must not outlive it over the next
-    // screen or a run (back pressed while the wipe to another screen was under way).
-    if (quitDialog_) quitDialog_->close();
     GameState::exit();
 }
 

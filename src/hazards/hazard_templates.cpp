@@ -94,7 +94,8 @@ GameObject* buildYeti(engine::World& w) {
     collider->radius = 0.7f;
     collider->height = 2.6f;
     collider->center = Vec3(0, 1.3f, 0);
-    o->addComponent<PoolableReference>()->reference = item;
+    auto* link = o->addComponent<PoolableReference>();
+    link->reference = item;
 
     auto* animator = o->addComponent<engine::Animator>();
     int run = animator->addState("Run", 0.6f, true);
@@ -119,6 +120,7 @@ GameObject* buildYeti(engine::World& w) {
     yeti->attackPoint = &point->transform();
     yeti->freezeObject = addIce(w, *o, "ice_yeti", Vec3(2.0f, 3.0f, 1.6f));
     item->yeti = yeti;
+    yeti->disposable = link;
     relay->onHidden = [yeti] { yeti->onHidden(); };
     o->addComponent<MovinObjectRef>()->reference = yeti;
     o->setActive(true);

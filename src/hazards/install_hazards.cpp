@@ -1,12 +1,15 @@
 #include "hazards/install_hazards.h"
 
+#include "characters/ability_kinds.h"
 #include "course/special_piece_hooks.h"
 #include "course/yeti_piece.h"
 #include "flow/startup.h"
 #include "hazards/follow_path_object.h"
+#include "hazards/freeze_objects.h"
 #include "hazards/hazard_templates.h"
 #include "hazards/near_miss_counter.h"
 #include "hazards/near_miss_detector.h"
+#include "hazards/saw_blades.h"
 #include "hazards/snow_cat.h"
 #include "hazards/tree_cut_counter.h"
 #include "hazards/yeti_follow.h"
@@ -69,6 +72,20 @@ void installHazardHooks() {
         if (auto* yeti = item.gameObject().getComponent<YetiFollow>()) yeti->attackCount = attackCount;
     };
     RunReport::nearMisses = [] { return NearMissCounter::nearMisses(); };
+    // The coin converter's blades and the freezer are made the first time their ability
+    // is applied, on the ability's own object, and kept with it.
+    AbilityHooks::setBladesLevel = [](engine::GameObject& holder, int level) {
+        SawBlades* blades = holder.getComponentInChildren<SawBlades>(true);
+        if (!blades) blades = buildSawBlades(engine::world(), holder.transform());
+        blades->setLevel(level);
+    };
+    AbilityHooks::clearBlades = [](engine::GameObject& holder) {
+        if (SawBlades* blades = holder.getComponentInChildren<SawBlades>(true)) blades->clear();
+    };
+    AbilityHooks::setFreezeCooldown = [](float seconds) { FreezeObjects::coolDown = seconds; };
+    AbilityHooks::readyFreezeCaster = [](engine::GameObject& ability) {
+        if (!ability.getComponentInChildren<FreezeObjects>(true)) buildFreezeObjects(engine::world(), ability.transform());
+    };
 }
 
 void installHazards() {

@@ -5,6 +5,7 @@
 #include "course/level_data.h"
 #include "course/object_pool.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/render/procedural.h"
 
@@ -75,6 +76,7 @@ void SawBladeAnimator::lateUpdate() {
 void SawBladeAnimator::convert() {
     const Vec3 at = currentTarget->position();
     ObjectPool::getObject(ObjectId::coin, at, currentTarget->rotation());
+    engine::trace::event("treeCut", {{"z", at.z}});
     treeTransmutedEvent.invoke(at);
     AudioManager::playEffect(AudioID::coinConvert);
     currentItem->dispose();

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "buddies/follower.h"
+#include "course/level.h"
 #include "course/level_data.h"
 #include "course/special_piece_hooks.h"
 #include "flow/game_controller.h"
@@ -23,6 +24,8 @@ void YetiFollow::awake() {
     // Subscribed for the object's life, not per chase: letting the yeti out adds nothing.
     GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
     GameController::gameEndedEvent.add(this, &YetiFollow::onGameEnded);
+    Level::levelContinue.remove(this, &YetiFollow::onLevelContinue);
+    Level::levelContinue.add(this, &YetiFollow::onLevelContinue);
     item_ = gameObject().getComponent<PooledItem>();
     if (!animator) animator = gameObject().getComponent<engine::Animator>();
 }
@@ -39,6 +42,7 @@ void YetiFollow::beginChase() {
     deactivated = false;
     isDestroyed = false;
     chasing_ = true;
+    if (disposable) disposable->reference = nullptr;
     if (animator) animator->rebind();
     engine::trace::event("yetiChase", {{"z", transform().position().z}, {"attackCount", attackCount}});
 }
@@ -82,6 +86,11 @@ void YetiFollow::update() {
         transform().setRotation(
             engine::rotateTowards(transform().rotation(), engine::lookRotation(offset), TURN_DEGREES_PER_SECOND * dt));
     const float dz = std::abs(transform().position().z - goal.z);
+    // Left far behind out of sight (a head start, say): it can never catch up.
+    if (r && !r->isVisible() && transform().position().z - goal.z > LOST_BEHIND) {
+        giveUp();
+        return;
+    }
     if (follow && dz < STRIKE_RANGE_Z) {
         follow = false;
         moveSpeed = LevelData::currentMaxSpeed;
@@ -123,7 +132,14 @@ void YetiFollow::attackComplete() {
 }
 
 void YetiFollow::onHidden() {
-    if (attacks >= attackCount) stopUpdating();
+    // Out of sight after its last strike, or frozen and left behind: out of play.
+    if (attacks < attackCount && !freezed) return;
+    giveUp();
+}
+
+void YetiFollow::giveUp() {
+    stopUpdating();
+    if (disposable) disposable->reference = item_;
 }
 
 void YetiFollow::onGameEnded() {
@@ -138,7 +154,17 @@ void YetiFollow::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().getComponent<Follower>()) RunReport::noteHitCause("yeti");
 }
 
-void YetiFollow::unsubscribe() { GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded); }
+void YetiFollow::unsubscribe() {
+    GameController::gameEndedEvent.remove(this, &YetiFollow::onGameEnded);
+    Level::levelContinue.remove(this, &YetiFollow::onLevelContinue);
+}
+
+void YetiFollow::onLevelContinue() {
+    // A continue clears the slope around the skier, the yeti on the chain's heels too.
+    if (!chasing_ || !item_) return;
+    const Vec3 d = transform().position() - LevelHooks::skierPosition();
+    if (glm::dot(d, d) < Level::CLEAR_RADIUS * Level::CLEAR_RADIUS) item_->dispose();
+}
 
 void YetiFollow::onDestroy() {
     unsubscribe();

@@ -46,6 +46,8 @@ public:
     static constexpr float STRIKE_RANGE_Z = 0.1f;
     static constexpr float CHASE_AGAIN_Z = 3.6f;
     static constexpr float STRIKE_RADIUS = 1;
+    // Out of sight this far behind the chain's end, it is out of play.
+    static constexpr float LOST_BEHIND = 60;
 
     float moveSpeed = 0;
     engine::Animator* animator = nullptr;
@@ -53,6 +55,10 @@ public:
     int attackCount = 1;
     engine::MeshRenderer* r = nullptr;
     engine::Transform* attackPoint = nullptr;
+    // Its collider's link to its pooled item: the disposer behind the skier gives back
+    // what it finds through it, so the yeti offers it only once it has given up and gone
+    // out of sight (until then the sweep of a new run or a continue takes it).
+    PoolableReference* disposable = nullptr;
     bool follow = false;
     int attacks = 0;
     bool isDestroyed = false;
@@ -75,15 +81,18 @@ public:
     // From the visibility relay on the renderer's object.
     void onHidden();
     void onGameEnded();
+    void onLevelContinue();
     bool updating() const { return updating_; }
 
 private:
     void stopUpdating() { updating_ = false; }
+    // Out of play: it stops and the disposer may take it.
+    void giveUp();
     // Raises the completion once per chase.
     void gone();
     bool chasing_ = false;
     bool updating_ = true;
-    const PooledItem* item_ = nullptr;
+    PooledItem* item_ = nullptr;
     std::vector<engine::Collider*> found_;
     void unsubscribe();
 };

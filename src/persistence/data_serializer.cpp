@@ -174,7 +174,8 @@ bool DataSerializer::checkFolderWritable() {
         why = "it cannot be created: " + (made ? made.message() : std::string("something else stands there"));
     } else {
         // A real write, as a save does it: permissions alone do not tell (a read-only disk).
-        const std::string probe = folder.root() + "/.write-check.tmp";
+        // No key can name this file, nor any key's temporary file (keys hold no "..").
+        const std::string probe = folder.root() + "/..write-check";
         std::error_code ec;
         if (standsThere(probe)) fs::remove_all(probe, ec);
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

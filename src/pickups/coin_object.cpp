@@ -8,6 +8,7 @@
 #include "pickups/coin_collect_emiter.h"
 #include "pickups/collected_coins.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
@@ -119,9 +120,11 @@ void CoinMagnetTrigger::onTriggerEnter(engine::Collider& other) {
         FollowTargets::release(handle_);
         handle_ = FollowTargets::acquire(root);
     }
-    PooledItem* item = ObjectPool::getObject(ObjectId::FakeCoin, c->transform().position(), engine::kQuatIdentity);
+    const engine::Vec3 at = c->transform().position();
+    PooledItem* item = ObjectPool::getObject(ObjectId::FakeCoin, at, engine::kQuatIdentity);
     if (auto* fake = dynamic_cast<FakeCoinObject*>(item)) fake->follow(handle_);
     c->dispose();
+    if (engine::trace::enabled()) engine::trace::event("magnetCoin", {{"x", at.x}, {"z", at.z}});
 }
 
 }  // namespace slopes

@@ -33,11 +33,11 @@ void MultiplierLabelEffect::awake() {
     if (label) defautl = label->color;
 }
 
-void MultiplierLabelEffect::showEffectUp() { start(0.5f, Curve::SlamIn, up); }
-void MultiplierLabelEffect::showEffectDown() { start(0.5f, Curve::MultiplierDown, down); }
-void MultiplierLabelEffect::showEffectHide() { start(0.4f, Curve::MultiplierHide, hide); }
+void MultiplierLabelEffect::showEffectUp() { play(0.5f, Curve::SlamIn, up); }
+void MultiplierLabelEffect::showEffectDown() { play(0.5f, Curve::MultiplierDown, down); }
+void MultiplierLabelEffect::showEffectHide() { play(0.4f, Curve::MultiplierHide, hide); }
 
-void MultiplierLabelEffect::start(float seconds, Curve c, const LabelGradient& g) {
+void MultiplierLabelEffect::play(float seconds, Curve c, const LabelGradient& g) {
     if (!label || !gameObject().activeInHierarchy()) return;
     label->gameObject().setActive(true);
     duration = seconds;

@@ -45,7 +45,7 @@ public:
     void update() override;
 
 private:
-    void start(float seconds, Curve c, const LabelGradient& g);
+    void play(float seconds, Curve c, const LabelGradient& g);
     void apply();
 };
 

@@ -65,6 +65,7 @@ void ScoreBoardUI::showLocal() {
     std::vector<ScoreDataItem> rows = LocalHighScores::getTopScores();
     if (rows.size() > static_cast<size_t>(MAX_SCORE_TO_DISPLAY)) rows.resize(MAX_SCORE_TO_DISPLAY);
     printAsSplitContent(rows);
+    if (rows.empty() && leftContent) leftContent->setText("No scores yet: finish a run!");
 }
 
 void ScoreBoardUI::printAsSplitContent(const std::vector<ScoreDataItem>& rows) {

@@ -11,10 +11,13 @@
 #include "scoring/boost_panel.h"
 #include "scoring/boosts.h"
 #include "scoring/coin_result_effects.h"
+#include "scoring/execute_on_out_of_coins_dismissed.h"
 #include "scoring/ingame_readouts.h"
+#include "scoring/more_coins_effects.h"
 #include "scoring/multiplier_label_effect.h"
 #include "scoring/results_labels.h"
 #include "scoring/score_board_ui.h"
+#include "ui/button_effect.h"
 
 namespace slopes {
 
@@ -84,7 +87,7 @@ void moveWidget(engine::GameObject& screen, const char* name, Vec2 to) {
     ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
     auto* kb = b->gameObject().addComponent<KavrinButton>();
     kb->onClick.push_back(std::move(action));
-    b->onPress.add([] { AudioManager::playEffect(AudioID::ButtonPress); });
+    addButtonEffect(*b);
     b->onClick.add([kb] { kb->UI_simpleSignal(); });
     return b;
 }
@@ -246,6 +249,19 @@ void ownedCoins(engine::GameObject& parent, const char* name, Vec2 pos) {
 
 void buildShop(engine::GameObject& scr) {
     ownedCoins(scr, "ShopCoins", {0, 560});
+    // After a refused purchase, lights run over the coin counter and a hint blinks.
+    engine::GameObject& attention = ::ui::makeWidget(scr, "MoreCoinsEffects", {0, 560}, {380, 110})->gameObject();
+    auto* more = attention.addComponent<MoreCoinsEffects>();
+    for (int i = 0; i < 7; ++i)
+        more->effects.push_back(
+            &::ui::makeSprite(attention, "Light" + std::to_string(i), "UI-Circle", {-180.0f + 60 * i, 72}, {26, 26}, kGold)
+                 ->gameObject());
+    ::ui::Label* hint = label(attention, "EarnMore", "EARN MORE IN A RUN!", {330, 0}, {260, 90}, 34, kWarm,
+                              ::ui::HAlign::Center, true);
+    outlined(hint);
+    more->blinkingLabel = &hint->gameObject();
+    auto* onDismissed = attention.addComponent<ExecuteOnOutOfCoinsDismissed>();
+    onDismissed->callbacks.push_back([more] { more->playEffects(); });
     const std::vector<Boost*> none;
     const std::vector<Boost*>& boosts = Boosts::instance ? Boosts::instance->boosts : none;
     float y = 300;
@@ -302,3 +318,4 @@ void buildScoringScreens(engine::World& w) {
 }
 
 }  // namespace slopes
+

@@ -37,11 +37,11 @@ constexpr int SETTLE_FRAMES = 3;
 
 // Later rows are more particular: an object takes the last row that matches it.
 constexpr Autopilot::SightRule SIGHT_RULES[] = {
-    {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles), 0,
+    {"obstacles", engine::layerBit(engine::kLayerStaticObstacles) | engine::layerBit(engine::kLayerMovingObstacles), -1,
      100, 0.15f, 0.75f, true, 60},
     // What moves by itself gets a wider berth: a person cannot tell where it will be.
     {"moving obstacles", engine::layerBit(engine::kLayerMovingObstacles), 0, 100, 0.15f, 1.55f, true, 60},
-    {"coins", engine::layerBit(engine::kLayerCollectables), 0, -3, 0.2f, 0.6f, false, 0},
+    {"coins", engine::layerBit(engine::kLayerCollectables), -1, -3, 0.2f, 0.6f, false, 0},
     // A buddy's gift box, the big pickup, is worth a detour.
     {"buddy pickups", engine::layerBit(engine::kLayerCollectables), 0.65f, -14, 0.2f, 0.8f, false, 0},
 };
@@ -156,7 +156,7 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             if (dz < -0.5f || dz > SIGHT) continue;
             const SightRule* rule = nullptr;
             for (const SightRule& r : SIGHT_RULES)
-                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x >= r.minHalfWidth) rule = &r;
+                if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x > r.minHalfWidth) rule = &r;
             if (!rule) continue;
             Seen s{rule, b.center.x, dz, b.extents.x};
             bool dup = false;

@@ -52,7 +52,7 @@ public:
     struct SightRule {
         const char* what;
         engine::LayerMask layers;
-        float minHalfWidth;  // the row is for objects at least this wide
+        float minHalfWidth;  // the row is for objects wider than this
         float weight;
         float falloff;  // cost = weight / (1 + falloff * units ahead)
         float margin;

@@ -12,6 +12,10 @@ struct DialogHooks {
     static inline std::function<void(std::function<void()>)> addBackCallback;
     // BackStack.cancelCurrentCallback: pops the top callback.
     static inline std::function<void()> cancelBackCallback;
+    // The flow's current (leaf) state id: a dialog belongs to the state it was opened in
+    // and closes, unanswered, when that state is left (closeDialogsOpenedIn). Unset: -1,
+    // and dialogs stay until answered.
+    static inline std::function<int()> currentStateId;
 };
 
 }  // namespace slopes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "platform/engine/log.h"
@@ -47,6 +48,28 @@ void cancelBack(bool& registered) {
     if (DialogHooks::cancelBackCallback) DialogHooks::cancelBackCallback();
 }
 
+// The dialogs on screen and the state each was opened in.
+struct OpenDialog {
+    const void* owner;
+    int state;
+    std::function<void()> close;
+};
+std::vector<OpenDialog>& openDialogs() {
+    static auto* list = new std::vector<OpenDialog>();
+    return *list;
+}
+
+void markOpen(const void* owner, std::function<void()> close) {
+    for (const OpenDialog& d : openDialogs())
+        if (d.owner == owner) return;  // shown again: it still belongs where it was opened
+    const int state = DialogHooks::currentStateId ? DialogHooks::currentStateId() : -1;
+    openDialogs().push_back({owner, state, std::move(close)});
+}
+
+void markClosed(const void* owner) {
+    std::erase_if(openDialogs(), [owner](const OpenDialog& d) { return d.owner == owner; });
+}
+
 // Makes the dialog's view on its first show; later shows reuse it. The view clears the
 // owner's pointer when it goes, so a view destroyed elsewhere is never touched again.
 bool openView(KavrinDialogView*& view, const char* layout, const std::string& title, const std::string& message,
@@ -64,6 +87,7 @@ bool openView(KavrinDialogView*& view, const char* layout, const std::string& ti
 // Lets go of the view: the back-key entry and the owner's handlers are removed first, so
 // answering twice does nothing; then the view closes, animated or at once.
 void releaseView(KavrinDialogView*& view, const void* owner, bool& backRegistered, bool animated) {
+    markClosed(owner);
     cancelBack(backRegistered);
     if (!view) return;
     KavrinDialogView* v = view;
@@ -77,6 +101,14 @@ void releaseView(KavrinDialogView*& view, const void* owner, bool& backRegistere
         v->destroyNow();
 }
 }  // namespace
+
+void closeDialogsOpenedIn(int stateId) {
+    if (stateId < 0) return;
+    // Copy: closing one takes it off the list. Newest first, as the back-key entries stack.
+    std::vector<OpenDialog> open = openDialogs();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (it->state == stateId && it->close) it->close();
+}
 
 // ---- root ----
 
@@ -233,6 +265,7 @@ void KavrinDialog::show(const std::string& title, const std::string& message) {
     view_->animateIn();
     // Shown twice before an answer: still one back-key entry.
     registerBack(backRegistered_, [this] { onNegative(); });
+    markOpen(this, [this] { close(); });
 }
 
 void KavrinDialog::unhook() { releaseView(view_, this, backRegistered_, true); }
@@ -271,6 +304,7 @@ void KavrinDialogNote::show(const std::string& title, const std::string& message
     view_->positivePressed.add(this, &KavrinDialogNote::onDismiss);
     view_->animateIn();
     registerBack(backRegistered_, [this] { onDismiss(); });
+    markOpen(this, [this] { unhook(); });
 }
 
 void KavrinDialogNote::unhook() { releaseView(view_, this, backRegistered_, true); }
@@ -290,6 +324,7 @@ KavrinDialogWait::~KavrinDialogWait() { releaseView(view_, this, backRegistered_
 
 void KavrinDialogWait::show(const std::string& title, const std::string& message) {
     if (!openView(view_, kWait, title, message, buttonLabel)) return;
+    markOpen(this, [this] { releaseView(view_, this, backRegistered_, false); });
     if (!isCancellable) {
         view_->setButtonVisible(false);
         return;

@@ -99,6 +99,10 @@ private:
 // Registers the three view templates with the world (once per world).
 void registerDialogTemplates(engine::World& world);
 
+// Closes, without an answer, every dialog shown while the state `stateId` was current
+// (the flow calls it when a state is left).
+void closeDialogsOpenedIn(int stateId);
+
 class KavrinDialog {
 public:
     explicit KavrinDialog(std::string positive = "UI-Icon-Check", std::string negative = "CANCEL");

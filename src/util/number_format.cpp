@@ -29,18 +29,27 @@ Decimal fromInteger(int64_t v) {
     return d;
 }
 
+void scale(Decimal& d, int powerOfTen);
+
 Decimal fromDouble(double v) {
     Decimal d;
     if (!std::isfinite(v)) return d;
     d.negative = std::signbit(v);
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+    // The shortest text that reads back as v: "1.25", "1e+20", "2.5e-07".
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v));
     std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+    int exponent = 0;
+    if (size_t e = s.find_first_of("eE"); e != std::string_view::npos) {
+        exponent = std::atoi(std::string(s.substr(e + 1)).c_str());
+        s = s.substr(0, e);
+    }
     size_t dot = s.find('.');
     std::string_view w = s.substr(0, dot);
     while (!w.empty() && w.front() == '0') w.remove_prefix(1);
     d.whole = std::string(w);
     if (dot != std::string_view::npos) d.fraction = std::string(s.substr(dot + 1));
+    if (exponent != 0) scale(d, exponent);
     return d;
 }
 
@@ -282,8 +291,8 @@ std::string composite(std::string_view text, V value) {
         }
         std::string_view item = text.substr(i + 1, end - i - 1);
         size_t colon = item.find(':');
-        std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
-        out += formatNumber(value, spec);
+        std::string_view itemFormat = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+        out += formatNumber(value, itemFormat);
         i = end;
     }
     return out;

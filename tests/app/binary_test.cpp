@@ -412,6 +412,22 @@ TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     EXPECT_GT(mean[0], 150) << "drag";
 }
 
+    // A save that chose drag is switched to the slider in the options, as a player would.
+    const std::string saves = dir.file("saves-drag"), trace = dir.file("switch.jsonl");
+    apptest::RunResult r = runSlopes({"--headless", "--seed", "4", "--bot", "--bot-steering", "slider", "--runs", "1",
+                                      "--save-dir", saves, "--trace", trace},
+                                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> states;
+    for (const nlohmann::json& e : parseJsonLines(readFile(trace)))
+        if (e["event"] == "enter") states.push_back(e["state"]);
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(states[2], "OptionsState");
+    EXPECT_EQ(states[3], "PreGameState");
+    engine::SaveFolder::get().setRoot(saves);
+    EXPECT_TRUE(slopes::DataContainer::create<slopes::InputSelectionContainer>("fv_input")->useSlider);
+}
+
 TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
     // Without pools the course would have no obstacles and a run would never end.
     struct Case {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "audio/audio_manager.h"
 #include "audio/music_trigger.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/files.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 
 using namespace slopes;
@@ -162,4 +166,29 @@ TEST_F(AudioTest, MusicTriggersFollowTheStatesAndTheMusicSwitch) {
     EXPECT_FALSE(trig->source->isPlaying());
     manager->setMusicMuted(false);
     EXPECT_TRUE(trig->source->isPlaying());
+}
+
+TEST_F(AudioTest, MusicTriggersRefuseUnknownClipsAndStateIds) {
+    // Authored values out of range are named with their field and dropped.
+    const std::filesystem::path res = dir / "resources";
+    std::filesystem::create_directories(res);
+    std::ofstream(res / "MusicTriggers.json") << R"({"triggers": [
+        {"name": "A", "clip": "NoSuchClip", "snapshot": "Menu", "playInStates": [2147483647, -1, 60]},
+        {"name": "B", "clip": "GameMusicLoop", "snapshot": "InGame", "playInStates": [70]}]})";
+    std::vector<std::string> logged;
+    const int sink = engine::log::addSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    engine::Resources::setRoot(res.string());
+    MusicTrigger::Initialize(engine::world().createObject("Triggers")->transform());
+    engine::Resources::setRoot(SLOPES_RESOURCE_DIR);
+    engine::log::removeSink(sink);
+    auto has = [&](std::string_view text) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("MusicTriggers: triggers[0].clip: unknown clip \"NoSuchClip\""));
+    EXPECT_TRUE(has("MusicTriggers: triggers[0].playInStates[0]: not a state id (0 to 999)"));
+    EXPECT_TRUE(has("MusicTriggers: triggers[0].playInStates[1]: not a state id (0 to 999)"));
+    auto* a = engine::world().find("A")->getComponent<MusicTrigger>();
+    EXPECT_EQ(a->playInStates, std::vector<int>{60});
+    EXPECT_TRUE(a->source->clip.empty());
+    EXPECT_EQ(engine::world().find("B")->getComponent<MusicTrigger>()->source->clip, "GameMusicLoop");
 }

@@ -143,6 +143,11 @@ TEST_F(AbilitiesTest, HigherFoldersReceiveTheirEffects) {
     AbilityHooks::setBladesLevel = [](GameObject&, int level) { got.push_back("blades" + std::to_string(level)); };
     AbilityHooks::clearBlades = [](GameObject&) { got.push_back("bladesClear"); };
     AbilityHooks::setFreezeCooldown = [](float s) { got.push_back("cooldown" + std::to_string(static_cast<int>(s))); };
+    AbilityHooks::buildEffect = [](CharacterAbility kind, engine::World& w, engine::Transform& parent) -> GameObject* {
+        if (kind == CharacterAbility::ObjectConverter) return w.createObject("Blades", &parent);
+        if (kind == CharacterAbility::Freeze) return w.createObject("Caster", &parent);
+        return nullptr;
+    };
     auto* distance = holderAbility<DistanceMultiplierAbility>("ScoreMultiplier");
     auto* saw = holderAbility<ConvertToCoinsAbility>("CoinConverter");
     auto* freeze = holderAbility<FreezeAbility>("Freeze");
@@ -159,6 +164,10 @@ TEST_F(AbilitiesTest, HigherFoldersReceiveTheirEffects) {
     freeze->removeAbility();
     EXPECT_FALSE(saw->gameObject().activeSelf());
     EXPECT_FALSE(freeze->gameObject().activeSelf());
+    // The blades and the caster hang on their abilities' objects: off with them.
+    ASSERT_NE(saw->blades, nullptr);
+    EXPECT_FALSE(saw->blades->activeInHierarchy());
+    EXPECT_EQ(freeze->gameObject().transform().children().size(), 1u);
     EXPECT_EQ(got, (std::vector<std::string>{"distance+3", "blades4", "cooldown5", "distance-3", "bladesClear"}));
 }
 

@@ -92,7 +92,7 @@ TEST(ContentCheck, MoversCountByTheAreaTheySweepWhileTheSkierPasses) {
     // gap is open.
     const std::string acrossTheGap = R"([0, 0.7071068, 0, 0.7071068])", upTheSlope = R"([0, 0, 0, 1])";
     auto groomers = [](const std::string& third) {
-        return R"({"kind": "SnowCatPiece", "useRandom": false, "alternatives": [{"points": [
+        return R"({"kind": "SnowCatPiece", "useRandom": false, "emprySpaceAfterLast": 14, "alternatives": [{"points": [
             {"position": [-3.4, 0, 0]}, {"position": [3.4, 0, 0]},
             {"position": [-1.0, 0, -4], "rotation": )" + third + "}]}]}";
     };
@@ -168,6 +168,25 @@ TEST(ContentCheck, PickupPointsStandClearOfObstaclesAndWhereASkierCanGet) {
         else
             EXPECT_TRUE(anyContains(result.errors, c.expected)) << (result.errors.empty() ? "no problem" : result.errors[0]);
     }
+}
+
+TEST(ContentCheck, LayoutsArePlacedInTimeUpToTheCourseSpeedCap) {
+    // Forty coins half a unit apart: laid in time at 25, not at the cap of 45 (a run
+    // reaches it in about ten minutes), where the last would appear under the skis.
+    std::string records;
+    for (int i = 0; i < 40; ++i) records += (i ? "," : "") + std::string(R"({"target": "coin", "offset": [0, 0, )") + std::to_string(-21.5 + 0.5 * i) + "]}";
+    SchemaReport report;
+    LevelInstruction l = parseOne(R"({"instructions": [{"name": "dense", "length": 30, "instructions": [)" + records + "]}]}", report);
+    ASSERT_TRUE(report.ok());
+    CheckOptions slow;
+    slow.maxSpeed = 25;
+    CheckResult atSlow, atCap;
+    content::checkPlacementLead(l, false, "fixture", slow, atSlow);
+    content::checkPlacementLead(l, false, "fixture", CheckOptions{}, atCap);
+    EXPECT_TRUE(atSlow.ok()) << atSlow.errors[0];
+    ASSERT_FALSE(atCap.ok());
+    EXPECT_TRUE(anyContains(atCap.errors, "fixture: layout \"dense\": instructions[")) << atCap.errors[0];
+    EXPECT_FLOAT_EQ(CheckOptions{}.maxSpeed, LevelData::MAX_SPEED);
 }
 
 TEST(ContentCheck, TheAuthoredContentPasses) {

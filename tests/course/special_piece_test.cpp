@@ -1,3 +1,4 @@
+#include "course/disposer_area.h"
 #include "course/level_piece_head_start.h"
 #include "course/ski_test_piece.h"
 #include "course/snow_cat_piece.h"
@@ -202,6 +203,21 @@ TEST_F(SpecialPieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
     EXPECT_TRUE(second->waitForLength) << "the other piece still holds";
     Level::levelReset.invoke();
     EXPECT_FALSE(second->waitForLength) << "a reset releases a waiting piece";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpecialPieceTest, TheDisposerStaysBehindTheWholeChain) {
+    engine::GameObject* o = engine::world().createObject("Disposer");
+    auto* area = o->addComponent<DisposerArea>();
+    skier = Vec3(0, 0, -100);
+    const float nearEdge = area->center().z - area->radius - skier.z;
+    EXPECT_FLOAT_EQ(nearEdge, area->distanceBehind) << "a short chain: its own distance";
+    LevelHooks::chainTailDistance = [] { return 30.0f; };
+    const float behindLongChain = area->center().z - area->radius - skier.z;
+    EXPECT_FLOAT_EQ(behindLongChain, 30 + DisposerArea::CHAIN_MARGIN);
 }
 
 }  // namespace

@@ -222,3 +222,31 @@ TEST_F(YetiTest, TheKeptYetiChasesAfreshEachTimeItIsLetOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YetiTest, TheDisposerCanTakeTheYetiOnlyOnceItHasGivenUpOutOfSight) {
+    yeti->attackCount = 1;
+    ASSERT_NE(yeti->disposable, nullptr);
+    for (int i = 0; i < 60 * 3; ++i) frame();
+    ASSERT_EQ(yeti->attacks, 1);
+    EXPECT_EQ(yeti->disposable->reference, nullptr) << "still on screen, falling back";
+    yeti->onHidden();
+    EXPECT_FALSE(yeti->updating());
+    EXPECT_EQ(yeti->disposable->reference, yeti->gameObject().getComponent<PooledItem>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(YetiTest, AFrozenYetiLeftBehindOutOfSightIsOutOfPlay) {
+    for (int i = 0; i < 30; ++i) frame();
+    yeti->freezed = true;  // frozen while on screen, as a bolt does
+    for (int i = 0; i < 60; ++i) frame();
+    yeti->onHidden();
+    EXPECT_FALSE(yeti->updating());
+    EXPECT_NE(yeti->disposable->reference, nullptr) << "the disposer may take it, so the course goes on";
+}
+
+}  // namespace

@@ -82,6 +82,26 @@ TEST_F(HazardGames, MoversComeFromTheirPiecesAndTheYetiChasesAndStrikes) {
     EXPECT_LE(games->trace.count("yetiCompleted"), games->trace.count("yetiChase"));
 }
 
+TEST_F(HazardGames, BuddiesAbilitiesFreezeMoversAndCutTrees) {
+    bool converter = false, freezer = false;
+    for (size_t i : games->trace.findAll("ability")) {
+        if (games->trace[i]["on"] != true) continue;
+        converter |= games->trace[i]["kind"] == "ObjectConverter";
+        freezer |= games->trace[i]["kind"] == "Freeze";
+    }
+    int cut = 0;
+    for (size_t i : games->trace.findAll("results")) cut += games->trace[i]["treesCut"].get<int>();
+    // Which buddies the bot meets depends on the course; what they do when met does not.
+    if (converter) {
+        EXPECT_GT(cut, 0) << "saw blades on the slope cut trees";
+        EXPECT_EQ(static_cast<int>(games->trace.count("treeCut")), cut) << "one trace line per tree cut";
+    }
+    if (freezer) {
+        EXPECT_GT(games->trace.count("freezeBoltCastEvent"), 0u);
+    }
+    EXPECT_TRUE(converter || freezer) << "twenty runs meet at least one of the two";
+}
+
 TEST_F(HazardGames, RunsEndByWhatMovesAsWellAsByWhatStands) {
     std::set<std::string> deaths;
     for (const Json& r : games->summary["runs"]) deaths.insert(r["death"].get<std::string>());
@@ -94,6 +114,45 @@ TEST_F(HazardGames, RunsEndByWhatMovesAsWellAsByWhatStands) {
     }
     EXPECT_GE(moving, 2) << "groomers, enemy skiers or the yeti";
     EXPECT_GE(standing, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A head start bought and used: the course lays the head-start piece over its whole
+// distance and goes on 25 units past its end.
+TEST(HazardHeadStart, TheHeadStartPieceCoversTheWholeDistance) {
+    integ::Device device;
+    integ::Script s;
+    s.at(integ::kMenuReady, "event DebugCoins")
+        .at(integ::kMenuReady + 0.3, "press ShopButton")
+        .at(5.2, "press BuyHeadStartButton")
+        .at(6.0, "press BackButton")
+        .playFromMenu(6.6)
+        .at(8.4, "press UseHeadStartButton");
+    integ::Launch run = device.launch(s, 20, 3);
+    ASSERT_EQ(run.exitCode, 0) << run.errHead();
+    const integ::Trace& tr = run.trace;
+    size_t laid = integ::Trace::npos;
+    for (size_t i : tr.findAll("pieceLaid"))
+        if (tr[i]["kind"] == "LevelPieceHeadStart") {
+            laid = i;
+            break;
+        }
+    ASSERT_NE(laid, integ::Trace::npos) << tr.excerpt();
+    const size_t ended = tr.find("headStartEnd", {}, laid);
+    ASSERT_NE(ended, integ::Trace::npos) << tr.excerpt(laid);
+    // The next ordinary piece starts where the head-start piece ends: 25 past the head
+    // start's 500 units.
+    size_t next = integ::Trace::npos;
+    for (size_t i : tr.findAll("pieceLaid"))
+        if (i > laid && tr[i]["kind"] != "LevelPieceHeadStart") {
+            next = i;
+            break;
+        }
+    ASSERT_NE(next, integ::Trace::npos) << tr.excerpt(laid);
+    EXPECT_NEAR(tr[next]["z"].get<double>(), -525.0, 0.5) << tr.excerpt(laid, next + 1);
 }
 
 }  // namespace

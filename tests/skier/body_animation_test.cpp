@@ -50,6 +50,13 @@ protected:
         right->switchOn();
         sound->startPlaying();
     }
+    void TearDown() override {
+        // The mixer this test's sounds used goes before the process's world at exit: let
+        // go of every channel now, and leave later tests without a mixer, as they were.
+        engine::World::reset();
+        AudioSource::backend = nullptr;
+        SkierScene::TearDown();
+    }
     SkiParticles* spray(bool isLeft) {
         engine::GameObject* o = engine::world().createObject(isLeft ? "SprayL" : "SprayR", &root->transform());
         auto* s = o->addComponent<SkiParticles>();

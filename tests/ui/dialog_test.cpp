@@ -201,3 +201,43 @@ TEST_F(DialogTest, AWorldResetWithADialogOpenLeavesNoDanglingView) {
         d.reset();  // the destructor lets go of nothing freed
     }
 }
+
+// A dialog belongs to the state it was opened in: leaving that state closes it with no
+// answer and takes its back-key entry; a dialog of another state stays.
+TEST_F(DialogTest, LeavingTheStateADialogWasOpenedInClosesIt) {
+    int state = 1;
+    DialogHooks::currentStateId = [&] { return state; };
+    KavrinDialog two;
+    KavrinDialogNote note;
+    KavrinDialogWait wait;
+    Count answers;
+    two.positiveEvent.add(&answers, &Count::hit);
+    two.negativeEvent.add(&answers, &Count::hit);
+    note.dismissedEvent.add(&answers, &Count::hit);
+    wait.cancelledEvent.add(&answers, &Count::hit);
+    wait.finishedEvent.add(&answers, &Count::hit);
+    two.show("EXIT GAME", "Giving up?");
+    note.show("NOTE", "M");
+    state = 2;
+    wait.show("WAIT", "M");
+    ASSERT_EQ(backStack.size(), 3u);
+
+    // The inner state is left first: its dialog goes, and the back key answers the
+    // dialog below it.
+    closeDialogsOpenedIn(2);
+    EXPECT_FALSE(wait.isShown());
+    EXPECT_TRUE(two.isShown());
+    EXPECT_TRUE(note.isShown());
+    EXPECT_EQ(answers.n, 0);
+    ASSERT_EQ(backStack.size(), 2u);
+    back();
+    EXPECT_FALSE(note.isShown());
+    EXPECT_EQ(answers.n, 1);  // the note's own answer
+
+    closeDialogsOpenedIn(1);
+    EXPECT_FALSE(two.isShown());
+    EXPECT_TRUE(backStack.empty());
+    EXPECT_EQ(answers.n, 1);
+    run(0.5f);
+    DialogHooks::currentStateId = nullptr;
+}

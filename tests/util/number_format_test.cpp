@@ -51,6 +51,11 @@ TEST(NumberFormat, FormatsDoubles) {
         {"N", 1234.5, "1,234.50"},
         {"F1", 0.05, "0.1"},
         {"", 2.5, "2.5"},
+        // Values whose shortest form has an exponent.
+        {"0", 1e20, "100000000000000000000"},
+        {"0.0000000", 2.5e-7, "0.0000003"},
+        {"#,##0", 1.5e9, "1,500,000,000"},
+        {"##.##", 1e-5, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value, c.format), c.expected) << "format \"" << c.format << "\" of " << c.value;

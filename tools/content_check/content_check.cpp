@@ -37,7 +37,10 @@ std::string num(float v) {
 std::vector<ObjectId> randomKinds() {
     std::vector<ObjectId> out;
     for (const CourseObjectKind& k : courseObjectKinds())
-        if (k.id != ObjectId::FakeCoin && k.id != ObjectId::FakeTree) out.push_back(k.id);
+        // As the pools draw: never the flying coins or head-start trees, never a mover
+        // (groomers and enemy skiers come only from their own pieces).
+        if (k.id != ObjectId::FakeCoin && k.id != ObjectId::FakeTree && k.id != ObjectId::Snowcat && k.id != ObjectId::SkiierEnemy)
+            out.push_back(k.id);
     return out;
 }
 
@@ -342,8 +345,6 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
     checkPassable(rects, [&](float) { return layout.length; }, file, layout.name, o, result);
 }
 
-namespace {
-
 // Objects placed one per frame must appear ahead of the skier even at the top speed
 // and a slow frame rate.
 void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::string_view file, const CheckOptions& o,
@@ -361,6 +362,8 @@ void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::s
         }
     }
 }
+
+namespace {
 
 // A piece without pickup points puts its pickup 1 to 5 units in, within 3.7 of the
 // centre line: no obstacle may stand there.
@@ -476,8 +479,15 @@ void checkSnowCatPiece(const SnowCatPiece& piece, std::string_view where, const 
             deepest = std::min(deepest, m.start.z - m.halfZ);
             movers.push_back(m);
         }
-        // The check runs on past the deepest groomer.
-        checkMovers(movers, [&](float) { return std::max(piece.length(), -deepest + 2); }, false, where,
+        // The piece ends |lowest point z| + emprySpaceAfterLast in; the groomers stand 10 further
+        // down than their points, and the next piece starts at the end.
+        float lowest = 0;
+        for (const SnowCatPiece::spawnPoint& p : piece.alternatives[a].points) lowest = std::min(lowest, p.position.z);
+        const float length = -lowest + piece.emprySpaceAfterLast;
+        if (deepest < -length)
+            result.errors.push_back(std::string(where) + ": alternatives[" + std::to_string(a) + "]: groomers reach " +
+                                    num(-deepest - length) + " units into the next piece; raise emprySpaceAfterLast [SnowCatPiece]");
+        checkMovers(movers, [&](float) { return std::max(length, -deepest + 2); }, false, where,
                     "alternatives[" + std::to_string(a) + "]", "SnowCatPiece", o, result);
     }
 }

@@ -61,6 +61,12 @@ struct CheckResult {
 void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls,
                  const CheckOptions& options, CheckResult& result);
 
+// Records are placed one a frame (nearest first, or farthest first for pieces with
+// splines) from FORWARD_DRAW_DISTANCE ahead: at options.maxSpeed and the slowest frame
+// rate each must still appear placementLead ahead of the skier.
+void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::string_view file, const CheckOptions& options,
+                        CheckResult& result);
+
 // Special pieces with movers: the skier must get by every area a mover may sweep while
 // the skier passes. Problems name `where` (file and piece).
 void checkSnowCatPiece(const SnowCatPiece& piece, std::string_view where, const CheckOptions& options, CheckResult& result);

@@ -708,16 +708,19 @@ def skidude_cross(d):
 # ---- special pieces ------------------------------------------------------------------------
 
 def groomers_cross(d):
-    """Groomers driving across from the walls, slow, one or two at a time."""
+    """Groomers driving across from the walls, slow, one or two at a time. They stand 10
+    units further down than their points; the free run after them keeps them out of the
+    next piece."""
     alts = [
         {"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}]},
         {"points": [{"position": [4.4, 0, -2], "rotation": FACE_LEFT}]},
-        {"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}, {"position": [4.4, 0, -16], "rotation": FACE_LEFT}]},
     ]
+    if d >= 3:
+        alts.append({"points": [{"position": [-4.4, 0, 0], "rotation": FACE_RIGHT}, {"position": [4.4, 0, -16], "rotation": FACE_LEFT}]})
     if d >= 5:
         alts.append({"points": [{"position": [4.4, 0, 0], "rotation": FACE_LEFT}, {"position": [-4.4, 0, -12], "rotation": FACE_RIGHT},
                                 {"position": [4.4, 0, -24], "rotation": FACE_LEFT}]})
-    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 8, "alternatives": alts}
+    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 14, "alternatives": alts}
 
 
 def groomers_convoy(d):
@@ -728,13 +731,15 @@ def groomers_convoy(d):
     ]
     if d >= 6:
         alts.append({"points": [{"position": [-3.4, 0, 0]}, {"position": [3.4, 0, 0]}, {"position": [0.0, 0, -12]}]})
-    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 8, "alternatives": alts}
+    return {"kind": "SnowCatPiece", "useRandom": True, "emprySpaceAfterLast": 14, "alternatives": alts}
 
 
 def groomers_random(d):
     n = int(at(d, 2, 5))
     zs = [round(i * at(d, 14.0, 10.0), 1) for i in range(n)]
-    return {"kind": "SnowCatPiece2", "xPositions": [-3.4, 0.0, 3.4], "zPositions": zs, "usexRandomPositions": d >= 7,
+    # The first groomers keep to the sides and leave the middle lane free.
+    xs = [-3.4, 3.4] if d < 4 else [-3.4, 0.0, 3.4]
+    return {"kind": "SnowCatPiece2", "xPositions": xs, "zPositions": zs, "usexRandomPositions": d >= 7,
             "emptySpaceAfterLast": 15, "minSpeed": 0.7, "maxSpeed": round(at(d, 1.6, 3.0), 1)}
 
 
@@ -822,10 +827,10 @@ def set_pieces(n, d):
                 enemy_line(d, "snake"), premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), groomers_convoy(d), yeti(1)]
     if n == 6:
         return [empty(at(d, 12, 8)), premade("lanes", d, [skidude_lanes, skidude_cross]), enemy_line(d, "snake"),
-                premade("forest", d, [tree_wedge, birch_gates]), enemy_line(d, "drift"), groomers_random(d),
+                premade("forest", d, [tree_wedge, birch_gates]), yeti(1), enemy_line(d, "drift"), groomers_random(d),
                 premade("lanes_b", d, [skidude_cross, skidude_lanes]), enemy_line(d, "sway"),
                 premade("mixed", d, [flag_forest, stone_circles]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines"), yeti(1)]
+                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines")]
     if n == 7:
         return [empty(at(d, 10, 8)), premade("tunnel", d, [tree_tunnel, forest_rows]), premade("forest", d, [glade, avenue]), yeti(2),
                 premade("tunnel_b", d, [tree_tunnel, islands]), grid(d, [-3.4, 0.0, 3.4], ["tree1", "tree2", "bush"], False),

@@ -45,6 +45,7 @@ Event<>& appQuitting();
 struct LaunchSettings {
     uint64_t seed = 0;      // what the shared random source was seeded with
     bool headless = false;  // no window, no GL, no audio device
+    bool fixedStep = false; // frames step by a fixed time (--dt), not by the clock
 };
 const LaunchSettings& launchSettings();
 void setLaunchSettings(LaunchSettings settings);

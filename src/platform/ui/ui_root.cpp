@@ -15,9 +15,11 @@ namespace ui {
 
 namespace {
 
+// Never destroyed: roots left in the world at exit unregister in their destructors, which
+// run after ordinary statics made later than the world are gone.
 std::vector<UIRoot*>& registry() {
-    static std::vector<UIRoot*> roots;
-    return roots;
+    static auto* roots = new std::vector<UIRoot*>();
+    return *roots;
 }
 
 // The one gesture in progress (first finger only).

@@ -57,6 +57,8 @@ CanvasPresenter* active = nullptr;  // the one canvas; the page's back gesture g
 
 class CanvasPresenter : public engine::Presenter {
 public:
+    render::Renderer& renderer() { return renderer_; }
+
     ~CanvasPresenter() override {
         if (active == this) active = nullptr;
         removeCallbacks();
@@ -354,5 +356,7 @@ render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullp
 void pageBack() {
     if (active) active->back();
 }
+
+render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 }  // namespace web
