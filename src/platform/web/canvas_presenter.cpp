@@ -57,8 +57,6 @@ CanvasPresenter* active = nullptr;  // the one canvas; the page's back gesture g
 
 class CanvasPresenter : public engine::Presenter {
 public:
-    render::Renderer& renderer() { return renderer_; }
-
     ~CanvasPresenter() override {
         if (active == this) active = nullptr;
         removeCallbacks();
@@ -356,7 +354,5 @@ render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullp
 void pageBack() {
     if (active) active->back();
 }
-
-render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 }  // namespace web
