@@ -142,9 +142,17 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
     struct Seen {
         const SightRule* rule;
         float x, ahead, halfWidth;
+        float lo, hi;  // where across the slope it is between now and when the skier gets there
     };
     static thread_local std::vector<Seen> seen;
     seen.clear();
+    // How fast the slope streams by, from the skier's own progress since the last look.
+    const double now = world.time().time;
+    float speed = 10;
+    if (lastLookAt_ >= 0 && now - lastLookAt_ > 1e-3 && now - lastLookAt_ < 1)
+        speed = std::max(1.0f, static_cast<float>((lastLookZ_ - skier.z) / (now - lastLookAt_)));
+    lastLookAt_ = now;
+    lastLookZ_ = skier.z;
     engine::LayerMask anything = 0;
     for (const SightRule& r : SIGHT_RULES) anything |= r.layers;
     for (float ahead = 3; ahead <= SIGHT; ahead += 5) {
@@ -158,7 +166,14 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             for (const SightRule& r : SIGHT_RULES)
                 if ((engine::layerBit(c->layer()) & r.layers) && b.extents.x > r.minHalfWidth) rule = &r;
             if (!rule) continue;
-            Seen s{rule, b.center.x, dz, b.extents.x};
+            Seen s{rule, b.center.x, dz, b.extents.x, b.center.x, b.center.x};
+            // A person sees a groomer drive across: where it will be is in the way too.
+            if (engine::layerBit(c->layer()) & engine::layerBit(engine::kLayerMovingObstacles)) {
+                const Vec3 v = velocityOf(*c, b.center, now);
+                const float later = b.center.x + v.x * std::min(2.0f, std::max(0.0f, dz) / speed);
+                s.lo = std::min(s.lo, later);
+                s.hi = std::max(s.hi, later);
+            }
             bool dup = false;
             for (const Seen& o : seen)
                 if (o.rule == s.rule && std::abs(o.x - s.x) < 1e-3f && std::abs(o.ahead - s.ahead) < 1e-3f) dup = true;
@@ -188,10 +203,11 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
             if (r.weight < 0 && o.ahead <= 0) continue;  // already passed
             const float reach = (r.countsWidth ? o.halfWidth : 0.0f) + r.margin;
             const float nearness = 1.0f / (1.0f + r.falloff * o.ahead);
-            if (std::abs(x - o.x) < reach) cost += r.weight * nearness;
+            const float off = x < o.lo ? o.lo - x : x > o.hi ? x - o.hi : 0.0f;
+            if (off < reach) cost += r.weight * nearness;
             // Close ones between here and there block the way across.
-            if (r.crossingWeight != 0 && o.ahead < 4 && std::min(current, x) - reach < o.x &&
-                o.x < std::max(current, x) + reach)
+            if (r.crossingWeight != 0 && o.ahead < 4 && std::min(current, x) - reach < o.hi &&
+                o.lo < std::max(current, x) + reach)
                 cost += r.crossingWeight * nearness;
         }
         for (const Chaser& c : chasers)
@@ -202,6 +218,24 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         }
     }
     return best;
+}
+
+Vec3 Autopilot::velocityOf(const engine::Collider& collider, const Vec3& at, double now) {
+    Vec3 velocity(0);
+    Sighting* slot = nullptr;
+    for (Sighting& s : sightings_)
+        if (s.collider == &collider) slot = &s;
+    if (slot) {
+        const double dt = now - slot->when;
+        // Pools hand the same object out again elsewhere: a jump is no movement.
+        if (dt > 1e-3 && dt < 1 && glm::length(at - slot->at) < 3)
+            velocity = (at - slot->at) / static_cast<float>(dt);
+    } else {
+        slot = &sightings_[nextSighting_];
+        nextSighting_ = (nextSighting_ + 1) % sightings_.size();
+    }
+    *slot = Sighting{&collider, at, now};
+    return velocity;
 }
 
 std::optional<float> Autopilot::seenTarget(const engine::Transform& skier) {

@@ -8,6 +8,8 @@
 // slip, so it dies sometimes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -74,6 +76,8 @@ public:
                                     float rowY = -1);
 
 private:
+    // Seen twice, a moving object shows how it moves (units a second; zero the first time).
+    engine::Vec3 velocityOf(const engine::Collider& collider, const engine::Vec3& at, double now);
     void menus(engine::World& world, int stateId, double now);
     void steer(engine::World& world, engine::Input& input, double now);
     void watchSkier(const Controller& controller, float dt);
@@ -97,6 +101,16 @@ private:
     float believed_ = 0;
     float pending_ = 0;        // drag: the part of the last decision still to move
     float sliderBias_ = 0;     // slider: how far the target sits from the slope under the thumb
+    // Moving objects it saw last, to tell how they move.
+    struct Sighting {
+        const engine::Collider* collider = nullptr;
+        engine::Vec3 at{0};
+        double when = 0;
+    };
+    std::array<Sighting, 64> sightings_{};
+    size_t nextSighting_ = 0;
+    double lastLookAt_ = -1;
+    float lastLookZ_ = 0;
     engine::Vec3 lastForward_{0, 0, -1};
     int settleFrames_ = 0;
     bool fingerDown_ = false;

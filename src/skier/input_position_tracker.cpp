@@ -145,8 +145,9 @@ void InputPositionTracker::dragStep() {
 void InputPositionTracker::sliderStep() {
     const engine::Touch& touch = world().input().touch(0);
     if (ui::UIRoot::pointerOverUI()) return;
-    if (!uiCamera) uiCamera = world().findComponent<ui::UIRoot>();
-    Vec2 rootPoint = uiCamera ? uiCamera->screenToRoot(touch.position) : touch.position;
+    // Any UI root maps the screen alike; one found now is never one destroyed since.
+    ui::UIRoot* root = uiCamera ? uiCamera : world().findComponent<ui::UIRoot>();
+    Vec2 rootPoint = root ? root->screenToRoot(touch.position) : touch.position;
     inputScreenPoint = Vec3(rootPoint, 0);
     const Vec2 screen = world().input().screenSize();
     const float viewportY = screen.y > 0 ? touch.position.y / screen.y : 1;

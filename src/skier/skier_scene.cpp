@@ -17,6 +17,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_root.h"
 #include "skier/camera_rig.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
@@ -142,6 +143,8 @@ GameObject* buildSteeringInput(engine::World& w) {
     o->setActive(false);
     auto* tracker = o->addComponent<InputPositionTracker>();
     tracker->targetCamera = engine::Camera::main();
+    // The screens' root, which lives as long as the game (the splash's goes early).
+    if (GameObject* screens = w.find("UIRoot")) tracker->uiCamera = screens->getComponent<ui::UIRoot>();
     o->setActive(true);
     return o;
 }

@@ -410,7 +410,6 @@ TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     EXPECT_GT(mean[1], mean[0] / 3) << "slider " << mean[1] << ", drag " << mean[0];
     EXPECT_GT(mean[0], mean[1] / 3) << "slider " << mean[1] << ", drag " << mean[0];
     EXPECT_GT(mean[0], 150) << "drag";
-}
 
     // A save that chose drag is switched to the slider in the options, as a player would.
     const std::string saves = dir.file("saves-drag"), trace = dir.file("switch.jsonl");

@@ -83,6 +83,39 @@ TEST_F(AutopilotTest, ReadsTheSteeringTargetOffTheSkierNotOffTheGame) {
     }
 }
 
+TEST_F(AutopilotTest, AGroomerDrivingAcrossIsAvoidedWhereItWillBe) {
+    struct Case {
+        const char* what;
+        int layer;
+        bool crossesTheLine;  // where it will be when the skier gets there
+    };
+    const Case cases[] = {
+        {"a groomer driving towards the skier's line", engine::kLayerMovingObstacles, true},
+        {"the same object standing still", engine::kLayerStaticObstacles, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        engine::GameObject* o = engine::world().createObject("groomer");
+        o->layer = c.layer;
+        o->addComponent<engine::SphereCollider>()->radius = 0.6f;
+        o->transform().setPosition(Vec3(3, 0.5f, -8));
+        step();
+        Autopilot pilot{7};
+        EXPECT_NEAR(pilot.chooseTarget(engine::world(), Vec3(0), 0), 0, 0.3f) << "nothing in the way yet";
+        // A tenth of a second later the skier is a unit further down (10 a second) and
+        // the groomer has come 0.3 across: in the 0.7 s until they meet it reaches x 0.6.
+        if (c.crossesTheLine) o->transform().setPosition(Vec3(2.7f, 0.5f, -8));
+        for (int i = 0; i < 6; ++i) step();
+        const float x = pilot.chooseTarget(engine::world(), Vec3(0, 0, -1), 0);
+        if (c.crossesTheLine)
+            EXPECT_LT(x, -0.5f) << "it steered for " << x;
+        else
+            EXPECT_NEAR(x, 0, 0.3f);
+        TearDown();
+    }
+}
+
 TEST_F(AutopilotTest, SliderPointsAreWhereAThumbCanBeOverTheChosenSlope) {
     Level::levelStart.invoke();
     for (int i = 0; i < 30; ++i) step();
