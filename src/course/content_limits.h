@@ -14,6 +14,8 @@ inline constexpr float kMinSetSpeed = 1, kMaxSetSpeed = 100;
 inline constexpr float kMaxRowGap = 100;            // grid rows
 inline constexpr float kMaxJitter = 3;              // grid circle radius
 inline constexpr float kMinDuration = 0.05f, kMaxDuration = 600;  // one pass of a spline mover
+inline constexpr float kMaxMoverSpeed = 20;        // groomers, weaving, in units (or curve time) a second
+inline constexpr int kMaxYetiAttacks = 10;
 inline constexpr size_t kMaxPieces = 200;           // pieces in one set
 inline constexpr size_t kMaxLayouts = 500;          // layouts in one list
 inline constexpr size_t kMaxRecords = 2000;         // records in one layout

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "course/content_limits.h"
 #include "course/level_piece_head_start.h"
 #include "course/ski_test_piece.h"
 #include "course/snow_cat_piece.h"
@@ -43,7 +44,7 @@ BaseLevelPiece* buildHeadStart(engine::GameObject& o, const Field& desc) {
     float after = desc.number("emptySpaceAfter", LevelPieceHeadStart::emptySpaceAfter);
     if (std::abs(after - LevelPieceHeadStart::emptySpaceAfter) > 1e-3f)
         desc.child("emptySpaceAfter").error("is fixed at 25");
-    float cleanup = desc.number("decorationCleanupDistance", 60);
+    float cleanup = desc.number("decorationCleanupDistance", 60, 0, limits::kMaxLength);
     if (!(cleanup > 0)) desc.child("decorationCleanupDistance").error("must be above 0");
     engine::GameObject* spawnerObject = engine::world().createObject("TreeSpawner", &o.transform());
     piece->spawner = spawnerObject->addComponent<TreeSpawner>();
@@ -55,7 +56,7 @@ BaseLevelPiece* buildSnowCat(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<SnowCatPiece>();
     piece->useRandom = desc.boolean("useRandom", true);
     piece->index = desc.integer("index", 0);
-    piece->emprySpaceAfterLast = desc.number("emprySpaceAfterLast", 5);
+    piece->emprySpaceAfterLast = desc.number("emprySpaceAfterLast", 5, 0, limits::kMaxLength);
     if (!(piece->emprySpaceAfterLast >= 0)) desc.child("emprySpaceAfterLast").error("must not be negative");
     Field list = desc.child("alternatives");
     if (!list.isArray()) return piece;
@@ -68,7 +69,7 @@ BaseLevelPiece* buildSnowCat(engine::GameObject& o, const Field& desc) {
         for (size_t k = 0; k < points.size(); ++k) {
             Field p = points.at(k);
             if (!p.isObject()) continue;
-            a.points.push_back({p.vec3("position", Vec3(0), true), p.quat("rotation", engine::kQuatIdentity)});
+            a.points.push_back({p.vec3("position", Vec3(0), limits::kMaxOffset, true), p.quat("rotation", engine::kQuatIdentity)});
         }
         if (a.points.empty()) points.error("needs at least one point");
         piece->alternatives.push_back(std::move(a));
@@ -81,17 +82,17 @@ BaseLevelPiece* buildSnowCat(engine::GameObject& o, const Field& desc) {
 
 BaseLevelPiece* buildSnowCat2(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<SnowCatPiece2>();
-    piece->xPositions = desc.numbers("xPositions", true);
-    piece->zPositions = desc.numbers("zPositions", true);
+    piece->xPositions = desc.numbers("xPositions", -limits::kMaxOffset, limits::kMaxOffset, limits::kMaxRecords, true);
+    piece->zPositions = desc.numbers("zPositions", -limits::kMaxLength, limits::kMaxLength, limits::kMaxRecords, true);
     if (piece->xPositions.empty()) desc.child("xPositions").error("needs at least one position");
     if (piece->zPositions.empty()) desc.child("zPositions").error("needs at least one position");
     piece->usexRandomPositions = desc.boolean("usexRandomPositions", false);
     if (desc.has("emptySpace") && std::abs(desc.number("emptySpace", SnowCatPiece2::emptySpace) - SnowCatPiece2::emptySpace) > 1e-3f)
         desc.child("emptySpace").error("is fixed at -15");
-    piece->emptySpaceAfterLast = desc.number("emptySpaceAfterLast", 15);
+    piece->emptySpaceAfterLast = desc.number("emptySpaceAfterLast", 15, 0, limits::kMaxLength);
     if (!(piece->emptySpaceAfterLast >= 0)) desc.child("emptySpaceAfterLast").error("must not be negative");
-    piece->minSpeed = desc.number("minSpeed", 0.7f);
-    piece->maxSpeed = desc.number("maxSpeed", 3);
+    piece->minSpeed = desc.number("minSpeed", 0.7f, 0, limits::kMaxMoverSpeed);
+    piece->maxSpeed = desc.number("maxSpeed", 3, 0, limits::kMaxMoverSpeed);
     needRange(desc, "maxSpeed", piece->minSpeed, piece->maxSpeed, "groomer speed");
     if (piece->minSpeed < 0) desc.child("minSpeed").error("must not be negative");
     return piece;
@@ -99,7 +100,7 @@ BaseLevelPiece* buildSnowCat2(engine::GameObject& o, const Field& desc) {
 
 BaseLevelPiece* buildYeti(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<YetiPiece>();
-    piece->attackCount = desc.integer("attackCount", 1);
+    piece->attackCount = desc.integer("attackCount", 1, 1, limits::kMaxYetiAttacks);
     if (piece->attackCount < 1) desc.child("attackCount").error("must be at least 1");
     return piece;
 }
@@ -130,21 +131,21 @@ BaseLevelPiece* buildSkiTest(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<SkiTestPiece>();
     piece->count = desc.integer("count", 1);
     if (piece->count < 1 || piece->count > 12) desc.child("count").error("must be 1 to 12 (the enemy skiers' pool)");
-    piece->minoffset = desc.number("minoffset", -1);
-    piece->maxoffset = desc.number("maxoffset", -1);
+    piece->minoffset = desc.number("minoffset", -1, -limits::kMaxRowGap, 0);
+    piece->maxoffset = desc.number("maxoffset", -1, -limits::kMaxRowGap, 0);
     piece->sameOffsetOnAll = desc.boolean("sameOffsetOnAll", true);
-    piece->minTimeOffset = desc.number("minTimeOffset", 0, true);
-    piece->maxTimeOffset = desc.number("maxTimeOffset", 0, true);
+    piece->minTimeOffset = desc.number("minTimeOffset", 0, -limits::kMaxDuration, limits::kMaxDuration, true);
+    piece->maxTimeOffset = desc.number("maxTimeOffset", 0, -limits::kMaxDuration, limits::kMaxDuration, true);
     needRange(desc, "maxTimeOffset", piece->minTimeOffset, piece->maxTimeOffset, "phase step");
     piece->sameTimeOffsetOnAll = desc.boolean("sameTimeOffsetOnAll", false);
-    piece->minXSpeed = desc.number("minXSpeed", 0.1f);
-    piece->maxXSpeed = desc.number("maxXSpeed", 0.1f);
+    piece->minXSpeed = desc.number("minXSpeed", 0.1f, 0, limits::kMaxMoverSpeed);
+    piece->maxXSpeed = desc.number("maxXSpeed", 0.1f, 0, limits::kMaxMoverSpeed);
     needRange(desc, "maxXSpeed", piece->minXSpeed, piece->maxXSpeed, "weaving speed");
     piece->sameXSpeedOnAll = desc.boolean("sameXSpeedOnAll", true);
     piece->sameCurveOnAll = desc.boolean("sameCurveOnAll", true);
-    piece->relativeSpeedToPlayer = desc.number("relativeSpeedToPlayer", 0.5f);
+    piece->relativeSpeedToPlayer = desc.number("relativeSpeedToPlayer", 0.5f, 0, 2);
     if (piece->relativeSpeedToPlayer < 0) desc.child("relativeSpeedToPlayer").error("must not be negative");
-    piece->emptyAfterLast = desc.number("emptyAfterLast", 10);
+    piece->emptyAfterLast = desc.number("emptyAfterLast", 10, 0, limits::kMaxLength);
     if (!(piece->emptyAfterLast >= 0)) desc.child("emptyAfterLast").error("must not be negative");
     std::vector<engine::AnimationCurve> curves;
     Field list = desc.child("curves");

@@ -387,18 +387,19 @@ TEST(SlopesBinary, BotRunsStopAfterTheAskedNumberOfFinishedRuns) {
 TEST(SlopesBinary, TheBotPlaysSliderRunsAsFarAsDragRuns) {
     if (!app::botAvailable()) GTEST_SKIP() << "no autopilot in this build";
     TempDir dir;
+    // Eight runs a mode: run lengths vary a lot, and a mean of four follows one long run.
     double mean[2] = {0, 0};
     for (int slider = 0; slider < 2; ++slider) {
         const std::string mode = slider ? "slider" : "drag";
         SCOPED_TRACE(mode);
         const std::string saves = dir.file("saves-" + mode);
-        apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--bot", "--bot-steering", mode, "--runs", "4",
+        apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--bot", "--bot-steering", mode, "--runs", "8",
                                           "--summary", "--save-dir", saves},
                                          dir);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         nlohmann::json summary = nlohmann::json::parse(r.out);
-        ASSERT_EQ(summary["runs"].size(), 4u) << r.out;
-        for (const nlohmann::json& run : summary["runs"]) mean[slider] += run["distance"].get<double>() / 4;
+        ASSERT_EQ(summary["runs"].size(), 8u) << r.out;
+        for (const nlohmann::json& run : summary["runs"]) mean[slider] += run["distance"].get<double>() / 8;
         // The choice was made on the input-select screen, as a player makes it.
         engine::SaveFolder::get().setRoot(saves);
         std::unique_ptr<slopes::InputSelectionContainer> choice =

@@ -61,7 +61,34 @@ TEST(ContentCheck, AGapTheSkierCanReachPassesAndOneBeyondTheSteeringLimitDoesNot
         LevelInstruction l = parseOne(R"({"instructions": [{"name": "gap", "length": 40, "instructions": [)" + records + "]}]}", report);
         CheckResult result;
         content::checkLayout(l, "fixture", WallSetup{}, CheckOptions{}, result);
-        EXPECT_EQ(result.ok(), c.passable) << (result.errors.empty() ? "" : result.errors[0]);
+        EXPECT_EQ(!anyContains(result.errors, "is not passable"), c.passable) << (result.errors.empty() ? "" : result.errors[0]);
+    }
+}
+
+TEST(ContentCheck, AFenceRowMayNotShowAnOpeningBesideAWallTheSkierCannotUse) {
+    struct Case {
+        std::vector<float> fences;  // one row at z = -20; the gap in the middle is open
+        bool falseOpening;
+    };
+    const Case cases[] = {
+        {{-5, -3, 3, 5}, false},   // ends at both walls
+        {{-5, -3, 3}, false},      // stops at x = 4: the skier gets by between 4.4 and 5
+        {{-5, -3, 3.6}, true},     // stops at 4.6: an opening nobody can steer into
+        {{-4.6, 3, 5}, true},      // the same on the left
+        {{-5, -3, 3.6, 5}, false},  // a second section closes it
+    };
+    for (const Case& c : cases) {
+        std::string records;
+        for (size_t i = 0; i < c.fences.size(); ++i)
+            records += (i ? "," : "") + std::string(R"({"target": "fence", "offset": [)") + std::to_string(c.fences[i]) + ", 0, -20]}";
+        SchemaReport report;
+        LevelInstruction l = parseOne(R"({"instructions": [{"name": "row", "length": 40, "instructions": [)" + records + "]}]}", report);
+        CheckResult result;
+        CheckOptions options;
+        options.speedStep = 12;
+        content::checkLayout(l, "fixture", WallSetup{}, options, result);
+        EXPECT_EQ(anyContains(result.errors, "leaves an opening beside the wall"), c.falseOpening)
+            << ::testing::PrintToString(c.fences) << (result.errors.empty() ? "" : ": " + result.errors[0]);
     }
 }
 

@@ -266,7 +266,7 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
         error("length must be above 0");
         return;
     }
-    std::vector<Rect> rects;
+    std::vector<Rect> rects, fences;
     const float wall = walls.innerHalfWidth;
     for (size_t i = 0; i < layout.instructions.size(); ++i) {
         const SpawnInstruction& r = layout.instructions[i];
@@ -289,6 +289,11 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
             if (std::max(std::abs(fp.x0), std::abs(fp.x1)) > wall + 1e-3f)
                 error(rec + ": " + std::string(objectIdName(kind)) + " at x=" + num(r.offset.x) + " reaches into the walls");
             if (!isObstacle(kind)) continue;
+            if (kind == ObjectId::fence || kind == ObjectId::fenceDouble) {
+                Rect f = fp;
+                f.what = rec + ": " + std::string(objectIdName(kind)) + " at x=" + num(r.offset.x);
+                fences.push_back(f);
+            }
             if (!any) all = fp;
             all.x0 = std::min(all.x0, fp.x0), all.x1 = std::max(all.x1, fp.x1);
             all.z0 = std::min(all.z0, fp.z0), all.z1 = std::max(all.z1, fp.z1);
@@ -302,6 +307,21 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
                   " reaches past the layout's start or end (the next layout's skier would meet it)");
         rects.push_back(all);
     }
+    // A fence row that stops short of a wall shows an opening there; the skier reaches only
+    // to the steering limit, so an opening nothing else closes must leave room to get by.
+    for (const Rect& f : fences)
+        for (int side : {1, -1}) {
+            const float edge = side > 0 ? f.x1 : -f.x0;
+            const float opening = wall - edge, room = o.steerLimit - (edge + o.skierRadius);
+            if (opening <= 0.05f || room >= o.skierRadius) continue;
+            bool closed = false;
+            for (const Rect& other : fences) {
+                const float near = side > 0 ? other.x0 : -other.x1, far = side > 0 ? other.x1 : -other.x0;
+                closed = closed || (&other != &f && other.z0 <= f.z1 && other.z1 >= f.z0 && near <= edge + 0.05f && far >= wall - 0.05f);
+            }
+            if (!closed) error(f.what.substr(0, f.what.find(':')) + ": " + f.what.substr(f.what.find(':') + 2) +
+                               " leaves an opening beside the wall the skier cannot use; end the row at the wall or leave room");
+        }
     for (size_t i = 0; i < layout.splineInstructions.size(); ++i) {
         const SplineInstruction& s = layout.splineInstructions[i];
         const std::string rec = "splineInstructions[" + std::to_string(i) + "]";

@@ -518,7 +518,7 @@ def fence_posts(d):
     while z > -L + 5:
         xs = (-3.0, 3.0) if row % 2 == 0 else (0.0,)
         if d >= 7 and row % 2 == 1:
-            xs = (-4.0, 0.5)
+            xs = (-5.0, 0.5)  # the outer post meets the wall: no false opening beside it
         for x in xs:
             out.append(rec("fence", x, z, lean=False))
         row += 1
@@ -666,7 +666,8 @@ def scatter(d):
     out = []
     z, side = -6.0, rng.choice([-1, 1])
     while z > -L + 6:
-        out.append(rec("tree1", side * 3.6, z, lean=False))
+        # Any kind may come: even a double fence here leaves a usable way by the wall.
+        out.append(rec("tree1", side * 2.2, z, lean=False))
         side = -side
         z -= at(d, 11.0, 8.5)
     return layout(f"scatter_{d}", L, out, fill="random")
