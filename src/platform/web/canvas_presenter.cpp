@@ -57,8 +57,6 @@ CanvasPresenter* active = nullptr;  // the one canvas; the page's back gesture g
 
 class CanvasPresenter : public engine::Presenter {
 public:
-    render::Renderer& renderer() { return renderer_; }
-
     ~CanvasPresenter() override {
         if (active == this) active = nullptr;
         removeCallbacks();
@@ -104,21 +102,25 @@ public:
     bool pollEvents(engine::Input& input) override {
         refreshSize();
         // A finger that went down since the last frame is seen down for at least one
-        // frame: its later events wait for the next poll, so a quick tap still taps.
+        // frame, and one that went up is seen up: its next events wait for the next poll,
+        // so a quick tap, or two, still taps.
         bool began[kMaxFingers] = {};
+        bool ended[kMaxFingers] = {};
         size_t done = 0;
         for (; done < events_.size(); ++done) {
             const PageEvent& e = events_[done];
-            bool touch = e.kind == PageEvent::Kind::TouchDown || e.kind == PageEvent::Kind::TouchMove ||
-                         e.kind == PageEvent::Kind::TouchUp;
-            if (touch && e.kind != PageEvent::Kind::TouchDown && began[e.finger]) break;
+            if (e.kind == PageEvent::Kind::TouchDown && (began[e.finger] || ended[e.finger])) break;
+            if ((e.kind == PageEvent::Kind::TouchMove || e.kind == PageEvent::Kind::TouchUp) && began[e.finger]) break;
             switch (e.kind) {
                 case PageEvent::Kind::TouchDown:
                     input.touchDown(e.finger, e.position);
                     began[e.finger] = true;
                     break;
                 case PageEvent::Kind::TouchMove: input.touchMove(e.finger, e.position); break;
-                case PageEvent::Kind::TouchUp: input.touchUp(e.finger, e.position); break;
+                case PageEvent::Kind::TouchUp:
+                    input.touchUp(e.finger, e.position);
+                    ended[e.finger] = true;
+                    break;
                 case PageEvent::Kind::KeyDown: input.keyPressed(e.key); break;
                 case PageEvent::Kind::KeyUp: input.keyReleased(e.key); break;
                 case PageEvent::Kind::ReleaseAll: releaseAll(input); break;
@@ -352,7 +354,5 @@ render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullp
 void pageBack() {
     if (active) active->back();
 }
-
-render::Renderer* canvasRenderer() { return active ? &active->renderer() : nullptr; }
 
 }  // namespace web

@@ -29,7 +29,4 @@ render::Renderer* canvasRenderer();
 // The page's back gesture: a Back key press in the next frame.
 void pageBack();
 
-// The open canvas's renderer (for the game's graphics settings); null while none is open.
-render::Renderer* canvasRenderer();
-
 }  // namespace web
