@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <execinfo.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -33,54 +32,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
-
-namespace {
-// Every heap allocation of the process goes through these.
-size_t allocations = 0;
-// With SLOPES_BENCH_ALLOC_TRACE set, the first steady-state allocations print where they
-// come from.
-bool traceAllocations = false;
-int tracedAllocations = 0;
-void noteAllocation() {
-    ++allocations;
-    if (traceAllocations && tracedAllocations < 12) {
-        traceAllocations = false;
-        ++tracedAllocations;
-        void* frames[32];
-        int n = backtrace(frames, 32);
-        std::fprintf(stderr, "allocation %d:\n", tracedAllocations);
-        backtrace_symbols_fd(frames, n, 2);
-        traceAllocations = true;
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    noteAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    noteAllocation();
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
 
 namespace {
 
@@ -187,18 +139,14 @@ StreamStats streamCourse(bool hazards, long frames, long warmup, float dt, float
             eye->setPosition(engine::Vec3(skier.x * 0.5f, 12, skier.z - 26.5f));
             eye->setRotation(engine::lookRotation(skier - eye->position()));
         }
-        size_t before = allocations;
+        size_t before = benchsupport::allocations();
         auto t0 = Clock::now();
         w.step(dt, dt);
         st.frames.add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        size_t made = allocations - before;
+        size_t made = benchsupport::allocations() - before;
         if (f == warmup) {
             missesAtWarmup = slopes::ObjectPooler::temporaryMadeTotal();
-            if (std::getenv("SLOPES_BENCH_ALLOC_TRACE")) {
-                void* warm[4];
-                backtrace(warm, 4);  // its first call loads what it needs
-                traceAllocations = true;
-            }
+            if (std::getenv("SLOPES_BENCH_ALLOC_TRACE")) benchsupport::traceAllocations(true, 12);
         }
         if (f >= warmup) {
             st.steadyAllocations += made;
@@ -214,7 +162,7 @@ StreamStats streamCourse(bool hazards, long frames, long warmup, float dt, float
             lastVisual = slopes::LevelData::visualLevel;
         }
     }
-    traceAllocations = false;
+    benchsupport::traceAllocations(false);
     st.misses = slopes::ObjectPooler::temporaryMadeTotal() - missesBefore;
     st.missesAfterWarmup = slopes::ObjectPooler::temporaryMadeTotal() - missesAtWarmup;
     st.wallSegments = level->wallSegmentsMade();

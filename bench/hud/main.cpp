@@ -20,31 +20,12 @@
 #include "flow/game_controller.h"
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
+#include "support/counting_new.h"
 #include "platform/ui/factory.h"
 #include "platform/ui/kit.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/scoring_hooks.h"
 #include "scoring/scoring_screens.h"
-
-namespace {
-size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,14 +49,14 @@ Result measure(long frames, long warmup, float dt, F play) {
     micros.reserve(static_cast<size_t>(frames));
     size_t counted = 0;
     for (long f = 0; f < frames; ++f) {
-        const size_t before = allocations;
+        const size_t before = benchsupport::allocations();
         const auto t0 = Clock::now();
         play(f);
         w.step(dt, dt);
         ui::buildDrawList(list);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         if (f >= warmup) {
-            counted += allocations - before;
+            counted += benchsupport::allocations() - before;
             micros.push_back(us);
         }
     }

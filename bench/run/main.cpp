@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <execinfo.h>
 #include <new>
 #include <vector>
 
@@ -37,59 +36,15 @@
 #include "pickups/collected_coins.h"
 #include "pickups/pickups_install.h"
 #include "platform/engine/world.h"
+#include "support/counting_new.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
 #include "skier/skier_scene.h"
 
 namespace {
-size_t allocations = 0;
 // With SLOPES_BENCH_ALLOC_TRACE set, the first steady-state allocations print where they
 // come from.
-bool traceAllocations = false;
 bool tracing = false;
-int traced = 0;
-void noteAllocation() {
-    ++allocations;
-    if (traceAllocations && traced < 8) {
-        traceAllocations = false;
-        ++traced;
-        void* frames[40];
-        const int n = backtrace(frames, 40);
-        std::fprintf(stderr, "allocation %d:\n", traced);
-        backtrace_symbols_fd(frames, n, 2);
-        traceAllocations = true;
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    noteAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    noteAllocation();
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -124,21 +79,17 @@ Pass run(engine::World& w, long frames, long warmup, float dt, Steer steer) {
     bool previousOneOff = false;
     for (long f = 0; f < frames; ++f) {
         steer(f);
-        const size_t before = allocations;
+        const size_t before = benchsupport::allocations();
         const auto t0 = Clock::now();
-        traceAllocations = tracing && f > warmup;
+        benchsupport::traceAllocations(tracing && f > warmup);
         const size_t objectsBefore = w.objectCount();
         w.step(dt, dt);
-        traceAllocations = false;
+        benchsupport::traceAllocations(false);
         p.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        const size_t made = allocations - before;
+        const size_t made = benchsupport::allocations() - before;
         const bool lastFrameOneOff = previousOneOff;
         previousOneOff = w.objectCount() != objectsBefore;
-        if (f == warmup && std::getenv("SLOPES_BENCH_ALLOC_TRACE")) {
-            void* warm[4];
-            backtrace(warm, 4);  // its first call loads what it needs
-            tracing = true;
-        }
+        if (f == warmup && std::getenv("SLOPES_BENCH_ALLOC_TRACE")) tracing = true;
         if (f >= warmup) {
             // The frame after one is made counts too: that is when the new object starts.
             if (previousOneOff || lastFrameOneOff) {

@@ -1,0 +1,12 @@
+// Counts every heap allocation of a benchmark that links bench_counting_new (it replaces
+// the global operator new), so steady frames can be shown to allocate nothing.
+#pragma once
+
+#include <cstddef>
+
+namespace benchsupport {
+// Allocations made so far by this process.
+size_t allocations();
+// While on, each allocation prints where it came from on stderr, the first `limit` of them.
+void traceAllocations(bool on, int limit = 8);
+}  // namespace benchsupport
