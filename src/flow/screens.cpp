@@ -25,6 +25,7 @@
 #include "ui/button_effect.h"
 #include "ui/kavrin_dialog.h"
 #include "ui/kavrin_ui_tween.h"
+#include "ui/palette.h"
 #include "ui/toast_ui.h"
 
 namespace slopes::flow {
@@ -32,13 +33,7 @@ namespace slopes::flow {
 namespace {
 using ::ui::Color;
 using ::ui::Vec2;
-
-const Color kSky{0.55f, 0.78f, 0.95f, 1};
-const Color kInk{0.13f, 0.20f, 0.32f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kGo{0.30f, 0.72f, 0.42f, 1};
-const Color kNeutral{0.30f, 0.52f, 0.85f, 1};
-const Color kWarm{0.95f, 0.60f, 0.25f, 1};
+using namespace palette;
 
 // A button that raises a flow event (KavrinButton on a kit button).
 ::ui::Button* flowButton(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,

@@ -18,19 +18,14 @@
 #include "scoring/results_labels.h"
 #include "scoring/score_board_ui.h"
 #include "ui/button_effect.h"
+#include "ui/palette.h"
 
 namespace slopes {
 
 namespace {
 using ::ui::Color;
 using ::ui::Vec2;
-
-const Color kInk{0.13f, 0.20f, 0.32f, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kGold{1.0f, 0.80f, 0.10f, 1};
-const Color kWarm{0.95f, 0.60f, 0.25f, 1};
-const Color kGo{0.30f, 0.72f, 0.42f, 1};
-const Color kCard{1, 1, 1, 0.92f};
+using namespace palette;
 
 struct BoostLook {
     BoostId id;
