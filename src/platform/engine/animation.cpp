@@ -32,6 +32,8 @@ void Animator::addEvent(int state, float timeSeconds, std::string name) {
 void Animator::addTransition(int from, int to, std::string_view trigger) {
     if (to < 0 || to >= stateCount() || from < kAnyState || from >= stateCount()) return;
     transitions_.push_back(Transition{from, to, stringToHash(trigger)});
+    // Room for every trigger up front: setting one in play must not allocate.
+    triggers_.reserve(transitions_.size());
 }
 
 void Animator::addTransitionAtEnd(int from, int to) {
