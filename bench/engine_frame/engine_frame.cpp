@@ -26,38 +26,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
-
-// ---- allocation counting ----
-
-namespace {
-unsigned long long allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    ++allocations;
-    std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/counting_new.h"
 
 using namespace engine;
 
@@ -239,14 +208,14 @@ Result run(bool withScene) {
     micros.reserve(kFrames);
     unsigned long long allocsAtWarmup = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
-        if (frame == kWarmupFrames) allocsAtWarmup = allocations;
+        if (frame == kWarmupFrames) allocsAtWarmup = benchsupport::allocations();
         auto t0 = std::chrono::steady_clock::now();
         w.step(kDt, kDt);
         auto t1 = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     Result r;
-    r.steadyAllocations = allocations - allocsAtWarmup;
+    r.steadyAllocations = benchsupport::allocations() - allocsAtWarmup;
     r.objects = w.objectCount();
     std::vector<double> steady(micros.begin() + kWarmupFrames, micros.end());
     double sum = 0;
