@@ -20,7 +20,7 @@
 
 #include "buddies/skier_state.h"
 #include "course/course_templates.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "course/yeti_piece.h"
 #include "hazards/install_hazards.h"
 #include "hazards/near_miss_detector.h"
@@ -88,13 +88,13 @@ StreamStats streamCourse(bool hazards, long frames, long warmup, float dt, float
     slopes::LevelHooks::characterPosition = [] { return skier; };
     engine::Transform* tail = nullptr;
     engine::Transform* eye = nullptr;
-    slopes::SpecialPieceHooks::resetForTests();
+    slopes::FeaturePieceHooks::resetForTests();
     // Both runs have the chain's end, so a yeti piece lets the course go on (without the
     // hazards at once, as there is no yeti to let out).
     tail = &w.createObject("YetiFollowTarget")->transform();
     static engine::Transform* chainEnd;
     chainEnd = tail;
-    slopes::SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return chainEnd; };
+    slopes::FeaturePieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return chainEnd; };
     slopes::SkierState::yetiFollowTarget = hazards ? tail : nullptr;
     slopes::LevelHooks::chainTailDistance = [] { return 1.5f; };
     if (hazards) {

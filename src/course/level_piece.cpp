@@ -7,7 +7,7 @@
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/object_pool.h"
-#include "course/special_pieces.h"
+#include "course/feature_pieces.h"
 #include "course/spline_poolable.h"
 #include "platform/engine/world.h"
 #include "util/shared_random.h"
@@ -320,7 +320,7 @@ void registerGeneralKinds() {
         if (!(e->pieceLength > 0)) desc.child("pieceLength").error("must be above 0");
         return e;
     });
-    for (auto& [name, builder] : specialPieceBuilders()) b.emplace(std::string(name), std::move(builder));
+    for (auto& [name, builder] : featurePieceBuilders()) b.emplace(std::string(name), std::move(builder));
 }
 
 constexpr std::string_view kSpecialKinds[] = {"LevelPieceHeadStart", "SnowCatPiece", "SnowCatPiece2", "YetiPiece",

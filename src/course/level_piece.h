@@ -11,7 +11,7 @@
 //    "fillWithSameObject": true, "minZoffset": 3, "maxZoffset": 7, "generateLength": 50,
 //    "circleRadius": 1}
 //   {"kind": "LevelPieceEmpty", "pieceLength": 20}
-// The special kinds (head start, groomers, yeti, enemy skiers): special_pieces.h.
+// The special kinds (head start, groomers, yeti, enemy skiers): feature_pieces.h.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "course/level.h"
 #include "course/object_pool.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "util/shared_random.h"
 
 namespace slopes {
@@ -17,8 +17,8 @@ void TreeSpawner::awake() {
     current.reserve(CAPACITY);
     Level::levelReset.remove(this, &TreeSpawner::onLevelReset);
     Level::levelReset.add(this, &TreeSpawner::onLevelReset);
-    SpecialPieceHooks::headStartEnd.remove(this, &TreeSpawner::stop);
-    SpecialPieceHooks::headStartEnd.add(this, &TreeSpawner::stop);
+    FeaturePieceHooks::headStartEnd.remove(this, &TreeSpawner::stop);
+    FeaturePieceHooks::headStartEnd.add(this, &TreeSpawner::stop);
     setEnabled(false);
 }
 
@@ -26,7 +26,7 @@ void TreeSpawner::onDestroy() { unsubscribe(); }
 
 void TreeSpawner::unsubscribe() {
     Level::levelReset.remove(this, &TreeSpawner::onLevelReset);
-    SpecialPieceHooks::headStartEnd.remove(this, &TreeSpawner::stop);
+    FeaturePieceHooks::headStartEnd.remove(this, &TreeSpawner::stop);
 }
 
 void TreeSpawner::onLevelReset() {
@@ -96,7 +96,7 @@ void HeadStartObject::onLevelReset() {
 // ---- LevelPieceHeadStart ----
 
 void LevelPieceHeadStart::activate() {
-    const float distance = SpecialPieceHooks::headstartDistanceOr1000();
+    const float distance = FeaturePieceHooks::headstartDistanceOr1000();
     // The piece ends emptySpaceAfter past the head start's end wherever it starts; a skier
     // already past that point still gets that much empty slope, never a negative length.
     length_ = std::max(distance + emptySpaceAfter + position.z, emptySpaceAfter);

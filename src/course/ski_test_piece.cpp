@@ -5,7 +5,7 @@
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/object_pool.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "util/shared_random.h"
 
 namespace slopes {
@@ -47,8 +47,8 @@ void SkiTestPiece::activate() {
         if (!sameTimeOffsetOnAll) phase = drawPhase();
         if (!sameXSpeedOnAll) xSpeed = drawXSpeed();
         if (!sameOffsetOnAll) gap = drawGap();
-        if (enemy && curveCount > 0 && SpecialPieceHooks::setEnemyPath)
-            SpecialPieceHooks::setEnemyPath(*enemy, curves[static_cast<size_t>(curve)], xSpeed, relativeSpeedToPlayer,
+        if (enemy && curveCount > 0 && FeaturePieceHooks::setEnemyPath)
+            FeaturePieceHooks::setEnemyPath(*enemy, curves[static_cast<size_t>(curve)], xSpeed, relativeSpeedToPlayer,
                                             static_cast<float>(i) * phase);
     }
     length_ = lengthFor(p.z, LevelHooks::skierPosition().z, LevelData::currentMaxSpeed);

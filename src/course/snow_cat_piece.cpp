@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "course/object_pool.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "util/shared_random.h"
 
 namespace slopes {
@@ -75,7 +75,7 @@ engine::Routine SnowCatPiece2::placeRoutine(bool warmUpOnly) {
             const Vec3 at = start + Vec3(x, 0, z);
             if (!passedBy(at))
                 if (PooledItem* cat = ObjectPool::getObject(ObjectId::Snowcat, at, facing))
-                    if (SpecialPieceHooks::setSnowCatSpeed) SpecialPieceHooks::setSnowCatSpeed(*cat, speed);
+                    if (FeaturePieceHooks::setSnowCatSpeed) FeaturePieceHooks::setSnowCatSpeed(*cat, speed);
             if (i + 1 < n) co_await engine::WaitFrame{};
         }
     } else {

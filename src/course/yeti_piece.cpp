@@ -4,7 +4,7 @@
 
 #include "course/level.h"
 #include "course/object_pool.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
@@ -15,15 +15,15 @@ using engine::Vec3;
 void YetiPiece::awake() {
     // Raised only when a yeti piece is laid, well into a run.
     yetiSpawnedEvent.reserveDispatch(16);
-    SpecialPieceHooks::yetiGone.reserveDispatch(16);
-    SpecialPieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone);
-    SpecialPieceHooks::yetiGone.add(this, &YetiPiece::onYetiGone);
+    FeaturePieceHooks::yetiGone.reserveDispatch(16);
+    FeaturePieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone);
+    FeaturePieceHooks::yetiGone.add(this, &YetiPiece::onYetiGone);
     setEnabled(false);
 }
 
 void YetiPiece::onDestroy() { unsubscribe(); }
 
-void YetiPiece::unsubscribe() { SpecialPieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone); }
+void YetiPiece::unsubscribe() { FeaturePieceHooks::yetiGone.remove(this, &YetiPiece::onYetiGone); }
 
 void YetiPiece::activate() {
     BaseLevelPiece::activate();
@@ -37,7 +37,7 @@ void YetiPiece::activate() {
 }
 
 void YetiPiece::update() {
-    const engine::Transform* target = SpecialPieceHooks::yetiFollowTarget ? SpecialPieceHooks::yetiFollowTarget() : nullptr;
+    const engine::Transform* target = FeaturePieceHooks::yetiFollowTarget ? FeaturePieceHooks::yetiFollowTarget() : nullptr;
     // Without a chain to follow the yeti comes for the skier itself.
     const float followedZ = target ? target->position().z : LevelHooks::skierPosition().z;
     if (!(followedZ < spawnPoint.z - SPAWN_BEHIND)) return;
@@ -51,7 +51,7 @@ void YetiPiece::update() {
         length_ = position.z - (LevelHooks::skierPosition().z - RESUME_AHEAD);
         return;
     }
-    if (SpecialPieceHooks::setYetiAttackCount) SpecialPieceHooks::setYetiAttackCount(*yeti, attackCount);
+    if (FeaturePieceHooks::setYetiAttackCount) FeaturePieceHooks::setYetiAttackCount(*yeti, attackCount);
     spawned_ = yeti;
     spawnedGeneration_ = yeti->generation;
 }

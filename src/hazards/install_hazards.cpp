@@ -1,7 +1,7 @@
 #include "hazards/install_hazards.h"
 
 #include "characters/ability_kinds.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "course/yeti_piece.h"
 #include "flow/startup.h"
 #include "hazards/follow_path_object.h"
@@ -56,10 +56,10 @@ engine::GameObject* buildNearMissZone(engine::World& w, engine::GameObject& skie
 void registerHazards(engine::World& world) { registerHazardTemplates(world); }
 
 void installHazardHooks() {
-    SpecialPieceHooks::setSnowCatSpeed = [](PooledItem& item, float speed) {
+    FeaturePieceHooks::setSnowCatSpeed = [](PooledItem& item, float speed) {
         if (auto* cat = item.gameObject().getComponent<SnowCat>()) cat->speed = speed;
     };
-    SpecialPieceHooks::setEnemyPath = [](PooledItem& item, const engine::AnimationCurve& curve, float xSpeed,
+    FeaturePieceHooks::setEnemyPath = [](PooledItem& item, const engine::AnimationCurve& curve, float xSpeed,
                                          float relativeSpeed, float timeElapsed) {
         if (auto* enemy = item.gameObject().getComponent<FollowPathObject>()) {
             enemy->curve = &curve;
@@ -68,7 +68,7 @@ void installHazardHooks() {
             enemy->timeElapsed = timeElapsed;
         }
     };
-    SpecialPieceHooks::setYetiAttackCount = [](PooledItem& item, int attackCount) {
+    FeaturePieceHooks::setYetiAttackCount = [](PooledItem& item, int attackCount) {
         if (auto* yeti = item.gameObject().getComponent<YetiFollow>()) yeti->attackCount = attackCount;
     };
     RunReport::nearMisses = [] { return NearMissCounter::nearMisses(); };

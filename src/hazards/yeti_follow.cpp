@@ -6,7 +6,7 @@
 #include "buddies/follower.h"
 #include "course/level.h"
 #include "course/level_data.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "flow/game_controller.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
@@ -191,7 +191,7 @@ void YetiFollow::gone() {
     isDestroyed = true;
     engine::trace::event("yetiCompleted", {{"attacks", attacks}});
     yetiCompleted.invoke();
-    SpecialPieceHooks::yetiGone.invoke(item_);
+    FeaturePieceHooks::yetiGone.invoke(item_);
 }
 
 }  // namespace slopes

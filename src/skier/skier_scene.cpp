@@ -8,7 +8,7 @@
 #include "characters/animal_looks.h"
 #include "course/level.h"
 #include "course/level_data.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
 #include "pickups/coin_object.h"
@@ -83,11 +83,11 @@ void installSkierHooks() {
         return tail ? tail->position().z - Controller::characterPosition.z : 0.0f;
     };
     LevelData::headstarting = [] { return Controller::headstarting; };
-    SpecialPieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
-    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
+    FeaturePieceHooks::headstartDistance = [] { return Controller::headstartDistance; };
+    FeaturePieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return Controller::YetiFollowTarget; };
     static const char headStartToken = 0;
     Controller::headStartEnd.removeOwner(&headStartToken);
-    Controller::headStartEnd.add(&headStartToken, [] { SpecialPieceHooks::headStartEnd.invoke(); });
+    Controller::headStartEnd.add(&headStartToken, [] { FeaturePieceHooks::headStartEnd.invoke(); });
     Follower::onPlayerHit = [] { CameraShake::shake(); };
 }
 

@@ -9,7 +9,7 @@
 #include "course/level.h"
 #include "course/level_data.h"
 #include "course/object_pool.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "flow/game_controller.h"
 #include "hazards/hazard_templates.h"
 #include "hazards/install_hazards.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         engine::World::reset();
         LevelHooks::resetForTests();
-        SpecialPieceHooks::resetForTests();
+        FeaturePieceHooks::resetForTests();
         Controller::resetStatics();
         LevelData::currentMaxSpeed = LevelData::START_SPEED;
         engine::World& w = engine::world();
@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         engine::World::reset();
         LevelHooks::resetForTests();
-        SpecialPieceHooks::resetForTests();
+        FeaturePieceHooks::resetForTests();
         Controller::resetStatics();
         GameController::resetForTests();
     }

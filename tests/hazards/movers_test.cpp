@@ -49,7 +49,7 @@ TEST_F(MoversTest, AnEnemySkierSkisAtItsShareOfTheCourseSpeed) {
     PooledItem* item = ObjectPool::getObject(ObjectId::SkiierEnemy, Vec3(0, 0, -10), engine::kQuatIdentity);
     auto* enemy = item->gameObject().getComponent<FollowPathObject>();
     engine::AnimationCurve curve{{0, -1, 0, 0}, {1, 1, 0, 0}};
-    SpecialPieceHooks::setEnemyPath(*item, curve, 0.5f, 0.5f, 0);
+    FeaturePieceHooks::setEnemyPath(*item, curve, 0.5f, 0.5f, 0);
     run(1.0f);
     EXPECT_NEAR(item->transform().position().z, -20, 0.2f);
     EXPECT_NEAR(item->transform().position().x, curve.evaluate(enemy->timeElapsed) * enemy->xMagnitude, 1e-4f);
@@ -142,13 +142,13 @@ TEST_F(YetiTest, ItsGoingIsAnnouncedOnceWithItsPooledItem) {
     completed = 0;
     gone = nullptr;
     YetiFollow::yetiCompleted.add(&completed, [] { ++completed; });
-    SpecialPieceHooks::yetiGone.add(&completed, [](const PooledItem* p) { gone = p; });
+    FeaturePieceHooks::yetiGone.add(&completed, [](const PooledItem* p) { gone = p; });
     PooledItem* item = yeti->gameObject().getComponent<PooledItem>();
     item->dispose();
     item->dispose();
     step();
     YetiFollow::yetiCompleted.removeOwner(&completed);
-    SpecialPieceHooks::yetiGone.removeOwner(&completed);
+    FeaturePieceHooks::yetiGone.removeOwner(&completed);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(gone, item);
 }

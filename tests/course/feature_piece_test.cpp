@@ -2,7 +2,7 @@
 #include "course/level_piece_head_start.h"
 #include "course/ski_test_piece.h"
 #include "course/snow_cat_piece.h"
-#include "course/special_piece_hooks.h"
+#include "course/feature_piece_hooks.h"
 #include "course/yeti_piece.h"
 #include "course_fixture.h"
 
@@ -12,15 +12,15 @@ using engine::Vec3;
 
 namespace {
 
-class SpecialPieceTest : public CourseTest {
+class FeaturePieceTest : public CourseTest {
 protected:
     void SetUp() override {
         CourseTest::SetUp();
-        SpecialPieceHooks::resetForTests();
+        FeaturePieceHooks::resetForTests();
         initPools(60);
     }
     void TearDown() override {
-        SpecialPieceHooks::resetForTests();
+        FeaturePieceHooks::resetForTests();
         CourseTest::TearDown();
     }
     template <class P>
@@ -34,12 +34,12 @@ protected:
     int inUse(ObjectId id) { return ObjectPool::Instance->poolers[static_cast<size_t>(id)]->inUse(); }
 };
 
-TEST_F(SpecialPieceTest, EveryPieceKindIsRegistered) {
+TEST_F(FeaturePieceTest, EveryPieceKindIsRegistered) {
     for (const char* kind : {"LevelPieceHeadStart", "SnowCatPiece", "SnowCatPiece2", "YetiPiece", "SkiTestPiece"})
         EXPECT_TRUE(LevelPieceKinds::isRegistered(kind)) << kind;
 }
 
-TEST_F(SpecialPieceTest, SchemaProblemsNameTheFileAndTheField) {
+TEST_F(FeaturePieceTest, SchemaProblemsNameTheFileAndTheField) {
     SchemaReport report;
     Json desc = Json::parse(R"({"kind": "SkiTestPiece", "count": 0, "minTimeOffset": 1, "maxTimeOffset": 0.5, "curves": [[[0, 1]]]})");
     LevelPieceKinds::build(Field(desc, "LevelData/9", "pieces[3]", report), nullptr);
@@ -50,7 +50,7 @@ TEST_F(SpecialPieceTest, SchemaProblemsNameTheFileAndTheField) {
     EXPECT_NE(all.find("pieces[3].curves[0]"), std::string::npos) << all;
 }
 
-TEST_F(SpecialPieceTest, RandomDrawsNeverPutMoversOnTheSlope) {
+TEST_F(FeaturePieceTest, RandomDrawsNeverPutMoversOnTheSlope) {
     for (int slot : ObjectPool::Instance->randomSlots()) {
         EXPECT_NE(slot, static_cast<int>(ObjectId::Snowcat));
         EXPECT_NE(slot, static_cast<int>(ObjectId::SkiierEnemy));
@@ -63,7 +63,7 @@ struct LineCase {
     const char* why;
 };
 
-TEST_F(SpecialPieceTest, TheEnemyLineLastsUntilTheSkierHasPassedIt) {
+TEST_F(FeaturePieceTest, TheEnemyLineLastsUntilTheSkierHasPassedIt) {
     auto* p = piece<SkiTestPiece>(R"({"kind": "SkiTestPiece", "minTimeOffset": 0, "maxTimeOffset": 0, "curves": [[[0, 0], [1, 1]]]})");
     ASSERT_NE(p, nullptr);
     // The line ends 20 units ahead; the skier needs 20 + 10 of closing distance.
@@ -77,10 +77,10 @@ TEST_F(SpecialPieceTest, TheEnemyLineLastsUntilTheSkierHasPassedIt) {
     }
 }
 
-TEST_F(SpecialPieceTest, TheHeadStartPieceEndsPastTheHeadStartAndIsNeverNegative) {
+TEST_F(FeaturePieceTest, TheHeadStartPieceEndsPastTheHeadStartAndIsNeverNegative) {
     auto* p = piece<LevelPieceHeadStart>(R"({"kind": "LevelPieceHeadStart", "emptySpaceAfter": 25})");
     ASSERT_NE(p, nullptr);
-    SpecialPieceHooks::headstartDistance = [] { return 1000.0f; };
+    FeaturePieceHooks::headstartDistance = [] { return 1000.0f; };
     p->setPosition(Vec3(0, 0, -40));
     p->activate();
     EXPECT_FLOAT_EQ(p->length(), 985);
@@ -92,9 +92,9 @@ TEST_F(SpecialPieceTest, TheHeadStartPieceEndsPastTheHeadStartAndIsNeverNegative
     EXPECT_FLOAT_EQ(p->length(), LevelPieceHeadStart::emptySpaceAfter) << "a skier past the end still gets empty slope";
 }
 
-TEST_F(SpecialPieceTest, TheFakeForestStaysAheadAndATreeHandedOnIsNotTaken) {
+TEST_F(FeaturePieceTest, TheFakeForestStaysAheadAndATreeHandedOnIsNotTaken) {
     auto* p = piece<LevelPieceHeadStart>(R"({"kind": "LevelPieceHeadStart"})");
-    SpecialPieceHooks::headstartDistance = [] { return 1000.0f; };
+    FeaturePieceHooks::headstartDistance = [] { return 1000.0f; };
     p->setPosition(Vec3(0, 0, -40));
     p->activate();
     skier = Vec3(0, 0, -45);
@@ -118,9 +118,9 @@ TEST_F(SpecialPieceTest, TheFakeForestStaysAheadAndATreeHandedOnIsNotTaken) {
     EXPECT_FALSE(p->spawner->enabled());
 }
 
-TEST_F(SpecialPieceTest, ATreeTheSpawnerNoLongerOwnsIsLeftToItsNewOwner) {
+TEST_F(FeaturePieceTest, ATreeTheSpawnerNoLongerOwnsIsLeftToItsNewOwner) {
     auto* p = piece<LevelPieceHeadStart>(R"({"kind": "LevelPieceHeadStart"})");
-    SpecialPieceHooks::headstartDistance = [] { return 1000.0f; };
+    FeaturePieceHooks::headstartDistance = [] { return 1000.0f; };
     p->setPosition(Vec3(0, 0, -40));
     p->activate();
     skier = Vec3(0, 0, -45);
@@ -142,7 +142,7 @@ TEST_F(SpecialPieceTest, ATreeTheSpawnerNoLongerOwnsIsLeftToItsNewOwner) {
     EXPECT_EQ(stillActive, ownedByOthers) << "nothing of someone else's was given back";
 }
 
-TEST_F(SpecialPieceTest, AGroomerPieceWithNoPointAheadIsFiveLong) {
+TEST_F(FeaturePieceTest, AGroomerPieceWithNoPointAheadIsFiveLong) {
     auto* p = piece<SnowCatPiece>(
         R"({"kind": "SnowCatPiece", "alternatives": [{"points": [{"position": [0, 0, 0]}, {"position": [2, 0, 3]}]}]})");
     p->setPosition(Vec3(0, 0, -40));
@@ -151,10 +151,10 @@ TEST_F(SpecialPieceTest, AGroomerPieceWithNoPointAheadIsFiveLong) {
     EXPECT_EQ(inUse(ObjectId::Snowcat), 2);
 }
 
-TEST_F(SpecialPieceTest, RandomGroomersComeOnePerFrameAndHoldTheCourseUntilTheLast) {
+TEST_F(FeaturePieceTest, RandomGroomersComeOnePerFrameAndHoldTheCourseUntilTheLast) {
     static std::vector<float> speeds;
     speeds.clear();
-    SpecialPieceHooks::setSnowCatSpeed = [](PooledItem&, float s) { speeds.push_back(s); };
+    FeaturePieceHooks::setSnowCatSpeed = [](PooledItem&, float s) { speeds.push_back(s); };
     auto* p = piece<SnowCatPiece2>(
         R"({"kind": "SnowCatPiece2", "xPositions": [-3, 0, 3], "zPositions": [0, 10, 20, 30, 40], "minSpeed": 1, "maxSpeed": 2})");
     p->setPosition(Vec3(0, 0, -40));
@@ -173,7 +173,7 @@ TEST_F(SpecialPieceTest, RandomGroomersComeOnePerFrameAndHoldTheCourseUntilTheLa
     for (float s : speeds) EXPECT_TRUE(s >= 1 && s <= 2) << s;
 }
 
-TEST_F(SpecialPieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
+TEST_F(FeaturePieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
     // A stand-in yeti: a one-off object whose going the test announces.
     engine::world().registerTemplate("Yeti", [](engine::World& w) {
         engine::GameObject* o = w.createObject("Yeti");
@@ -182,7 +182,7 @@ TEST_F(SpecialPieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
     });
     static engine::Transform* chainEnd;
     chainEnd = &engine::world().createObject("YetiFollowTarget")->transform();
-    SpecialPieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return chainEnd; };
+    FeaturePieceHooks::yetiFollowTarget = []() -> const engine::Transform* { return chainEnd; };
     auto* first = piece<YetiPiece>(R"({"kind": "YetiPiece", "attackCount": 2})");
     auto* second = piece<YetiPiece>(R"({"kind": "YetiPiece"})");
     first->setPosition(Vec3(0, 0, -40));
@@ -194,10 +194,10 @@ TEST_F(SpecialPieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
     ASSERT_NE(first->spawned(), nullptr) << "the chain's end passed 5 beyond the first spawn point";
     EXPECT_EQ(second->spawned(), nullptr);
 
-    SpecialPieceHooks::yetiGone.invoke(nullptr);
+    FeaturePieceHooks::yetiGone.invoke(nullptr);
     EXPECT_TRUE(first->waitForLength) << "someone else's yeti";
     skier = Vec3(0, 0, -50);
-    SpecialPieceHooks::yetiGone.invoke(first->spawned());
+    FeaturePieceHooks::yetiGone.invoke(first->spawned());
     EXPECT_FALSE(first->waitForLength);
     EXPECT_FLOAT_EQ(first->getEndPosition().z, -75) << "the course resumes 25 ahead of the skier";
     EXPECT_TRUE(second->waitForLength) << "the other piece still holds";
@@ -209,7 +209,7 @@ TEST_F(SpecialPieceTest, OnlyTheYetiPieceThatMadeTheYetiLetsTheCourseGoOn) {
 
 namespace {
 
-TEST_F(SpecialPieceTest, TheDisposerStaysBehindTheWholeChain) {
+TEST_F(FeaturePieceTest, TheDisposerStaysBehindTheWholeChain) {
     engine::GameObject* o = engine::world().createObject("Disposer");
     auto* area = o->addComponent<DisposerArea>();
     skier = Vec3(0, 0, -100);

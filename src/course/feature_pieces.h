@@ -10,6 +10,6 @@
 
 namespace slopes {
 
-std::vector<std::pair<std::string_view, LevelPieceKinds::Builder>> specialPieceBuilders();
+std::vector<std::pair<std::string_view, LevelPieceKinds::Builder>> featurePieceBuilders();
 
 }  // namespace slopes

@@ -13,7 +13,7 @@ namespace slopes {
 
 class PooledItem;
 
-struct SpecialPieceHooks {
+struct FeaturePieceHooks {
     // hazards: SnowCat.speed of a groomer just taken from its pool. Unset: it keeps its own.
     static inline std::function<void(PooledItem& groomer, float speed)> setSnowCatSpeed;
     // hazards: the path of an enemy skier just taken from its pool (FollowPathObject's

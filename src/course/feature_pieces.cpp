@@ -1,4 +1,4 @@
-#include "course/special_pieces.h"
+#include "course/feature_pieces.h"
 
 #include <cmath>
 
@@ -158,7 +158,7 @@ BaseLevelPiece* buildSkiTest(engine::GameObject& o, const Field& desc) {
 
 }  // namespace
 
-std::vector<std::pair<std::string_view, LevelPieceKinds::Builder>> specialPieceBuilders() {
+std::vector<std::pair<std::string_view, LevelPieceKinds::Builder>> featurePieceBuilders() {
     return {{"LevelPieceHeadStart", buildHeadStart},
             {"SnowCatPiece", buildSnowCat},
             {"SnowCatPiece2", buildSnowCat2},
