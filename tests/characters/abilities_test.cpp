@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
+#include "../support/scratch_save_folder.h"
 
 using namespace slopes;
 using engine::GameObject;
@@ -29,12 +30,8 @@ namespace {
 class AbilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("slopes_abilities_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        previousRoot = engine::SaveFolder::get().root();
-        engine::SaveFolder::get().setRoot(dir.string());
+        saves_.emplace("slopes_abilities_");
+        dir = saves_->path();
         engine::World::reset();
         clear();
         registerAbilityHolders(engine::world());
@@ -42,8 +39,7 @@ protected:
     }
     void TearDown() override {
         clear();
-        engine::SaveFolder::get().setRoot(previousRoot);
-        std::filesystem::remove_all(dir);
+        saves_.reset();
     }
     static void clear() {
         Abilities::resetForTests();
@@ -59,8 +55,8 @@ protected:
         return o ? o->getComponentInChildren<T>(true) : nullptr;
     }
     bool recordWritten() const { return std::filesystem::exists(dir / Abilities::savename); }
+    std::optional<testsupport::ScratchSaveFolder> saves_;
     std::filesystem::path dir;
-    std::string previousRoot;
 };
 
 TEST_F(AbilitiesTest, EachKindsValueFollowsItsLevel) {

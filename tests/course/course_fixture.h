@@ -20,7 +20,8 @@ namespace slopes::testing {
 
 inline engine::Vec3 skier{0};
 
-inline Json smallPools(int count = 40) {
+// splineSkiers: a pool of enemy skiers on curves besides the seventeen object pools.
+inline Json smallPools(int count = 40, bool splineSkiers = true) {
     const char* templates[] = {"Tree1", "Tree2", "Bush", "Rock1", "Rock2", "Fence", "Coin", "Rock3Big", "RockCircle",
                                "", "FakeCoin", "FakeTree", "FlagRed", "FlagBlue", "SkiierEnemy", "SnowCat", "FenceDouble"};
     Json pools = Json::array();
@@ -32,7 +33,7 @@ inline Json smallPools(int count = 40) {
             e["id"] = std::string(objectIdName(static_cast<ObjectId>(i)));
         pools.push_back(e);
     }
-    pools.push_back({{"moving", "SkiDude"}, {"template", "SkiDude"}, {"itemCount", 4}});
+    if (splineSkiers) pools.push_back({{"moving", "SkiDude"}, {"template", "SkiDude"}, {"itemCount", 4}});
     return {{"pools", pools}};
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../course/course_fixture.h"
 #include "audio/audio_manager.h"
 #include "course/course_templates.h"
 #include "course/level.h"
@@ -17,21 +18,6 @@
 #include "skier/controller.h"
 
 namespace slopes::hazardtest {
-
-inline Json smallPools(int count = 12) {
-    const char* templates[] = {"Tree1", "Tree2", "Bush", "Rock1", "Rock2", "Fence", "Coin", "Rock3Big", "RockCircle",
-                               "", "FakeCoin", "FakeTree", "FlagRed", "FlagBlue", "SkiierEnemy", "SnowCat", "FenceDouble"};
-    Json pools = Json::array();
-    for (int i = 0; i < 17; ++i) {
-        Json e = {{"template", templates[i]}, {"itemCount", i == 9 ? 0 : count}};
-        if (i == 9)
-            e["id"] = 9;
-        else
-            e["id"] = std::string(objectIdName(static_cast<ObjectId>(i)));
-        pools.push_back(e);
-    }
-    return {{"pools", pools}};
-}
 
 class HazardTest : public ::testing::Test {
 protected:
@@ -48,7 +34,7 @@ protected:
         registerHazards(w);
         registerCourseTemplates(w);
         installHazardHooks();
-        ObjectPool::InitPools(smallPools(), "fixture Pools");
+        ObjectPool::InitPools(testing::smallPools(12, false), "fixture Pools");
         LevelHooks::characterPosition = [this] { return skier; };
         // A running round: the near-miss detector and the hit rules only act in one.
         controller_ = w.createObject("GameController")->addComponent<GameController>();

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "characters/abilities.h"
@@ -16,25 +16,21 @@
 #include "pickups/pickup_hooks.h"
 #include "platform/engine/files.h"
 #include "platform/engine/world.h"
+#include "../support/scratch_save_folder.h"
 
 namespace slopes::testing {
 
 class PickupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("slopes_pickups_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        previousRoot = engine::SaveFolder::get().root();
-        engine::SaveFolder::get().setRoot(dir.string());
+        saves_.emplace("slopes_pickups_");
+        dir = saves_->path();
         engine::World::reset();
         clear();
     }
     void TearDown() override {
         clear();
-        engine::SaveFolder::get().setRoot(previousRoot);
-        std::filesystem::remove_all(dir);
+        saves_.reset();
     }
     static void clear() {
         CollectedCoins::resetForTests();
@@ -50,8 +46,8 @@ protected:
         Ability::abilityDeActivatedEvent.clear();
     }
     void step(float dt = 1.0f / 60) { engine::world().step(dt, dt); }
+    std::optional<testsupport::ScratchSaveFolder> saves_;
     std::filesystem::path dir;
-    std::string previousRoot;
 };
 
 }  // namespace slopes::testing

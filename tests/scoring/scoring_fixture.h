@@ -3,9 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "course/level.h"
@@ -15,6 +15,7 @@
 #include "persistence/value_containers.h"
 #include "platform/engine/files.h"
 #include "platform/engine/world.h"
+#include "../support/scratch_save_folder.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/local_high_scores.h"
 #include "scoring/player_save.h"
@@ -40,15 +41,12 @@ inline void resetScoring() {
 
 class ScoringTest : public ::testing::Test {
 protected:
+    std::optional<testsupport::ScratchSaveFolder> saves_;
     std::filesystem::path dir;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("slopes_scoring_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::SaveFolder::get().setRoot(dir.string());
+        saves_.emplace("slopes_scoring_");
+        dir = saves_->path();
         engine::World::reset();
         resetScoring();
     }
@@ -56,7 +54,7 @@ protected:
         // Notes on screen go with their views, which need the world.
         resetScoring();
         engine::World::reset();
-        std::filesystem::remove_all(dir);
+        saves_.reset();
     }
 
     // What is on disk under `key`, read back as a fresh record would be.
