@@ -33,28 +33,13 @@
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "support/counting_new.h"
+#include "support/frame_times.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct FrameStats {
-    std::vector<double> micros;
-    void add(double us) { micros.push_back(us); }
-    double mean() const {
-        double s = 0;
-        for (double m : micros) s += m;
-        return micros.empty() ? 0 : s / static_cast<double>(micros.size());
-    }
-    double percentile(double p) const {
-        if (micros.empty()) return 0;
-        std::vector<double> v = micros;
-        size_t k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-        return v[k];
-    }
-    double max() const { return micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()); }
-};
+using FrameStats = benchsupport::FrameTimes;
 
 engine::Vec3 skier{0};
 

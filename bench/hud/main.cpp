@@ -81,6 +81,17 @@ void makeUi(bool withHud) {
     w.step(1.0f / 60, 1.0f / 60);
 }
 
+// The readouts over a fresh round that reads its coins and multiplier from here.
+void startRoundWithHud() {
+    makeUi(true);
+    slopes::ScoringHooks::coinsCollected = [] { return coins; };
+    slopes::ScoringHooks::coinMultiplier = [] { return coinMultiplier; };
+    slopes::DistanceTravelled::clear();
+    slopes::DistanceTravelled::resetStartposition(0);
+    slopes::Level::levelReset.invoke();
+    slopes::GameController::roundStartedEvent.invoke();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,13 +108,7 @@ int main(int argc, char** argv) {
     const Result baseline = measure(frames, warmup, dt, [](long) {});
 
     // The same readouts with a coin multiplier that never changes (no relabelling).
-    makeUi(true);
-    slopes::ScoringHooks::coinsCollected = [] { return coins; };
-    slopes::ScoringHooks::coinMultiplier = [] { return coinMultiplier; };
-    slopes::DistanceTravelled::clear();
-    slopes::DistanceTravelled::resetStartposition(0);
-    slopes::Level::levelReset.invoke();
-    slopes::GameController::roundStartedEvent.invoke();
+    startRoundWithHud();
     float steadyZ = 0;
     const Result steady = measure(frames, warmup, dt, [&steadyZ, dt](long f) {
         steadyZ -= 12 * dt;
@@ -112,13 +117,7 @@ int main(int argc, char** argv) {
     });
 
     coins = 0;
-    makeUi(true);
-    slopes::ScoringHooks::coinsCollected = [] { return coins; };
-    slopes::ScoringHooks::coinMultiplier = [] { return coinMultiplier; };
-    slopes::DistanceTravelled::clear();
-    slopes::DistanceTravelled::resetStartposition(0);
-    slopes::Level::levelReset.invoke();
-    slopes::GameController::roundStartedEvent.invoke();
+    startRoundWithHud();
     float z = 0;
     const Result hud = measure(frames, warmup, dt, [&z, dt](long f) {
         z -= 12 * dt;

@@ -37,6 +37,7 @@
 #include "pickups/pickups_install.h"
 #include "platform/engine/world.h"
 #include "support/counting_new.h"
+#include "support/frame_times.h"
 #include "skier/controller.h"
 #include "skier/input_position_tracker.h"
 #include "skier/skier_scene.h"
@@ -48,8 +49,7 @@ bool tracing = false;
 
 using Clock = std::chrono::steady_clock;
 
-struct Pass {
-    std::vector<double> micros;
+struct Pass : benchsupport::FrameTimes {
     size_t steadyAllocations = 0, worstFrame = 0;
     long allocatingFrames = 0;
     // Of those, made in frames that made or removed scene objects (and the frame after,
@@ -57,18 +57,6 @@ struct Pass {
     // it (a one-off object, not pooled).
     size_t yetiFrameAllocations = 0;
     long yetis = 0;
-    double mean() const {
-        double s = 0;
-        for (double m : micros) s += m;
-        return micros.empty() ? 0 : s / static_cast<double>(micros.size());
-    }
-    double percentile(double p) const {
-        if (micros.empty()) return 0;
-        std::vector<double> v = micros;
-        size_t k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-        return v[k];
-    }
 };
 
 // Steps the world `frames` times; `steer` runs before each step.
