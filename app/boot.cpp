@@ -9,6 +9,8 @@
 #include "hazards/freeze_objects.h"
 #include "hazards/install_hazards.h"
 #include "hazards/saw_blades.h"
+#include "missions/missions_install.h"
+#include "daily/daily_install.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
@@ -91,6 +93,8 @@ void bootGame(engine::World& world) {
     slopes::installHazards();
     slopes::RunReport::install();
     slopes::installScoring();
+    slopes::installMissions();
+    slopes::installDaily(world);
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });

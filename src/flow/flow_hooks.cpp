@@ -13,6 +13,9 @@ void FlowHooks::resetForTests() {
     walletUseCoins = nullptr;
     commitScore = nullptr;
     missionRefillCheck = nullptr;
+    buildMissionsScreen = nullptr;
+    buildRewardMultiplierBadge = nullptr;
+    buildDailyChallengeScreen = nullptr;
     adHasPreloaded = nullptr;
     adShow = nullptr;
     adOpenedEvent.clear();

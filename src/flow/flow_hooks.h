@@ -40,6 +40,14 @@ struct FlowHooks {
     // missions: on leaving the menu group, refill all three slots if the missions are not
     // all complete and at least 3 current ones are.
     static inline std::function<void()> missionRefillCheck;
+    // missions: the missions screen's cards, set label and reward under `screen`. Unset:
+    // the screen shows its title and buttons only.
+    static inline std::function<void(engine::GameObject& screen)> buildMissionsScreen;
+    // missions: the main menu's badge with the current reward multiplier. Unset: none.
+    static inline std::function<void(engine::GameObject& menu)> buildRewardMultiplierBadge;
+    // daily: the daily challenge screen's word, day cards and countdown under `screen`.
+    // Unset: the screen shows its title and buttons only.
+    static inline std::function<void(engine::GameObject& screen)> buildDailyChallengeScreen;
 
     // services: KavrinAdSystem.hasAdPreloaded() and show(). Unset: no ad.
     static inline std::function<bool()> adHasPreloaded;

@@ -144,6 +144,7 @@ void buildMainMenu(ScreenSet& s) {
     flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge);
     flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
+    if (FlowHooks::buildRewardMultiplierBadge) FlowHooks::buildRewardMultiplierBadge(m);
 }
 
 void buildOptions(ScreenSet& s) {
@@ -188,10 +189,11 @@ void buildOptions(ScreenSet& s) {
     });
 }
 
-void buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
+engine::GameObject& buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
     engine::GameObject& scr = s.screen(name, {id}, title, true);
     if (shop) flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+    return scr;
 }
 
 void buildInputSelect(ScreenSet& s) {
@@ -342,8 +344,10 @@ void buildScreens(engine::World& w) {
     buildMainMenu(s);
     buildOptions(s);
     buildSimpleMenu(s, "ShopScreen", GameStateID::Shop, "SHOP", false);
-    buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
-    buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
+    engine::GameObject& daily = buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
+    if (FlowHooks::buildDailyChallengeScreen) FlowHooks::buildDailyChallengeScreen(daily);
+    engine::GameObject& missions = buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
+    if (FlowHooks::buildMissionsScreen) FlowHooks::buildMissionsScreen(missions);
     buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
     buildInputSelect(s);
     buildDevOptions(s);
