@@ -14,6 +14,12 @@
 namespace slopes {
 
 namespace {
+
+// Every toast the player is shown also goes into the trace, for the whole-game tests.
+void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+    engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
+    ToastUI::requestToast(title, subtitle, multiplier, daily);
+}
 const char kToken = 0;
 
 bool isWord(const std::string& w) {
@@ -169,10 +175,10 @@ void DailyChallengeModule::onLetterCollected() {
     letterCollectedEvent.invoke(collected);
     data_->currentLetterCount = collectedLetterCount_;
     engine::trace::event("letterCollected", {{"word", currentWord_}, {"collected", collected}});
-    ToastUI::requestToast("Letter collected", currentWord_, collected, true);
+    toast("Letter collected", currentWord_, collected, true);
     if (isCompleted()) {
         const int reward = getRewardToday();
-        ToastUI::requestToast("Word complete", "COIN REWARD: " + std::to_string(reward));
+        toast("Word complete", "COIN REWARD: " + std::to_string(reward));
         PlayerSave::changeCoinAmount(reward);
         engine::trace::event("wordComplete", {{"word", currentWord_}, {"reward", reward},
                                               {"streak", data_->cumulativeCount + 1}});

@@ -27,6 +27,12 @@ std::vector<RandomMission> MissionList::randomMissions;
 
 namespace {
 
+// Every toast the player is shown also goes into the trace, for the whole-game tests.
+void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+    engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
+    ToastUI::requestToast(title, subtitle, multiplier, daily);
+}
+
 const char kSaveToken = 0;
 
 // Whether a loaded record can be counted by the template of its kind: the filtered kinds
@@ -343,9 +349,9 @@ void MissionList::checkSetCompletion() {
     const int sets = RewardMultiplier::missionSetsCompleted();
     if (sets + 1 >= RewardMultiplier::FIXED_MISSION_SET_COUNT) {
         PlayerSave::changeCoinAmount(RewardMultiplier::RANDOM_SET_REWARD);
-        ToastUI::requestToast("ALL MISSIONS COMPLETE", "COIN REWARD: " + std::to_string(RewardMultiplier::RANDOM_SET_REWARD));
+        toast("ALL MISSIONS COMPLETE", "COIN REWARD: " + std::to_string(RewardMultiplier::RANDOM_SET_REWARD));
     } else {
-        ToastUI::requestToast("MISSION SET COMPLETE", "NEW MULTIPLIER",
+        toast("MISSION SET COMPLETE", "NEW MULTIPLIER",
                               formatComposite("{0:#}X", static_cast<double>(RewardMultiplier::multiplier() + 1)));
     }
     RewardMultiplier::setSetCompletionToastShown(true);

@@ -34,6 +34,12 @@ namespace slopes {
 
 namespace {
 
+// Every toast the player is shown also goes into the trace, for the whole-game tests.
+void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+    engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
+    ToastUI::requestToast(title, subtitle, multiplier, daily);
+}
+
 std::vector<std::unique_ptr<TemplateMissionBase>>& rules() {
     static std::vector<std::unique_ptr<TemplateMissionBase>> list;
     return list;
@@ -146,7 +152,7 @@ void TemplateMissionBase::triggerOnCompletion(MissionDataContainer& r) {
     if (r.isAchievement) return;
     const std::string text = getDescription(r);
     engine::trace::event("missionComplete", {{"key", r.path}, {"type", toString(r.type)}, {"text", text}});
-    ToastUI::requestToast(text, "MISSION COMPLETE");
+    toast(text, "MISSION COMPLETE");
     missionCompletedEvent.invoke();
 }
 
