@@ -9,7 +9,7 @@
 #include "platform/engine/trace.h"
 #include "scoring/player_save.h"
 #include "ui/toast_ui.h"
-#include "util/shared_random.h"
+#include "platform/engine/automation.h"
 
 namespace slopes {
 
@@ -33,6 +33,15 @@ std::string upper(std::string w) {
     for (char& c : w)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return w;
+}
+// The word list's random starting point at the first start. Drawn apart from the shared
+// source, so that having a daily word does not shift the course every seeded run lays.
+int firstStartIndex() {
+    uint64_t z = static_cast<uint64_t>(engine::automation::launchSettings().seed);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<int>((z ^ (z >> 31)) % 100);
 }
 }  // namespace
 
@@ -82,7 +91,7 @@ DailyChallengeModule::DailyChallengeModule() {
     if (words_.empty()) engine::log::warning("daily word: the word list is empty or unreadable; no daily word today");
     indexValue_ = data_->randomRoot;
     if (indexValue_ < 0) {
-        indexValue_ = sharedRange(0, 100);
+        indexValue_ = firstStartIndex();
         data_->randomRoot = indexValue_;
     }
     CollectableLetter::letterCollectedEvent.removeOwner(&kToken);

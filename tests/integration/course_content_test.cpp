@@ -35,8 +35,8 @@ TEST(CourseContent, BotSessionsMeetManyDesignsEachSetsSpecialsAndHarderLaterLaps
     std::map<int, std::set<std::string>> kindsBySet;
     int lateLaps = 0;
     // Three five-minute sessions, and a ten-minute one whose bot gets round the eight sets
-    // within one run (seed 9 does in this course).
-    for (auto [seed, seconds] : {std::pair{5, 300}, {4, 300}, {12, 300}, {9, 600}}) {
+    // within one run (seed 14 does in this course, with the daily word's letters about).
+    for (auto [seed, seconds] : {std::pair{5, 300}, {4, 300}, {12, 300}, {14, 600}}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         integ::Trace t = session(seed, seconds);
         std::map<std::string, int> met;

@@ -49,6 +49,10 @@ TEST(Scoring, ABotSessionKeepsEveryRunsCoinsAndTheBestScore) {
     }
     ASSERT_EQ(runs, 10u);
     ASSERT_GT(coins, 0) << "the bot collects coins";
+    // Finished daily words and mission sets pay coins of their own.
+    for (size_t i : session.trace.findAll("wordComplete")) coins += session.trace[i]["reward"].get<int64_t>();
+    for (size_t i : session.trace.findAll("toast"))
+        if (session.trace[i]["title"] == "ALL MISSIONS COMPLETE") coins += 2600;
     // The summary's score is the result set's.
     std::vector<size_t> results = session.trace.findAll("results");
     ASSERT_EQ(results.size(), 10u);
