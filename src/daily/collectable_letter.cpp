@@ -114,9 +114,10 @@ engine::MeshId letterMesh(int i) {
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 5; ++col)
             if (kGlyphs[i][row][col] == '#') {
-                const float x = (static_cast<float>(col) - 2) * pixel, y = 0.43f + (3 - static_cast<float>(row)) * pixel;
+                const float x = (2 - static_cast<float>(col)) * pixel, y = 0.43f + (3 - static_cast<float>(row)) * pixel;
+                // Seen from up the slope the tile shows its -z face; each face reads the right way round.
+                b.append(dot, render::trs({-x, y, -0.07f}));
                 b.append(dot, render::trs({x, y, 0.07f}));
-                b.append(dot, render::trs({-x, y, -0.07f}));  // the back reads the right way round too
             }
     return lib.add(name, b.take());
 }
