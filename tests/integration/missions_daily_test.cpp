@@ -137,6 +137,8 @@ TEST_F(DailyGame, SpellingTheWordPaysTheStreakDayAfterDayAndAGapStartsItAgain) {
 // The first ten sets are goals the bot reaches in a bounded number of runs.
 TEST(MissionsGame, TheBotCompletesTheFirstTenSets) {
     Device d;
+    // Ninety runs in one launch: about half a minute alone, several on a busy machine.
+    d.setTimeLimit(600);
     Launch run = d.launch(Script(), 0, 5, botArgs(90, "2027-01-15T12:00:00"));
     ASSERT_EQ(run.exitCode, 0) << run.errHead();
     size_t tenth = Trace::npos;
