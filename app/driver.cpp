@@ -108,6 +108,8 @@ public:
         return nullptr;
     }
 
+    int scriptFailures() const { return script_ ? script_->failedLines() : 0; }
+
     // Screenshots still owed when the run ended were never taken: that is a failure.
     bool screenshotsOk() const {
         bool ok = !screenshotFailed_;
@@ -197,9 +199,15 @@ struct Session {
 // After the last frame: shuts down in order and settles the exit code.
 void finishSession(Session& s) {
     bool ok = s.driver->screenshotsOk();
+    const int scriptFailures = s.driver->scriptFailures();
     s.driver.reset();  // the window closes here
 
+    const bool stoppedShort = s.reason == std::string_view("maxSeconds") &&
+                              (s.options.stopAfterGameSeconds || s.options.stopAfterFrames || s.options.stopAfterRuns);
     if (s.reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(s.options);
+    if (scriptFailures > 0)
+        say("--script: " + std::to_string(scriptFailures) + " line" + (scriptFailures == 1 ? "" : "s") +
+            " failed when run (see above)");
 
     engine::automation::appQuitting().invoke();
     s.audio.close();
@@ -211,7 +219,7 @@ void finishSession(Session& s) {
         ok = false;
     }
     if (s.options.summary) std::cout << engine::trace::summaryJson() << std::endl;
-    s.exitCode = ok ? 0 : 1;
+    s.exitCode = !ok ? 1 : scriptFailures > 0 ? EXIT_SCRIPT_LINE_FAILED : stoppedShort ? EXIT_STOPPED_SHORT : 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "flow/kavrin_button.h"
 #include "flow/kavrin_event.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/input.h"
@@ -202,7 +203,8 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
-    auto scriptError = [](const ScriptLine& l, const std::string& message) {
+    auto scriptError = [this](const ScriptLine& l, const std::string& message) {
+        ++failedLines_;
         engine::trace::event("scriptError", {{"line", l.lineNumber},
                                              {"action", wordOf(l.action)},
                                              {"name", l.name},
@@ -241,9 +243,13 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         switch (l.action) {
             case ScriptAction::Press: {
                 std::string whyNot;
+                const int swallowedBefore = slopes::ButtonCooldown::swallowedTaps;
                 if (!engine::automation::press(l.name, &whyNot))
                     scriptError(l, whyNot.empty() ? "no widget named '" + str(l.name) + "' to press"
                                                   : "'" + str(l.name) + "' cannot be pressed: " + whyNot);
+                else if (slopes::ButtonCooldown::swallowedTaps != swallowedBefore)
+                    scriptError(l, "press '" + str(l.name) + "' had no effect: the buttons' 0.3 s cooldown after the last "
+                                   "tap was still running (press later)");
                 break;
             }
             case ScriptAction::Event:

@@ -61,12 +61,15 @@ public:
     // and so does everything after it, keeping the script's order.
     void feed(engine::World& world, engine::Input& input, double unscaledTime);
     bool finished() const { return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_; }
+    // Lines that failed when they ran (each said on stderr and traced as scriptError).
+    int failedLines() const { return failedLines_; }
 
 private:
     engine::Vec2 toPixels(const ScriptLine& line, const engine::Input& input) const;
 
     Script script_;
     size_t next_ = 0;
+    int failedLines_ = 0;
     bool fingerDown_ = false;
     bool tapReleasePending_ = false;
     bool backReleasePending_ = false;
