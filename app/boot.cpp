@@ -97,6 +97,7 @@ void bootGame(engine::World& world) {
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.
     slopes::DataSerializer::checkFolderWritable();
+    slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
     slopes::flow::bootGame(world);
 }

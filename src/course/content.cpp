@@ -282,10 +282,17 @@ int Field::integer(std::string_view key, int fallback, int lo, int hi, bool requ
         f.error("expected an integer");
         return fallback;
     }
-    // Read wide first: 4294967297 must not wrap into range as 1.
-    const bool above = j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(hi)
-                                              : j.get<long long>() > hi;
-    if (above || (!j.is_number_unsigned() && j.get<long long>() < lo)) {
+    // Read wide first: 4294967297 must not wrap into range as 1. (The parser keeps every
+    // integer of 0 and above as unsigned.)
+    bool outside = false;
+    if (j.is_number_unsigned()) {
+        const unsigned long long u = j.get<unsigned long long>();
+        outside = hi < 0 || u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo));
+    } else {
+        const long long v = j.get<long long>();
+        outside = v < lo || v > hi;
+    }
+    if (outside) {
         f.error(rangeText(static_cast<long long>(lo), static_cast<long long>(hi)));
         return fallback;
     }

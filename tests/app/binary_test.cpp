@@ -174,7 +174,8 @@ TEST(SlopesBinary, HeadlessRunWritesValidTraceAndTheSameBytesEveryTime) {
         apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--seconds", "5", "--script", script, "--trace",
                                           trace, "--save-dir", trace + ".saves", "--clock", "2025-03-01T12:00:00"},
                                          dir);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The press of a widget that does not exist fails its line.
+        ASSERT_EQ(r.exitCode, 3) << r.err;
     }
     const std::string text = readFile(first);
     EXPECT_EQ(text, readFile(second));
@@ -244,7 +245,7 @@ TEST(SlopesBinary, APressUnderADialogSaysWhatCoversIt) {
     apptest::RunResult r = runSlopes({"--headless", "--seconds", "5", "--script", script, "--trace",
                                       dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
                                      dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 3) << r.err;
     std::vector<nlohmann::json> errors;
     for (const nlohmann::json& e : parseJsonLines(readFile(dir.file("t.jsonl"))))
         if (e["event"] == "scriptError") errors.push_back(e);
@@ -261,7 +262,8 @@ TEST(SlopesBinary, APausedRunEndsAtTheUnscaledLimit) {
     apptest::RunResult r = runSlopes({"--headless", "--seconds", "30", "--max-seconds", "20", "--script", script,
                                       "--trace", dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
                                      dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Stopped short of the asked --seconds.
+    ASSERT_EQ(r.exitCode, 4) << r.err;
     std::vector<nlohmann::json> events = parseJsonLines(readFile(dir.file("t.jsonl")));
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(std::any_of(events.begin(), events.end(),

@@ -334,3 +334,40 @@ TEST_F(AbilityFilesTest, ValuesThatGiveNonsenseAtSomeLevelAreReportedAndTheDefau
 }
 
 }  // namespace
+
+namespace {
+
+// Levels under keys that name no ability are dropped once, with one line, and never saved again.
+TEST_F(AbilitiesTest, UnknownAbilityKeysInTheRecordAreDroppedAndNotSavedAgain) {
+    {
+        DictionaryContainer record;
+        record.path = Abilities::savename;
+        record.data.emplace();
+        (*record.data)[static_cast<CharacterAbility>(-1)] = 3;
+        (*record.data)[static_cast<CharacterAbility>(99)] = 2;
+        (*record.data)[static_cast<CharacterAbility>(INT32_MAX)] = 1;
+        (*record.data)[CharacterAbility::Freeze] = 4;
+        ASSERT_TRUE(record.save());
+    }
+    static std::vector<std::string> logged;
+    logged.clear();
+    const int sink = engine::log::addSink([](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    auto& levels = Abilities::abilityLevelContainer();
+    engine::log::removeSink(sink);
+    ASSERT_TRUE(levels.data);
+    EXPECT_EQ(levels.data->size(), 1u);
+    EXPECT_EQ(levels.data->at(CharacterAbility::Freeze), 4);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("abdata"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("-1, 99, 2147483647"), std::string::npos) << logged[0];
+    holderAbility<FreezeAbility>("Freeze")->setAbilityLevel(5);
+    auto again = DataContainer::create<DictionaryContainer>(Abilities::savename);
+    ASSERT_TRUE(again->data);
+    for (const auto& [kind, level] : *again->data) {
+        EXPECT_GE(static_cast<int>(kind), 1);
+        EXPECT_LE(static_cast<int>(kind), 5);
+    }
+    EXPECT_EQ(again->data->at(CharacterAbility::Freeze), 5);
+}
+
+}  // namespace
