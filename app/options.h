@@ -38,6 +38,7 @@ struct Options {
     bool demo = false;  // the renderer's showcase instead of the game
     std::string scriptPath;
     std::string tracePath;
+    std::string recordPath;  // --record: the replay written
     bool summary = false;
     std::vector<Screenshot> screenshots;
     int width = 720;
