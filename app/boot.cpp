@@ -4,6 +4,7 @@
 #include "characters/ability_holders.h"
 #include "characters/ability_kinds.h"
 #include "course/course_templates.h"
+#include "course/level.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
 #include "hazards/freeze_objects.h"
@@ -99,6 +100,10 @@ void bootGame(engine::World& world) {
     slopes::DataSerializer::checkFolderWritable();
     slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
+    // Meshes, sounds and textures are built once at start and kept: nothing to release.
+    slopes::LevelHooks::releaseUnusedResources = [] {};
+    // The desktop and the browser always show their pointer.
+    slopes::GameInitialization::hooks().showPointer = [] {};
     slopes::flow::bootGame(world);
 }
 

@@ -16,14 +16,17 @@
 #include "app/demo.h"
 #include "app/bot.h"
 #include "app/display.h"
+#include "app/hooks_check.h"
 #include "app/recorder.h"
 #include "app/script.h"
 #include "course/content.h"
 #include "course/essential_content.h"
+#include "flow/startup.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/files.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/log.h"
 #include "platform/ui/kit.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/preferences.h"
@@ -185,6 +188,22 @@ private:
     bool suspended_ = false;
     bool screenshotFailed_ = false;
 };
+
+// Every hook filled at boot, or listed as waiting: an empty one is a bug a test catches.
+void checkHooks() {
+    const std::vector<std::string> empty = emptyHooks();
+    for (const std::string& name : empty) engine::log::error("hook " + name + " was not filled at boot");
+    if (!engine::trace::enabled()) return;
+    auto array = [](const auto& items, auto nameOf) {
+        std::string json = "[";
+        for (const auto& item : items) json += (json.size() > 1 ? ",\"" : "\"") + nameOf(item) + "\"";
+        return json + "]";
+    };
+    const std::string emptyJson = array(empty, [](const std::string& n) { return n; });
+    const std::string waitingJson = array(waitingHooks(), [](const WaitingHook& w) { return w.name + ": " + w.reason; });
+    engine::trace::event("hooks", {{"empty", engine::trace::Value::json(emptyJson)},
+                                   {"waiting", engine::trace::Value::json(waitingJson)}});
+}
 
 // Destroys every scene object now, while every service they unsubscribe from in their
 // destructors still exists; left to static destruction at exit, the order is not ours.
@@ -389,6 +408,8 @@ int runApp(const Options& options) {
             return 1;
         }
         bootGame(world);
+        // Some owners fill theirs as the first scenes load: check once start-up is done.
+        slopes::GameInitialization::initializeWhenDone(checkHooks);
     }
 
     session->driver = std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script),
