@@ -465,3 +465,43 @@ TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
     auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
+
+namespace {
+
+// A script line that fails when it runs is said, traced and turns the exit code to 3; a
+// headless run stopped short of its asked end exits 4.
+TEST(SlopesBinary, FailedScriptLinesAndShortRunsSetTheExitCode) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> extra;
+        int exitCode;
+        const char* said;  // part of stderr, or empty
+    };
+    const Case cases[] = {
+        {"every press answered", "4 press OptionsButton\n5 press BackButton\n", {"--seconds", "6"}, 0, ""},
+        // The second press comes 0.1 s after the first: the buttons' cooldown swallows it.
+        {"a press the cooldown swallowed", "4 press OptionsButton\n5 press SoundToggle\n5.1 press SoundToggle\n",
+         {"--seconds", "6"}, 3, "had no effect: the buttons' 0.3 s cooldown"},
+        {"every press failed", "4 press Nothing\n5 press NothingEither\n", {"--seconds", "6"}, 3, "2 lines failed when run"},
+        {"stopped short of --seconds", "", {"--seconds", "30", "--max-seconds", "2"}, 4, "before the asked end"},
+        {"the guard was the only end", "", {"--max-seconds", "2"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--save-dir", dir.file(std::string("saves-") + c.name)};
+        if (*c.script) {
+            args.push_back("--script");
+            args.push_back(dir.write("s.txt", c.script));
+        }
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        apptest::RunResult r = runSlopes(args, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (*c.said) {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+    }
+}
+
+}  // namespace

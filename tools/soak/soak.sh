@@ -26,7 +26,8 @@ play() {
     local n=$1 dir="$work/$1"
     mkdir -p "$dir"
     local start=$SECONDS
-    /usr/bin/time -f '%M' -o "$dir/rss" "$slopes" --headless --bot --seed 5 --runs "$n" --summary \
+    # 500 runs take more than the twelve hours of game the headless guard allows.
+    /usr/bin/time -f '%M' -o "$dir/rss" "$slopes" --headless --bot --seed 5 --runs "$n" --max-seconds 1000000 --summary \
         --save-dir "$dir/saves" >"$dir/summary.json" 2>"$dir/stderr" || {
         echo "slopes failed after $((SECONDS - start)) s:" >&2
         tail -n 5 "$dir/stderr" >&2
