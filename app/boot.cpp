@@ -4,6 +4,7 @@
 #include "characters/ability_holders.h"
 #include "characters/ability_kinds.h"
 #include "course/course_templates.h"
+#include "course/level.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
 #include "hazards/freeze_objects.h"
@@ -101,7 +102,12 @@ void bootGame(engine::World& world) {
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.
     slopes::DataSerializer::checkFolderWritable();
+    slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
+    // Meshes, sounds and textures are built once at start and kept: nothing to release.
+    slopes::LevelHooks::releaseUnusedResources = [] {};
+    // The desktop and the browser always show their pointer.
+    slopes::GameInitialization::hooks().showPointer = [] {};
     slopes::flow::bootGame(world);
 }
 

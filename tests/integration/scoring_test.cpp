@@ -194,7 +194,8 @@ TEST(Scoring, AContinueCanBeBoughtWithCoins) {
         for (int i = 0; i < c.gifts; ++i) s.at(kMenuReady + 0.1 * i, "event DebugCoins");
         s.playFromMenu(kMenuReady + 0.3).at(9, "event PlayerDeath").at(10.5, "press ContinueCoinsButton");
         Launch run = device.launch(s, 13);
-        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        // Without coins the offer shows no coin button to press: that script line fails.
+        ASSERT_EQ(run.exitCode, c.continued ? 0 : 3) << run.errHead();
         const size_t wait = run.trace.find("enter", "EndGameWaitState");
         ASSERT_NE(wait, Trace::npos) << run.trace.excerpt();
         EXPECT_EQ(run.trace.find("levelContinue", {}, wait) != Trace::npos, c.continued) << run.trace.excerpt(wait);
