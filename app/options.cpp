@@ -163,6 +163,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
+    cli.add_flag("--show-fps", o.showFrameRate,
+                 "Developer: show the frame rate in the window title and trace it (frameRate) once a second");
 
     if (std::string misuse = valueThatLooksLikeAFlag(cli, argc, argv); !misuse.empty()) {
         result.exitCode = 2;

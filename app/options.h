@@ -43,6 +43,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     int width = 720;
     int height = 1280;
+    // Developer: the frame rate over each real second, in the window's title and the trace.
+    bool showFrameRate = false;
 };
 
 // Limits of the stop values and the step: beyond them a run would take longer than anyone
