@@ -17,6 +17,7 @@
 #include "platform/ui/ui_root.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
+#include "services/install_services.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -91,6 +92,7 @@ void bootGame(engine::World& world) {
     slopes::installHazards();
     slopes::RunReport::install();
     slopes::installScoring();
+    slopes::installServices();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });

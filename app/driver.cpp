@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include "services/service_settings.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -298,6 +300,8 @@ int runApp(const Options& options) {
     engine::Random::shared().setSeed(seed);
     engine::SaveFolder::get().setRoot(options.saveDir);
     engine::Preferences::get().open(options.prefsFile);
+    slopes::ServiceSettings::load(options.servicesFile.empty() ? slopes::ServiceSettings::defaultPathFor(options.prefsFile)
+                                                               : options.servicesFile);
     engine::automation::setLaunchSettings({seed, headless, headless || options.dtGiven});
 
     engine::World& world = engine::World::get();

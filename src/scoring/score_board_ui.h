@@ -35,7 +35,7 @@ public:
     void setView(ScoreView view);
     void UI_nextView();
     void UI_previousView();
-    // The online view's place: the service fills it when signed in; until then it says so.
+    // The leaderboard page (its view, added by the services, asks for the scores).
     void UI_showOnline();
     void printAsSplitContent(const std::vector<ScoreDataItem>& rows);
     void clearCards() {}

@@ -210,8 +210,6 @@ void buildResults(engine::GameObject& scr) {
     sb->statsRoot = &::ui::makeWidget(bo, "StatsView", {0, 0}, {940, 470})->gameObject();
     sb->localRoot = &::ui::makeWidget(bo, "LocalView", {0, 0}, {940, 470})->gameObject();
     sb->onlineRoot = &::ui::makeWidget(bo, "OnlineView", {0, 0}, {940, 470})->gameObject();
-    label(*sb->onlineRoot, "Note", "The online leaderboard is not available yet. Your best runs are kept in LOCAL TOP SCORES.",
-          {0, -30}, {800, 260}, 42, kInk);
     sb->leftContent = label(bo, "LeftContent", "", {-190, -40}, {460, 330}, 42, kInk, ::ui::HAlign::Left);
     sb->rightContent = label(bo, "RightContent", "", {230, -40}, {360, 330}, 42, kInk, ::ui::HAlign::Right, true);
     sb->leftContent->verticalAlign = sb->rightContent->verticalAlign = ::ui::VAlign::Top;
