@@ -75,8 +75,8 @@ void ScoreBoardUI::printAsSplitContent(const std::vector<ScoreDataItem>& rows) {
             right += "\n";
         }
         const std::string score = formatComposite("{0:0}", row.score);
-        left += mine ? COLOR_TAG_PLAYER + row.name + COLOR_TAG_REVERT : row.name;
-        right += mine ? COLOR_TAG_PLAYER + score + COLOR_TAG_REVERT : score;
+        left += mine ? COLOR_TAG_PLAYER + row.name + playerTagEnd : row.name;
+        right += mine ? COLOR_TAG_PLAYER + score + playerTagEnd : score;
     }
     if (leftContent) leftContent->setText(left);
     if (rightContent) rightContent->setText(right);

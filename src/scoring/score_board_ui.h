@@ -30,6 +30,9 @@ public:
     ui::Label* title = nullptr;
     ui::Label* leftContent = nullptr;
     ui::Label* rightContent = nullptr;
+    // What ends the player's colour: the revert colour for a board with white text; a board
+    // whose text has another colour pops back to it ("[-]").
+    std::string playerTagEnd = COLOR_TAG_REVERT;
 
     void initialize();
     void setView(ScoreView view);

@@ -5,7 +5,7 @@
 #include "scoring/scoring.h"
 #include "services/kavrin_ad_system.h"
 #include "services/service_dialogs.h"
-#include "util/random_kavrin.h"
+#include "platform/engine/random.h"
 
 namespace slopes {
 
@@ -79,7 +79,7 @@ void OfferEarnCoins::UI_watchAd() {
 
 void OfferEarnCoins::giveCoins() {
     AdProvider::adClosedEvent.remove(this, &OfferEarnCoins::giveCoins);
-    const int amount = RandomKavrin::Range(MIN_COINS, MAX_COINS);
+    const int amount = engine::Random::shared().range(MIN_COINS, MAX_COINS);
     lastReward_ = amount;
     PlayerSave::changeCoinAmount(amount);
     engine::trace::event("offerReward", {{"coins", amount}});

@@ -1,6 +1,6 @@
 #include "services/fake_ad_service.h"
 
-#include "util/random_kavrin.h"
+#include "platform/engine/random.h"
 
 namespace slopes {
 
@@ -52,7 +52,7 @@ void FakeAdService::update() {
     timeRemainUntilTextChange -= dt;
     if (timeRemainUntilTextChange < 0) {
         timeRemainUntilTextChange = textChangeTimeStep;
-        if (dialog_) dialog_->setMessage(nonsenseAdTexts[static_cast<size_t>(RandomKavrin::Range(0, 6))]);
+        if (dialog_) dialog_->setMessage(nonsenseAdTexts[static_cast<size_t>(engine::Random::shared().range(0, 6))]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "services/game_service_bridge.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "services/game_service_fake.h"
 #include "services/game_service_google.h"
@@ -31,6 +32,11 @@ void GameServiceBridge::initialize() {
     surrogate->scoresReceivedEvent.remove(&kBridge, &GameServiceBridge::handleScores);
     surrogate->scoresReceivedEvent.add(&kBridge, &GameServiceBridge::handleScores);
     surrogate->authenticate();
+}
+
+void GameServiceBridge::onInitComplete() {
+    engine::trace::event("gameServiceReady", {{"player", playerName()}});
+    initializationCompleteEvent.invoke();
 }
 
 bool GameServiceBridge::isReady() { return surrogate && surrogate->isReady(); }

@@ -37,7 +37,7 @@ public:
     static bool isAchievementUnlocked(const std::string& id);
     static void signOut();
 
-    static void onInitComplete() { initializationCompleteEvent.invoke(); }
+    static void onInitComplete();
     static void handleScores(ScoreList scores) { scoresReceivedEvent.invoke(scores); }
 
     static void resetForTests();

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "services/service_dialogs.h"
-#include "util/random_kavrin.h"
+#include "platform/engine/random.h"
 #include "util/yielders.h"
 
 namespace slopes {
@@ -46,7 +46,7 @@ void GameServiceFake::answer() {
     static const int64_t kScores[6] = {99999, 20000, 10000, 1000, 235, 4};
     rows_.clear();
     for (int i = 0; i < 6; ++i) rows_.push_back({CANNED_NAMES[i], kScores[i]});
-    rows_.push_back({CANNED_NAMES[6], RandomKavrin::Range(5, 5000)});
+    rows_.push_back({CANNED_NAMES[6], engine::Random::shared().range(5, 5000)});
     rows_.push_back({playerName_, lastKnownPlayerScore});
     // The player's rank is their place on the list as it is shown, best first: counted on
     // the rows in the order they come, the player would always be eighth.

@@ -55,26 +55,29 @@ void buildResultsExtras(engine::World& w) {
     if (!results) return;
     engine::GameObject& scr = results->gameObject();
     // Beside the coins: watching an ad doubles them.
-    engine::GameObject& holder = ::ui::makeWidget(scr, "DoubleCoins", {0, 250}, {560, 130})->gameObject();
+    engine::GameObject& holder = ::ui::makeWidget(scr, "DoubleCoins", {0, 252}, {560, 100})->gameObject();
     auto* dc = holder.addComponent<DoubleCoinsWithAd>();
-    ::ui::Button* on = pressable(holder, "DoubleCoinsButton", "", {0, 0}, {560, 120}, kGo,
+    ::ui::Button* on = pressable(holder, "DoubleCoinsButton", "", {0, 0}, {560, 100}, kGo,
                                  [dc] { dc->UI_doubleCoinsWithAd(); });
-    ::ui::makeSprite(on->gameObject(), "Play", "UI-Icon-Play", {-215, 0}, {70, 70}, kWhite);
-    label(on->gameObject(), "Text", "WATCH AD: COINS x2", {40, 0}, {440, 80}, 44, kWhite);
-    ::ui::Button* off = ::ui::makeButton(holder, "DoubleCoinsButtonDisabled", "", {0, 0}, {560, 120}, kGo);
+    ::ui::makeSprite(on->gameObject(), "Play", "UI-Icon-Play", {-215, 0}, {64, 64}, kWhite);
+    label(on->gameObject(), "Text", "WATCH AD: COINS x2", {40, 0}, {440, 70}, 42, kWhite);
+    ::ui::Button* off = ::ui::makeButton(holder, "DoubleCoinsButtonDisabled", "", {0, 0}, {560, 100}, kGo);
     off->setInteractable(false);
     if (auto* face = off->gameObject().getComponent<::ui::Sprite>()) face->grey = 1;
-    label(off->gameObject(), "Text", "COINS x2", {0, 0}, {440, 80}, 44, kWhite);
+    label(off->gameObject(), "Text", "COINS x2", {0, 0}, {440, 70}, 42, kWhite);
     dc->activeButton = &on->gameObject();
     dc->disabledButton = &off->gameObject();
 
     // The score board's leaderboard page.
-    engine::Transform* boardT = results->find("ScoreBoard");
+    engine::Transform* boardT = results->find("ResultsContent/ScoreBoard");
     ScoreBoardUI* board = boardT ? boardT->gameObject().getComponent<ScoreBoardUI>() : nullptr;
-    if (!board || !board->onlineRoot) return;
+    if (!board || !board->onlineRoot) {
+        engine::log::warning("services: no score board for the leaderboard page");
+        return;
+    }
     auto* view = board->onlineRoot->addComponent<ScoreViewOnline>();
     view->board = board;
-    view->topStrip = label(*board->onlineRoot, "TopStrip", "", {0, 115}, {860, 50}, 34, kNeutral);
+    view->topStrip = label(*board->onlineRoot, "TopStrip", "", {0, 106}, {860, 40}, 32, kNeutral);
     view->pendingMark = label(*board->onlineRoot, "Pending", "...", {0, -20}, {300, 90}, 72, kInk);
     view->pendingMark->gameObject().setActive(false);
 }
