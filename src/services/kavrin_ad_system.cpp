@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "flow/event_manager.h"
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "services/fake_ad_service.h"
 #include "services/kavrin_admob.h"
 #include "services/kavrin_applovin.h"
@@ -70,6 +71,7 @@ void KavrinAdSystem::adShown() {
     AudioManager* m = AudioManager::instance();
     sfxMutedOriginal = m ? m->isSoundMuted() : true;
     musicMutedOriginal = m ? m->isMusicMuted() : true;
+    engine::trace::event("adSilence", {{"sfxMuted", sfxMutedOriginal}, {"musicMuted", musicMutedOriginal}});
     // Silence without touching the switches: nothing muted is ever saved for an ad.
     AudioManager::setAdSilence(true);
     isAdCurrentlyShown_ = true;

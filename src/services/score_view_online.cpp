@@ -51,7 +51,10 @@ void ScoreViewOnline::onScores(ScoreList scores) {
     if (topStrip)
         topStrip->setText("RANK " + (rank.empty() ? std::string("-") : rank) + "    BEST " +
                           std::to_string(GameServiceBridge::bestScore()) + "    YOURS " + std::to_string(localBest));
-    engine::trace::event("leaderboardShown", {{"rows", static_cast<int64_t>(rows_.size())}, {"rank", rank}});
+    std::string scoresText;
+    for (const ScoreDataItem& r : rows_) scoresText += (scoresText.empty() ? "" : ",") + r.scoreFormatted();
+    engine::trace::event("leaderboardShown",
+                         {{"rows", static_cast<int64_t>(rows_.size())}, {"rank", rank}, {"scores", scoresText}});
 }
 
 }  // namespace slopes
