@@ -161,6 +161,7 @@ void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
         ::ui::Sprite* badge = ::ui::makeSprite(button->gameObject(), "Badge", "UI-Circle", {85, 68}, {62, 62}, kWhite);
         ui->countLabel = label(badge->gameObject(), "Count", "0", {0, 0}, {52, 44}, 34, kInk, ::ui::HAlign::Center, true);
         ui->button = button;
+        ui->setUp();
     }
 }
 
