@@ -1,7 +1,5 @@
 #include "app/driver.h"
 
-#include "services/service_settings.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -32,6 +30,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "services/service_settings.h"
 
 namespace app {
 
