@@ -8,9 +8,12 @@
 # when a text with new Chinese characters is added; list them in CJK_TEXT below.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# shellcheck source=../../scripts/packages.sh
+source scripts/packages.sh
+ensure_packages "${SLOPES_FONT_PACKAGES[@]}"
 out=resources/fonts
 CJK_TEXT="王小龙陈静"
-subset() { python3 -m fontTools.subset "$1" --output-file="$2" "${@:3}" --layout-features='' --no-hinting \
+subset() { /usr/bin/python3 -m fontTools.subset "$1" --output-file="$2" "${@:3}" --layout-features='' --no-hinting \
     --drop-tables+=GSUB,GPOS,GDEF,FFTM,vhea,vmtx --name-IDs='*' --name-languages='*' ; }
 subset /usr/share/fonts/truetype/tlwg/Loma.ttf "$out/SlopesThai.ttf" --unicodes=U+0020,U+0E01-0E5B
 subset /usr/share/fonts/truetype/tlwg/Loma-Bold.ttf "$out/SlopesThai-Bold.ttf" --unicodes=U+0020,U+0E01-0E5B
