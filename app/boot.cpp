@@ -20,6 +20,7 @@
 #include "platform/ui/ui_root.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
+#include "services/install_services.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -96,6 +97,7 @@ void bootGame(engine::World& world) {
     slopes::installScoring();
     slopes::installMissions();
     slopes::installDaily(world);
+    slopes::installServices();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });

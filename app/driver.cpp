@@ -36,6 +36,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "services/service_settings.h"
 
 namespace app {
 
@@ -373,6 +374,8 @@ int runApp(const Options& options) {
     engine::Random::shared().setSeed(seed);
     engine::SaveFolder::get().setRoot(options.saveDir);
     engine::Preferences::get().open(options.prefsFile);
+    slopes::ServiceSettings::load(options.servicesFile.empty() ? slopes::ServiceSettings::defaultPathFor(options.prefsFile)
+                                                               : options.servicesFile);
     engine::automation::setLaunchSettings({seed, headless, headless || options.dtGiven});
 
     engine::World& world = engine::World::get();

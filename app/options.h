@@ -30,6 +30,7 @@ struct Options {
     bool maxSecondsGiven = false;
     std::string saveDir;    // the default folder unless given
     std::string prefsFile;  // beside the save folder unless given
+    std::string servicesFile;  // the ad and game-service settings; beside the preferences unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
     // --bot-steering: the mode the autopilot picks (and switches to in the options).
