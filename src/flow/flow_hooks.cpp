@@ -18,6 +18,8 @@ void FlowHooks::resetForTests() {
     adOpenedEvent.clear();
     adClosedEvent.clear();
     markGameStartedSinceLast = nullptr;
+    buildCharacterSelectScreen = nullptr;
+    buildMainMenuCharacter = nullptr;
 }
 
 }  // namespace slopes

@@ -144,6 +144,7 @@ void buildMainMenu(ScreenSet& s) {
     flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge);
     flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
+    if (FlowHooks::buildMainMenuCharacter) FlowHooks::buildMainMenuCharacter(m);
 }
 
 void buildOptions(ScreenSet& s) {
@@ -188,10 +189,11 @@ void buildOptions(ScreenSet& s) {
     });
 }
 
-void buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
+engine::GameObject& buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
     engine::GameObject& scr = s.screen(name, {id}, title, true);
     if (shop) flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+    return scr;
 }
 
 void buildInputSelect(ScreenSet& s) {
@@ -344,7 +346,9 @@ void buildScreens(engine::World& w) {
     buildSimpleMenu(s, "ShopScreen", GameStateID::Shop, "SHOP", false);
     buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
     buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
-    buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    engine::GameObject& characters =
+        buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    if (FlowHooks::buildCharacterSelectScreen) FlowHooks::buildCharacterSelectScreen(characters);
     buildInputSelect(s);
     buildDevOptions(s);
     buildResults(s);
