@@ -49,10 +49,11 @@ bool UpgradeButton::purchaseUpgrade() {
         return false;
     }
     // Coins that could not be saved were not spent: the level stays.
-    if (!FlowHooks::walletUseCoins || !FlowHooks::walletUseCoins(price)) return false;
+    const int paid = price;
+    if (!FlowHooks::walletUseCoins || !FlowHooks::walletUseCoins(paid)) return false;
     AudioManager::playEffect(AudioID::upgrade);
     targetAbility->setAbilityLevel(L + 1);
-    engine::trace::event("abilityUpgraded", {{"kind", toString(ability)}, {"level", L + 1}, {"price", price}});
+    engine::trace::event("abilityUpgraded", {{"kind", toString(ability)}, {"level", L + 1}, {"price", paid}});
     return true;
 }
 
