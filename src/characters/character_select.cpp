@@ -106,6 +106,8 @@ void CharacterSelectButton::load(Character& c) {
     headObject_ = piece ? piece->loadPieceAndReturn(c.characterName) : nullptr;
     if (headObject_ && head) {
         head->adopt(*headObject_);
+        // Three quarters on: snouts, beaks and muzzles read in profile as well as the face.
+        headObject_->transform().setLocalEulerAngles(Vec3(0, HEAD_YAW_DEGREES, 0));
         head->frameContent(0.06f, 8);
     } else {
         // The button stays usable: a plain face stands in for the head.

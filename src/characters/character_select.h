@@ -81,6 +81,8 @@ private:
 
 class CharacterSelectButton : public engine::Component {
 public:
+    // How far the carousel's heads are turned from straight on.
+    static constexpr float HEAD_YAW_DEGREES = 24;
     static inline engine::Event<> boughtCharacterEvent;
     static inline engine::Event<engine::Transform*> selectionTransformChanged;
 
