@@ -36,7 +36,7 @@ int ModelViews::add() {
 void ModelViews::remove(int slot) {
     if (ModelViewRequest* r = at(slot)) {
         r->inUse = false;
-        r->wanted = false;
+        r->wantedPass = 0;
         r->content = nullptr;
     }
 }

@@ -44,7 +44,9 @@ struct ModelViewRequest {
     // The colour outside the model; its alpha is normally 0 (the widget's background shows).
     engine::Color clearColor{0.9f, 0.9f, 0.9f, 0};
     bool dirty = true;    // draw again at the next pass that wants it
-    bool wanted = false;  // on screen in the overlay being drawn
+    // On screen in the overlay of this pass: equal to ModelViews::pass(). A request left
+    // from an earlier pass (a widget gone with its world) is never drawn.
+    uint64_t wantedPass = 0;
     bool inUse = false;
 };
 
@@ -66,11 +68,16 @@ public:
     // it tweens in) still gives a sound matrix. Identity when `t` is not below `content`.
     static engine::Mat4 modelInContent(const engine::Transform& t, const engine::Transform& content);
 
+    // The pass the overlay being built belongs to; the renderer ends it.
+    uint64_t pass() const { return pass_; }
+    void endPass() { ++pass_; }
+
     // Views drawn by the last pass (for benchmarks and tests).
     int lastPassViews = 0;
 
 private:
     std::vector<ModelViewRequest> requests_;
+    uint64_t pass_ = 1;
 };
 
 }  // namespace render

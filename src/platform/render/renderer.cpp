@@ -894,8 +894,7 @@ static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
     auto& lib = engine::TextureLibrary::get();
     bool bound = false;
     for (ModelViewRequest& v : views.all()) {
-        const bool wanted = v.inUse && v.wanted;
-        v.wanted = false;
+        const bool wanted = v.inUse && v.wantedPass == views.pass();
         if (!wanted || !v.content || v.texture < 0 || v.width <= 0 || v.height <= 0) continue;
         const size_t id = static_cast<size_t>(v.texture);
         if (id >= g.textures.size()) g.textures.resize(std::max(lib.size(), id + 1));
@@ -981,6 +980,7 @@ static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
         glDisable(GL_CULL_FACE);
     }
     if (bound) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    views.endPass();
 }
 
 }  // namespace render

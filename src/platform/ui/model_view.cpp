@@ -23,6 +23,8 @@ void ModelView::awake() {
     if (slot_ < 0) slot_ = render::ModelViews::get().add();
 }
 
+ModelView::~ModelView() { render::ModelViews::get().remove(slot_); }
+
 void ModelView::onDestroy() {
     render::ModelViews::get().remove(slot_);
     slot_ = -1;
@@ -87,8 +89,11 @@ void ModelView::markDirty() {
     if (render::ModelViewRequest* r = render::ModelViews::get().at(slot_)) r->dirty = true;
 }
 
+bool ModelView::wantedLastFrame() const { return wanted_ && drawnFrame_ == engine::time().frameCount; }
+
 void ModelView::draw(DrawContext& ctx) {
     wanted_ = false;
+    drawnFrame_ = engine::time().frameCount;
     render::ModelViewRequest* r = render::ModelViews::get().at(slot_);
     if (!r || !content_ || !ctx.list) return;
     const Rect rect = laidOutRect();
@@ -118,7 +123,7 @@ void ModelView::draw(DrawContext& ctx) {
     r->ambientSky = ambientSky;
     r->ambientEquator = ambientEquator;
     r->ambientGround = ambientGround;
-    r->wanted = true;
+    r->wantedPass = render::ModelViews::get().pass();
     wanted_ = true;
 
     DrawContext c = ctx;

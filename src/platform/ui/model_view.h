@@ -44,8 +44,10 @@ public:
     // The texture slot the renderer fills (tests, benchmarks).
     int slot() const { return slot_; }
     // Whether the last overlay built wanted it drawn (on screen, not clipped away).
-    bool wantedLastFrame() const { return wanted_; }
+    bool wantedLastFrame() const;
 
+    // The slot goes with the widget, however it goes (a world reset sends no onDestroy).
+    ~ModelView() override;
     void awake() override;
     void onDestroy() override;
     void draw(DrawContext& ctx) override;
@@ -54,6 +56,7 @@ private:
     engine::GameObject* content_ = nullptr;
     int slot_ = -1;
     bool wanted_ = false;
+    int64_t drawnFrame_ = -1;
 };
 
 // Sets the layer of an object and everything below it.
