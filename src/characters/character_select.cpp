@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "characters/animal_looks.h"
+#include "characters/body_outfit.h"
 #include "characters/character.h"
 #include "characters/character_hooks.h"
 #include "characters/character_managment.h"
@@ -220,16 +221,30 @@ void CharacterSelect::start() {
 
 engine::GameObject* buildCharacterPreview(engine::World& w, std::string_view name, bool withBody) {
     engine::GameObject* root = w.createObject("Preview-" + std::string(name));
+    // Built asleep: a body drawing its outfit from the shared random source would make the
+    // runs depend on how often the menus were opened.
+    root->setActive(false);
     engine::Transform* rt = &root->transform();
     engine::GameObject* headAt = root;
     if (withBody) {
         engine::GameObject* skis = w.createObject("Skis", rt);
         skis->addComponent<engine::MeshRenderer>()->mesh = engine::MeshLibrary::get().find("skis");
-        w.instantiate("Bodies/" + std::string(name) + "_body", rt);
+        if (engine::GameObject* body = w.instantiate("Bodies/" + std::string(name) + "_body", rt)) {
+            // Each character always wears the same jacket in the menus.
+            const auto names = CharacterManagment::allNames();
+            const int index = static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+            std::vector<CharacterOutfitSelector*> selectors;
+            body->getComponentsInChildren<CharacterOutfitSelector>(selectors, true);
+            for (CharacterOutfitSelector* s : selectors) {
+                s->setEnabled(false);
+                s->showOutfit(index % std::max(s->alternativesCount, 1));
+            }
+        }
         headAt = w.createObject("Head", rt);
         headAt->transform().setLocalPosition(Vec3(0, HEAD_ANCHOR_HEIGHT, 0.08f));
     }
     w.instantiate(CharacterManagment::headPath(name), &headAt->transform());
+    root->setActive(true);
     return root;
 }
 
