@@ -924,9 +924,11 @@ static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
             glBindFramebuffer(GL_FRAMEBUFFER, g.viewFbo);
             bound = true;
         }
-        if (w > g.viewDepthWidth || h > g.viewDepthHeight) {
-            g.viewDepthWidth = std::max(w, g.viewDepthWidth);
-            g.viewDepthHeight = std::max(h, g.viewDepthHeight);
+        // WebGL2 wants every attachment of the same size: the depth buffer follows the view
+        // (in a steady frame only the moving views draw, so it rarely changes).
+        if (w != g.viewDepthWidth || h != g.viewDepthHeight) {
+            g.viewDepthWidth = w;
+            g.viewDepthHeight = h;
             glBindRenderbuffer(GL_RENDERBUFFER, g.viewDepth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.viewDepthWidth, g.viewDepthHeight);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.viewDepth);
