@@ -3,6 +3,8 @@
 #include "buddies/buddies_install.h"
 #include "characters/ability_holders.h"
 #include "characters/ability_kinds.h"
+#include "characters/character_hooks.h"
+#include "characters/character_screens.h"
 #include "course/course_templates.h"
 #include "course/level.h"
 #include "pickups/pickups_install.h"
@@ -21,6 +23,8 @@
 #include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
 #include "services/install_services.h"
+#include "scoring/player_save.h"
+#include "scoring/wallet.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -51,6 +55,18 @@ void installAbilityEffects() {
 }
 
 namespace {
+// The character screens pay through the scoring's wallet and follow its coins.
+void installCharacterHooks() {
+    slopes::CharacterHooks::ownedCoins = [] { return slopes::PlayerSave::coins(); };
+    slopes::CharacterHooks::outOfCoinsNotification = [](const std::string& text) {
+        slopes::Wallet::outOfCoinsNotification(text);
+    };
+    static const char coinsToken = 0;
+    slopes::PlayerSave::ownedCoinsChanged.removeOwner(&coinsToken);
+    slopes::PlayerSave::ownedCoinsChanged.add(&coinsToken, [] { slopes::CharacterHooks::coinsChanged.invoke(); });
+    slopes::installCharacterScreens();
+}
+
 // The quality switches and the start-up's ambient light reach the window's renderer.
 void installRendererHooks() {
     slopes::GameQuality::applyShadows = [](bool on) {
@@ -98,6 +114,7 @@ void bootGame(engine::World& world) {
     slopes::installMissions();
     slopes::installDaily(world);
     slopes::installServices();
+    installCharacterHooks();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });

@@ -21,6 +21,8 @@ void FlowHooks::resetForTests() {
     adOpenedEvent.clear();
     adClosedEvent.clear();
     markGameStartedSinceLast = nullptr;
+    buildCharacterSelectScreen = nullptr;
+    buildMainMenuCharacter = nullptr;
 }
 
 }  // namespace slopes

@@ -59,6 +59,13 @@ struct FlowHooks {
     // services: OfferEarnCoins.gameStartedSinceLast = true, whenever a game starts.
     static inline std::function<void()> markGameStartedSinceLast;
 
+    // characters: the character select screen's contents under the shell `screen` (title,
+    // SHOP, back). Unset: the shell alone.
+    static inline std::function<void(engine::GameObject& screen)> buildCharacterSelectScreen;
+    // characters: the selected character shown on the main menu `screen`, between the
+    // title and PLAY. Unset: the gap stays empty.
+    static inline std::function<void(engine::GameObject& screen)> buildMainMenuCharacter;
+
     // Drops every hook (tests).
     static void resetForTests();
 };

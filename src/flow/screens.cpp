@@ -145,6 +145,7 @@ void buildMainMenu(ScreenSet& s) {
     flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
     if (FlowHooks::buildRewardMultiplierBadge) FlowHooks::buildRewardMultiplierBadge(m);
+    if (FlowHooks::buildMainMenuCharacter) FlowHooks::buildMainMenuCharacter(m);
 }
 
 void buildOptions(ScreenSet& s) {
@@ -348,7 +349,9 @@ void buildScreens(engine::World& w) {
     if (FlowHooks::buildDailyChallengeScreen) FlowHooks::buildDailyChallengeScreen(daily);
     engine::GameObject& missions = buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
     if (FlowHooks::buildMissionsScreen) FlowHooks::buildMissionsScreen(missions);
-    buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    engine::GameObject& characters =
+        buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    if (FlowHooks::buildCharacterSelectScreen) FlowHooks::buildCharacterSelectScreen(characters);
     buildInputSelect(s);
     buildDevOptions(s);
     buildResults(s);
