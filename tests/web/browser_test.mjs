@@ -34,7 +34,7 @@ const slowMenuBudgetMs = 10000;
 const slowMenuGuardMs = 15000;
 const reloadBudgetBytes = 100 * 1024;
 const slowLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 };
-const minFps = 30;
+const minFps = Number(process.env.SLOPES_WEB_MIN_FPS || 30);  // lower it by hand on a machine busy with other work
 mkdirSync(shots, { recursive: true });
 
 function fail(message) {
@@ -514,6 +514,7 @@ try {
   // 10. Back on the menu asks whether to leave; yes ends the game, the page says so, and
   //     the browser's back now leaves the page. The waiting tab starts then, with every
   //     record the first one saved.
+  await page.bringToFront();  // the second tab came to the front; the first one is played again
   await waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
   await page.keyboard.press("Escape");
   await page.waitForTimeout(800);
@@ -533,6 +534,7 @@ try {
 
   // 11. Offline: the service worker holds this build, so the game starts and plays with
   //     no network at all.
+  await second.bringToFront();
   await context.setOffline(true);
   await second.reload();
   await other.waitFor("main menu offline", entered("PreGameState"), menuGuardMs + 3000);
@@ -805,8 +807,10 @@ try {
     await g.waitFor("main menu after a reload from the HTTP cache", entered("PreGameState"), menuGuardMs + 3000);
     const revalidated = wire.responses().filter((r) => /slopes\.(html|js|wasm|data)$/.test(name(r.url)));
     console.log(`budget: a reload without the service worker moved ${kb(wire.bytes())} (${revalidated.map((r) => `${name(r.url)} ${r.status}`).join(", ")})`);
+    // DevTools reports a revalidated file as the cached 200 it stands for; its few
+    // bytes on the wire are the 304's.
     check(wire.bytes() < reloadBudgetBytes && new Set(revalidated.map((r) => name(r.url))).size === 4 &&
-          revalidated.every((r) => r.status === 304),
+          revalidated.every((r) => r.status === 304 || r.bytes < 1024),
           "without the worker, a reload asks for each file and is answered 304 Not Modified");
     await ctx.close();
   }
