@@ -1,6 +1,8 @@
 // The game offline: this build's files, kept in a cache named after the build. A new
 // build (its sw.js differs in the build name) is fetched whole into a cache of its own;
-// only once that is complete does it take over, and the old cache is dropped then.
+// only once that is complete, and the page playing has all of its own files (it says
+// so), does it take over, and the old cache is dropped then. A page never gets files of
+// two builds.
 // Built into the page's folder by web/finish_build.mjs, which fills in the two names.
 "use strict";
 const BUILD = "@BUILD@";
@@ -12,8 +14,11 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     // Revalidated against the server (or the browser's own cache), never a stale copy.
     await cache.addAll(FILES.map((file) => new Request(file, { cache: "no-cache" })));
-    await self.skipWaiting();
   })());
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "slopes-take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {

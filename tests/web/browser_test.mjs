@@ -573,6 +573,24 @@ try {
   await second.reload();
   await other.waitFor("main menu of the new build", entered("PreGameState"), menuGuardMs + 3000);
   check((await second.content()).includes("the next build"), "the next load is the new build");
+
+  // The sound switched off in the options: a crash no longer buzzes.
+  await other.waitFor("splash removal in the new build", (e) => e.event === "splashRemovedEvent", 8000);
+  await second.waitForTimeout(600);
+  const optionsAt = (await other.trace()).length;
+  await other.tap(0.5, 0.79);
+  await other.waitFor("the options", entered("OptionsState"), 3000, optionsAt);
+  await second.waitForTimeout(400);
+  await other.tap(0.5, 0.28);
+  await other.waitFor("the sound switch saved", (e) => e.event === "save", 3000, optionsAt);
+  await second.keyboard.press("Escape");
+  await other.waitFor("the menu again", entered("PreGameState"), 3000, optionsAt);
+  await second.waitForTimeout(600);
+  await other.tap(0.5, 0.42);
+  await other.waitFor("a run without sound", entered("PlayGameState"), 3000, optionsAt);
+  await other.waitFor("the end of the run without sound", (e) => e.event === "playerDead", 120000, optionsAt);
+  await second.waitForTimeout(300);
+  check(await second.evaluate(() => slopesVibrations.length === 0), "with the sound off, the crash does not buzz");
   await second.close();
   await page.close();
   await context.close();
