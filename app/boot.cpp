@@ -32,6 +32,9 @@
 #include "app/display.h"
 #include "quality/game_quality.h"
 #include "platform/engine/automation.h"
+#include "audio/audio_manager.h"
+#include "flow/game_controller.h"
+#include "skier/controller.h"
 
 namespace app {
 
@@ -86,6 +89,25 @@ void installRendererHooks() {
         setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
     };
 }
+
+// On a phone: the screen stays on while a run is skied (not while paused), and the
+// player's crash buzzes, unless the sound is switched off.
+void installPhoneHooks() {
+    static const char token = 0;
+    using slopes::GameController;
+    for (engine::Event<>* on : {&GameController::gameStartedEvent, &GameController::gameResumedEvent}) {
+        on->removeOwner(&token);
+        on->add(&token, [] { keepScreenOn(true); });
+    }
+    for (engine::Event<>* off : {&GameController::gamePausedEvent, &GameController::gameEndedEvent}) {
+        off->removeOwner(&token);
+        off->add(&token, [] { keepScreenOn(false); });
+    }
+    slopes::Controller::playerDead.removeOwner(&token);
+    slopes::Controller::playerDead.add(&token, [] {
+        if (!slopes::AudioManager::soundMuted()) buzz(120);
+    });
+}
 }  // namespace
 
 void bootGame(engine::World& world) {
@@ -127,6 +149,7 @@ void bootGame(engine::World& world) {
     slopes::LevelHooks::releaseUnusedResources = [] {};
     // The desktop and the browser always show their pointer.
     slopes::GameInitialization::hooks().showPointer = [] {};
+    installPhoneHooks();
     slopes::flow::bootGame(world);
 }
 

@@ -313,6 +313,8 @@ void Renderer::shutdown() {
     gpu_.reset();
 }
 
+void Renderer::contextLost() { gpu_.reset(); }
+
 // Re-uploads the mesh library when it changed. The library only grows or replaces by name,
 // so this happens while content is being built, not during play.
 static void syncMeshes(Renderer::Gpu& g) {
