@@ -3,6 +3,7 @@
 // autopilot can press them.
 #include "flow/screens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,12 @@ void buildGameScreens(ScreenSet& s) {
     availability->otherVisuals = &hint->gameObject();
     availability->fade = o.addComponent<ContinueFade>();
     availability->fade->initialize();
+    // Up to full within the first second of the wait, so the offer is readable (and takes
+    // taps) for most of it rather than only at its end.
+    availability->fade->fadeInCurve = [](float t) {
+        const float u = std::min(1.0f, t * 3.0f);
+        return u * u * (3.0f - 2.0f * u);
+    };
 
     engine::GameObject& tutorial = s.screen("TutorialScreen", {GameStateID::Tutorial}, "HOW TO PLAY", true);
     flowButton(tutorial, "StartButton", "START", {0, -400}, {620, 220}, KavrinEvent::Forward, kGo);
