@@ -1,5 +1,7 @@
 #include "missions/mission_screens.h"
 
+#include <algorithm>
+
 #include "flow/all_states.h"
 #include "flow/kavrin_game.h"
 #include "flow/states.h"
@@ -265,7 +267,8 @@ MissionCard* buildCard(engine::GameObject& parent, int slot, float y, const std:
     auto* card = o.addComponent<MissionCard>();
     card->targetWidth = 960;
     ::ui::makeSprite(o, "Badge", "UI-Icon-Star", {-410, 0}, {90 * k, 90 * k}, kGold);
-    card->infoLabel = label(o, "Info", "", {-60, 0}, {600, 180 * k}, 44 * k, kInk, ::ui::HAlign::Left);
+    // Smaller cards keep their text large enough to read at a glance.
+    card->infoLabel = label(o, "Info", "", {-60, 0}, {600, 180 * k}, std::max(36.0f, 44 * k), kInk, ::ui::HAlign::Left);
     card->checkmarkSprite = ::ui::makeSprite(o, "Check", "UI-Icon-Check", {370, 0}, {130 * k, 130 * k}, kGo);
     ::ui::Button* skip = ::ui::makeButton(o, prefix + "SkipButton" + n, "", {350, 0}, {190, 150 * k}, kWarm);
     addButtonEffect(*skip);
