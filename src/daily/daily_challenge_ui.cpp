@@ -107,7 +107,8 @@ void buildDailyChallengeScreen(engine::GameObject& screen) {
         card->dayTitleLabel = label(o, "DayTitle", "", {0, 90}, {170, 56}, 38, kInk, true);
         ::ui::makeSprite(o, "Coin", "UI-Icon-Coin", {0, 10}, {70, 70}, kGold);
         card->rewardLabel = label(o, "Reward", "", {0, -60}, {170, 56}, 42, kInk);
-        card->completedCheckBox = ::ui::makeSprite(o, "Tick", "UI-Icon-Check", {55, 95}, {70, 70}, kGo);
+        // Stamped on the coin's corner, clear of the day's number.
+        card->completedCheckBox = ::ui::makeSprite(o, "Tick", "UI-Icon-Check", {45, -10}, {72, 72}, kGo);
         card->completedCheckBox->gameObject().setActive(false);
         ui->cards[i] = card;
     }

@@ -15,6 +15,7 @@ void FlowHooks::resetForTests() {
     missionRefillCheck = nullptr;
     buildMissionsScreen = nullptr;
     buildRewardMultiplierBadge = nullptr;
+    buildPauseMissionList = nullptr;
     buildDailyChallengeScreen = nullptr;
     adHasPreloaded = nullptr;
     adShow = nullptr;

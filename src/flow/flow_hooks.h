@@ -45,6 +45,9 @@ struct FlowHooks {
     static inline std::function<void(engine::GameObject& screen)> buildMissionsScreen;
     // missions: the main menu's badge with the current reward multiplier. Unset: none.
     static inline std::function<void(engine::GameObject& menu)> buildRewardMultiplierBadge;
+    // missions: the set number and the three mission cards on the pause screen, centred
+    // at `position` (no skip buttons and no renewal during a run). Unset: none.
+    static inline std::function<void(engine::GameObject& screen, engine::Vec2 position)> buildPauseMissionList;
     // daily: the daily challenge screen's word, day cards and countdown under `screen`.
     // Unset: the screen shows its title and buttons only.
     static inline std::function<void(engine::GameObject& screen)> buildDailyChallengeScreen;

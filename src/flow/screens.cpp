@@ -264,6 +264,7 @@ void buildGameScreens(ScreenSet& s) {
     dim->depth = -1;
     flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo);
     flowButton(p, "QuitRunButton", "MAIN MENU", {0, -160}, {620, 180}, KavrinEvent::PreGame);
+    if (FlowHooks::buildPauseMissionList) FlowHooks::buildPauseMissionList(p, {0, -600});
 
     s.screen("ResumeScreen", {GameStateID::Resuming}, "GET READY", false);
 

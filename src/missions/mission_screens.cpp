@@ -1,5 +1,7 @@
 #include "missions/mission_screens.h"
 
+#include <algorithm>
+
 #include "flow/all_states.h"
 #include "flow/kavrin_game.h"
 #include "flow/states.h"
@@ -254,16 +256,21 @@ namespace {
     return l;
 }
 
-MissionCard* buildCard(engine::GameObject& parent, int slot, float y) {
+// `prefix` keeps the names of a second list (the pause screen's) apart from the missions
+// screen's, which scripts press by name; `height` 220 is the missions screen's card.
+MissionCard* buildCard(engine::GameObject& parent, int slot, float y, const std::string& prefix = {},
+                       float height = 220) {
     const std::string n = std::to_string(slot + 1);
-    ::ui::Sprite* panel = ::ui::makePanel(parent, "MissionCard" + n, {0, y}, {960, 220}, kCard);
+    const float k = height / 220;
+    ::ui::Sprite* panel = ::ui::makePanel(parent, prefix + "MissionCard" + n, {0, y}, {960, height}, kCard);
     engine::GameObject& o = panel->gameObject();
     auto* card = o.addComponent<MissionCard>();
     card->targetWidth = 960;
-    ::ui::makeSprite(o, "Badge", "UI-Icon-Star", {-410, 0}, {90, 90}, kGold);
-    card->infoLabel = label(o, "Info", "", {-60, 0}, {600, 180}, 44, kInk, ::ui::HAlign::Left);
-    card->checkmarkSprite = ::ui::makeSprite(o, "Check", "UI-Icon-Check", {370, 0}, {130, 130}, kGo);
-    ::ui::Button* skip = ::ui::makeButton(o, "SkipButton" + n, "", {350, 0}, {190, 150}, kWarm);
+    ::ui::makeSprite(o, "Badge", "UI-Icon-Star", {-410, 0}, {90 * k, 90 * k}, kGold);
+    // Smaller cards keep their text large enough to read at a glance.
+    card->infoLabel = label(o, "Info", "", {-60, 0}, {600, 180 * k}, std::max(36.0f, 44 * k), kInk, ::ui::HAlign::Left);
+    card->checkmarkSprite = ::ui::makeSprite(o, "Check", "UI-Icon-Check", {370, 0}, {130 * k, 130 * k}, kGo);
+    ::ui::Button* skip = ::ui::makeButton(o, prefix + "SkipButton" + n, "", {350, 0}, {190, 150 * k}, kWarm);
     addButtonEffect(*skip);
     label(skip->gameObject(), "SkipTitle", "SKIP", {0, 35}, {170, 50}, 36, kWhite, ::ui::HAlign::Center, true);
     ::ui::makeSprite(skip->gameObject(), "Coin", "UI-Icon-Coin", {-50, -30}, {46, 46}, kWhite);
@@ -310,6 +317,17 @@ void buildMissionsScreen(engine::GameObject& screen) {
                            " multiplier");
     });
     rc->refresh();
+}
+
+void buildMissionListPanel(engine::GameObject& screen, engine::Vec2 position, const std::string& prefix) {
+    ::ui::Widget* content = ::ui::makeWidget(screen, prefix + "MissionList", position, {1000, 620});
+    engine::GameObject& c = content->gameObject();
+    auto* setLabel = c.addComponent<MissionSetLabel>();
+    setLabel->label = label(c, (prefix + "MissionSetLabel").c_str(), "", {0, 250}, {900, 80}, 46, kWhite,
+                            ::ui::HAlign::Center, true);
+    auto* list = c.addComponent<MissionListUI>();
+    const float ys[3] = {100, -60, -220};
+    for (int i = 0; i < 3; ++i) list->cards[static_cast<size_t>(i)] = buildCard(c, i, ys[i], prefix, 150);
 }
 
 namespace {

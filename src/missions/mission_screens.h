@@ -129,5 +129,8 @@ private:
 // The missions screen's content under `screen` and the main menu's badge.
 void buildMissionsScreen(engine::GameObject& screen);
 void buildRewardMultiplierBadge(engine::GameObject& menu);
+// The set number and three smaller cards under another screen at `position` (the pause
+// screen); names start with `prefix`.
+void buildMissionListPanel(engine::GameObject& screen, engine::Vec2 position, const std::string& prefix);
 
 }  // namespace slopes

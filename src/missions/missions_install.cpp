@@ -17,6 +17,9 @@ void installMissions() {
     FlowHooks::missionRefillCheck = [] { MissionList::refillCheck(); };
     FlowHooks::buildMissionsScreen = [](engine::GameObject& screen) { buildMissionsScreen(screen); };
     FlowHooks::buildRewardMultiplierBadge = [](engine::GameObject& menu) { buildRewardMultiplierBadge(menu); };
+    FlowHooks::buildPauseMissionList = [](engine::GameObject& screen, engine::Vec2 position) {
+        buildMissionListPanel(screen, position, "Pause");
+    };
     // Log-only until the online-services bridge is wired in at boot: the progress is
     // counted and saved here either way, and submitted in full at the next check.
     if (!MissionHooks::submitAchievement) {
