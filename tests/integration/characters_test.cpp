@@ -84,7 +84,10 @@ Script menuSession() {
 TEST(Characters, ABoughtCharacterSkisWithItsUpgradeAndAllOfItSurvivesARelaunch) {
     Device device;
     Launch first = device.launch(menuSession(), 20, 3);
-    ASSERT_EQ(first.exitCode, 0) << first.errHead();
+    // The tap while the reel runs finds no button to press: the one line that fails, said
+    // as such (exit 3).
+    ASSERT_EQ(first.exitCode, 3) << first.errHead();
+    EXPECT_NE(first.err.find("line 12: no widget named 'SlotPlayButton'"), std::string::npos) << first.errHead();
     const Trace& tr = first.trace;
     const size_t bought = findWith(tr, "characterBought", "name", "Cat");
     ASSERT_NE(bought, Trace::npos) << tr.excerpt();

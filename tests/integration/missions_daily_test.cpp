@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "game_run.h"
@@ -75,7 +76,16 @@ TEST(MissionsGame, TheReferenceSerializerReadsTheMissionAndDailyRecords) {
     if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "mcs and mono are not installed (mono-devel)";
     Device d;
-    Launch run = d.launch(Script(), 0, 5, botArgs(2, "2027-01-15T12:00:00"));
+    // The fake game service counts every achievement as unlocked, so nothing would be
+    // counted: this player is signed in to the game service, which knows all five at 0.
+    const std::filesystem::path services = d.root() / "services.json";
+    std::ofstream(services) << R"({"gameService": "play", "play": {"signIn": "succeed", "achievements": [
+        {"id": "achievement_coin_hoarder", "steps": 1000}, {"id": "achievement_close_shave", "steps": 1000},
+        {"id": "achievement_boosted", "steps": 1000}, {"id": "achievement_friends", "steps": 1000},
+        {"id": "achievement_big_family", "steps": 1000}]}})";
+    std::vector<std::string> args = botArgs(2, "2027-01-15T12:00:00");
+    args.insert(args.end(), {"--services", services.string()});
+    Launch run = d.launch(Script(), 0, 5, args);
     ASSERT_EQ(run.exitCode, 0) << run.errHead();
     const std::filesystem::path exe = d.root() / "ref" / "Slopes.exe";
     std::filesystem::create_directories(exe.parent_path());

@@ -219,7 +219,8 @@ TEST(Scoring, TheContinueOfferTakesNoTapUntilItCanBeRead) {
         // The scripted death goes straight to the end-of-run wait.
         s.at(6.5 + c.pressAfterWait, "press ContinueCoinsButton");
         Launch run = device.launch(s, 14);
-        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        // A press the offer does not take yet is a script line that failed (exit 3).
+        ASSERT_EQ(run.exitCode, c.continued ? 0 : 3) << run.errHead();
         const size_t wait = run.trace.find("enter", "EndGameWaitState");
         ASSERT_NE(wait, Trace::npos) << run.trace.excerpt();
         EXPECT_NEAR(run.trace.ut(wait), 6.5, 0.05);
