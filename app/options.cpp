@@ -159,10 +159,13 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->excludes(runsOpt);
     cli.add_option("--script", o.scriptPath, "Timed input, one action a line")->type_name("FILE");
     cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
+    cli.add_option("--record", o.recordPath, "Write a replay of the session, a script --script plays back")->type_name("FILE");
     cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");
     cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
+    cli.add_flag("--show-fps", o.showFrameRate,
+                 "Developer: show the frame rate in the window title and trace it (frameRate) once a second");
 
     if (std::string misuse = valueThatLooksLikeAFlag(cli, argc, argv); !misuse.empty()) {
         result.exitCode = 2;
@@ -237,6 +240,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             std::error_code ec;
             if (fs::is_directory(o.tracePath, ec)) fail("--trace", inQuotes(o.tracePath) + " is a folder");
             checkParentFolder("--trace", o.tracePath);
+        }
+        if (cli.count("--record")) {
+            if (o.recordPath.empty()) fail("--record", "expected a file");
+            std::error_code ec;
+            if (fs::is_directory(o.recordPath, ec)) fail("--record", inQuotes(o.recordPath) + " is a folder");
+            checkParentFolder("--record", o.recordPath);
+            if (fs::equivalent(o.recordPath, o.scriptPath, ec))
+                fail("--record", "would overwrite the --script it plays");
         }
         for (const auto& [when, path] : shots) {
             Screenshot s{parseSeconds("--screenshot", when), path};

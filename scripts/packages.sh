@@ -53,7 +53,7 @@ SLOPES_TEST_PACKAGES=(
 # (tests/web/run_browser.sh): emscripten with node, the header-only libraries the game
 # compiles against, and chromium. playwright-core comes from npm (web/package.json).
 SLOPES_WEB_PACKAGES=(
-    cmake ninja-build emscripten
+    cmake ninja-build emscripten node-terser
     libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
 )
 SLOPES_WEB_TEST_PACKAGES=(

@@ -18,6 +18,8 @@ namespace slopes {
 class Boosts : public engine::Component {
 public:
     static constexpr const char* RESOURCE = "Boosts";
+    // Dearer than any wallet a player fills; keeps the price and its sums inside an int.
+    static constexpr int MAX_PRICE = 1000000;
 
     std::vector<Boost*> boosts;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
+#include "missions/mission_hooks.h"
 #include "scoring/score_board_ui.h"
 #include "scoring/scoring_hooks.h"
 #include "services/ad_rewards.h"
@@ -131,6 +132,15 @@ void installServices() {
 
     ScoringHooks::submitScore = [](int64_t score) { GameServiceBridge::submitScore(score); };
     ScoringHooks::playerName = [] { return GameServiceBridge::isReady() ? GameServiceBridge::playerName() : std::string(); };
+
+    // The achievements mirror missions: the bridge says when it is ready and takes their steps.
+    MissionHooks::serviceReady = [] { return GameServiceBridge::isReady(); };
+    MissionHooks::isAchievementUnlocked = [](const std::string& id) { return GameServiceBridge::isAchievementUnlocked(id); };
+    MissionHooks::submitAchievement = [](const std::string& id, int count) {
+        GameServiceBridge::submitAchievementState(id, count);
+    };
+    GameServiceBridge::initializationCompleteEvent.removeOwner(&kForward);
+    GameServiceBridge::initializationCompleteEvent.add(&kForward, [] { MissionHooks::serviceReadyEvent.invoke(); });
 
     flow::addSceneContents(InitSceneLoader::SCENE_MENU, [](engine::World& w) {
         buildResultsExtras(w);
