@@ -61,6 +61,12 @@ SLOPES_WEB_TEST_PACKAGES=(
     chromium
 )
 
+# The sources of the UI's cut-down Thai and Chinese faces in resources/fonts, and the tool
+# that cuts them (tools/fonts/subset_fonts.sh); the game itself uses the copies in resources.
+SLOPES_FONT_PACKAGES=(
+    fonts-tlwg-loma-ttf fonts-droid-fallback python3-fonttools
+)
+
 # npm comes with some node installs and is a Debian package of its own with others:
 # installed only when there is none.
 ensure_npm() {
