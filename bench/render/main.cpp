@@ -38,6 +38,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/sdl_presenter.h"
 #include "platform/ui/kit.h"
+#include "select_screen_row.h"
 #include "support/counting_new.h"
 
 namespace {
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
             }
         for (const Config& c : configs) print(c.name, c.best);
         std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
+        benchrender::selectScreenRow(*presenter, world, frames, true);
+        benchrender::selectScreenRow(*presenter, world, frames, false);
         if (!screenshot.empty()) {
             // Kept frames cost a copy each, so only the one written is kept.
             presenter->renderer().setKeepLastFrame(true);
