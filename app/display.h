@@ -25,5 +25,7 @@ render::SdlPresenter* openedWindow();
 void setWindowShadows(bool on);
 void setWindowQuality(int level, int targetFrameRate);
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground);
+// The sun (the way its light travels, its colour) and the distance fog.
+void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Color fog, float fogStart, float fogEnd);
 
 }  // namespace app
