@@ -24,7 +24,8 @@ constexpr float MAX_SHOWN_SECONDS = 12;
 
 YetiWarning* YetiWarning::create(engine::World& w) {
     ::ui::UIRoot* root = ::ui::makeRoot(w, "YetiWarningRoot", 50);
-    ::ui::Widget* mark = ::ui::makeWidget(root->gameObject(), "YetiWarning", {0, -40}, {300, 200});
+    // Under the readouts' row, at the middle of the screen's top.
+    ::ui::Widget* mark = ::ui::makeWidget(root->gameObject(), "YetiWarning", {0, -380}, {300, 200});
     mark->anchorMin = mark->anchorMax = {0.5f, 1};
     mark->pivot = {0.5f, 1};
     ::ui::makeSprite(mark->gameObject(), "YetiWarningGlow", "UI-Glow", {0, -70}, {300, 300}, engine::Color(1, 0.25f, 0.15f, 0.55f));
