@@ -92,11 +92,15 @@ void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Co
     r.fogStart = fogStart;
     r.fogEnd = fogEnd;
 }
+void keepScreenOn(bool) {}
+void buzz(int) {}
 #else
 void setWindowShadows(bool) {}
 void setWindowQuality(int, int) {}
 void setWindowAmbient(engine::Color, engine::Color, engine::Color) {}
 void setWindowSunAndFog(engine::Vec3, engine::Color, engine::Color, float, float) {}
+void keepScreenOn(bool) {}
+void buzz(int) {}
 #endif
 
 }  // namespace app

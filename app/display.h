@@ -28,4 +28,9 @@ void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color gr
 // The sun (the way its light travels, its colour) and the distance fog.
 void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Color fog, float fogStart, float fogEnd);
 
+// A phone's extras, where the display is a browser page (elsewhere they do nothing):
+// keep the screen on while a run is skied, and a short vibration.
+void keepScreenOn(bool on);
+void buzz(int milliseconds);
+
 }  // namespace app

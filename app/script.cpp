@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "flow/kavrin_button.h"
 #include "flow/kavrin_event.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/input.h"
@@ -34,7 +35,19 @@ constexpr ActionForm kActions[] = {
     {"suspend", ScriptAction::Suspend, 0, ""},
     {"resume", ScriptAction::Resume, 0, ""},
     {"quit", ScriptAction::Quit, 0, ""},
+    {"keydown", ScriptAction::KeyDown, 1, "KEY"},
+    {"keyup", ScriptAction::KeyUp, 1, "KEY"},
+    {"step", ScriptAction::Step, 1, "SECONDS"},
+    {"seed", ScriptAction::Seed, 1, "N"},
 };
+
+// Names in engine::Key order.
+constexpr const char* kKeyNames[] = {"Left", "Right", "Up",     "Down",   "A",    "D",   "W",   "S",
+                                     "Space", "Enter", "Escape", "Back", "F11", "F12", "P"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(engine::Key::Count));
+
+// The longest step a frame takes on the real clock.
+constexpr double kMaxStepSeconds = 0.1;
 
 std::string_view wordOf(ScriptAction a) {
     for (const ActionForm& s : kActions)
@@ -67,6 +80,10 @@ std::string str(std::string_view s) { return shownText(s); }
 bool isFlowEvent(std::string_view name) { return slopes::kavrinEventFromName(name).has_value(); }
 
 }  // namespace
+
+const char* keyName(int key) {
+    return key >= 0 && key < static_cast<int>(std::size(kKeyNames)) ? kKeyNames[key] : nullptr;
+}
 
 std::string shownText(std::string_view s, size_t maxBytes) {
     std::string out;
@@ -107,6 +124,8 @@ std::string shownText(std::string_view s, size_t maxBytes) {
 
 bool parseScript(std::string_view text, Script& out, std::string& error) {
     out.lines.clear();
+    out.steps.clear();
+    out.seed.reset();
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
@@ -140,7 +159,8 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             if (s.word == words[1]) form = &s;
         if (!form)
             return bad("unknown action '" + str(words[1]) +
-                       "' (expected press, event, tap, down, move, up, back, suspend, resume or quit)");
+                       "' (expected press, event, tap, down, move, up, back, suspend, resume, quit, keydown, keyup, "
+                       "step or seed)");
         int given = static_cast<int>(words.size()) - 2;
         if (given != form->argumentCount) {
             std::string want = form->argumentCount == 0
@@ -150,7 +170,9 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             return bad("'" + str(form->word) + "' " + want + ", got " + std::to_string(given));
         }
         line.action = form->action;
-        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = std::string(words[2]);
+        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event || form->action == ScriptAction::KeyDown ||
+            form->action == ScriptAction::KeyUp)
+            line.name = std::string(words[2]);
         if (form->action == ScriptAction::Event && !isFlowEvent(line.name))
             return bad("no flow event named '" + str(words[2]) + "' (such as Play, Back, Forward or Pause)");
         if (form->argumentCount == 2) {
@@ -159,10 +181,31 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
             if (x < 0 || x > 1) return bad("X " + str(words[2]) + " is outside 0..1");
             if (y < 0 || y > 1) return bad("Y " + str(words[3]) + " is outside 0..1");
-            line.x = static_cast<float>(x);
-            line.y = static_cast<float>(y);
+            line.x = x;
+            line.y = y;
+        }
+        if (form->action == ScriptAction::KeyDown || form->action == ScriptAction::KeyUp) {
+            line.key = -1;
+            for (int k = 0; k < static_cast<int>(std::size(kKeyNames)); ++k)
+                if (words[2] == kKeyNames[k]) line.key = k;
+            if (line.key < 0) return bad("no key named '" + str(words[2]) + "' (such as Left, Right, A, D, Escape or Back)");
         }
         previous = line.atSeconds;
+        if (form->action == ScriptAction::Step) {
+            if (!parseNumber(words[2], line.stepSeconds) || !(line.stepSeconds > 0) ||
+                line.stepSeconds > static_cast<double>(static_cast<float>(kMaxStepSeconds)))
+                return bad("step '" + str(words[2]) + "' must be a number of seconds above 0, at most 0.1");
+            out.steps.push_back(std::move(line));
+            continue;
+        }
+        if (form->action == ScriptAction::Seed) {
+            auto r = std::from_chars(words[2].data(), words[2].data() + words[2].size(), line.seed);
+            if (r.ec != std::errc() || r.ptr != words[2].data() + words[2].size())
+                return bad("seed '" + str(words[2]) + "' is not a whole number from 0 to 18446744073709551615");
+            if (out.seed) return bad("a second seed line");
+            out.seed = line.seed;
+            continue;
+        }
         out.lines.push_back(std::move(line));
     }
     return true;
@@ -182,7 +225,14 @@ bool loadScript(const std::string& path, Script& out, std::string& error) {
 engine::Vec2 ScriptPlayer::toPixels(const ScriptLine& line, const engine::Input& input) const {
     // Script coordinates run from the top left; the engine's from the bottom left.
     engine::Vec2 screen = input.screenSize();
-    return {line.x * screen.x, (1.0f - line.y) * screen.y};
+    return {static_cast<float>(line.x * screen.x), static_cast<float>((1.0 - line.y) * screen.y)};
+}
+
+std::optional<double> ScriptPlayer::stepAt(double frameStartSeconds) {
+    constexpr double kSlack = 1e-9;
+    while (nextStep_ < script_.steps.size() && script_.steps[nextStep_].atSeconds <= frameStartSeconds + kSlack)
+        step_ = script_.steps[nextStep_++].stepSeconds;
+    return step_;
 }
 
 void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unscaledTime) {
@@ -202,7 +252,8 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
-    auto scriptError = [](const ScriptLine& l, const std::string& message) {
+    auto scriptError = [this](const ScriptLine& l, const std::string& message) {
+        ++failedLines_;
         engine::trace::event("scriptError", {{"line", l.lineNumber},
                                              {"action", wordOf(l.action)},
                                              {"name", l.name},
@@ -232,7 +283,8 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             if (l.action == ScriptAction::Tap || l.action == ScriptAction::Down || l.action == ScriptAction::Move)
                 engine::trace::event("script",
                                      {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
-            else if (l.action == ScriptAction::Press || l.action == ScriptAction::Event)
+            else if (l.action == ScriptAction::Press || l.action == ScriptAction::Event || l.action == ScriptAction::KeyDown ||
+                     l.action == ScriptAction::KeyUp)
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"name", l.name}});
             else
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}});
@@ -241,9 +293,13 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         switch (l.action) {
             case ScriptAction::Press: {
                 std::string whyNot;
+                const int swallowedBefore = slopes::ButtonCooldown::swallowedTaps;
                 if (!engine::automation::press(l.name, &whyNot))
                     scriptError(l, whyNot.empty() ? "no widget named '" + str(l.name) + "' to press"
                                                   : "'" + str(l.name) + "' cannot be pressed: " + whyNot);
+                else if (slopes::ButtonCooldown::swallowedTaps != swallowedBefore)
+                    scriptError(l, "press '" + str(l.name) + "' had no effect: the buttons' 0.3 s cooldown after the last "
+                                   "tap was still running (press later)");
                 break;
             }
             case ScriptAction::Event:
@@ -277,10 +333,24 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
                 backReleasePending_ = true;
                 backChanged = true;
                 break;
-            case ScriptAction::Suspend: engine::automation::appSuspended().invoke(); break;
-            case ScriptAction::Resume: engine::automation::appResumed().invoke(); break;
+            // Traced as the window's own suspension is, so a replay's trace matches its session.
+            case ScriptAction::Suspend:
+                engine::trace::event("appSuspended");
+                engine::automation::appSuspended().invoke();
+                break;
+            case ScriptAction::Resume:
+                engine::trace::event("appResumed");
+                engine::automation::appResumed().invoke();
+                break;
             case ScriptAction::Quit: world.requestQuit(); break;
+            case ScriptAction::KeyDown: input.keyPressed(static_cast<engine::Key>(l.key)); break;
+            case ScriptAction::KeyUp: input.keyReleased(static_cast<engine::Key>(l.key)); break;
+            case ScriptAction::Step:
+            case ScriptAction::Seed: break;  // kept apart at load
         }
+        if (onApplied && (l.action == ScriptAction::Press || l.action == ScriptAction::Event ||
+                          l.action == ScriptAction::Suspend || l.action == ScriptAction::Resume))
+            onApplied(l);
     }
 }
 

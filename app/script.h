@@ -8,11 +8,19 @@
 //   back                the device back key, for one frame
 //   suspend / resume    the app loses / regains focus
 //   quit                end the run
+//   keydown KEY / keyup KEY   a key goes down / up (Left, Right, A, D, Escape, Back, ...)
+//   step S              frames that start at this time or later advance by S seconds
+//                       (over --dt and the real clock), until the next step line
+//   seed N              seeds the run as --seed N does (unless --seed is given); once
 //
 // X and Y are fractions of the screen, 0,0 at the top left. '#' starts a comment.
-// Times never go backwards. The whole file is checked before the run starts.
+// Times never go backwards. The whole file is checked before the run starts. A replay
+// written by --record is such a script.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +34,30 @@ class World;
 
 namespace app {
 
-enum class ScriptAction { Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit };
+enum class ScriptAction { Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit, KeyDown, KeyUp, Step, Seed };
 
 struct ScriptLine {
     int lineNumber = 0;
     double atSeconds = 0;
     ScriptAction action = ScriptAction::Quit;
-    std::string name;  // press, event
-    float x = 0;       // tap, down, move; fractions of the screen from the top left
-    float y = 0;
+    std::string name;  // press, event, keydown, keyup
+    // tap, down, move: fractions of the screen from the top left; kept in double so a
+    // recorded pixel position comes back exactly.
+    double x = 0;
+    double y = 0;
+    double stepSeconds = 0;  // step
+    uint64_t seed = 0;       // seed
+    int key = 0;             // keydown, keyup: an engine::Key
 };
 
 struct Script {
-    std::vector<ScriptLine> lines;
+    std::vector<ScriptLine> lines;  // the input, in time order
+    std::vector<ScriptLine> steps;  // the step lines, in time order
+    std::optional<uint64_t> seed;
 };
+
+// The script's name for an engine key ("Left", "Escape", ...), or null.
+const char* keyName(int key);
 
 // Bytes of a script as messages show them: control bytes and broken UTF-8 escaped as
 // \xNN, cut after `maxBytes` with the full length said.
@@ -60,13 +78,24 @@ public:
     // A finger or key changes at most once a frame: a later action on it waits a frame,
     // and so does everything after it, keeping the script's order.
     void feed(engine::World& world, engine::Input& input, double unscaledTime);
+    // The step of the frame that starts at `frameStartSeconds` (unscaled), when a step
+    // line covers it.
+    std::optional<double> stepAt(double frameStartSeconds);
+    // Called with each press, event, suspend and resume as it is applied (the recorder).
+    std::function<void(const ScriptLine&)> onApplied;
     bool finished() const { return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_; }
+    // Lines that failed when they ran (each said on stderr and traced as scriptError).
+    int failedLines() const { return failedLines_; }
+    const std::optional<uint64_t>& seed() const { return script_.seed; }
 
 private:
     engine::Vec2 toPixels(const ScriptLine& line, const engine::Input& input) const;
 
     Script script_;
     size_t next_ = 0;
+    size_t nextStep_ = 0;
+    std::optional<double> step_;
+    int failedLines_ = 0;
     bool fingerDown_ = false;
     bool tapReleasePending_ = false;
     bool backReleasePending_ = false;

@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/web/canvas_presenter.h"
 #include "platform/web/page_frames.h"
+#include "platform/web/page_services.h"
 
 namespace app {
 
@@ -43,5 +44,9 @@ void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Co
     r->settings().fogStart = fogStart;
     r->settings().fogEnd = fogEnd;
 }
+
+void keepScreenOn(bool on) { web::keepScreenOn(on); }
+
+void buzz(int milliseconds) { web::buzz(milliseconds); }
 
 }  // namespace app
