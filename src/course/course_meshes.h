@@ -29,4 +29,8 @@ bool isCourseMeshName(std::string_view name);
 // Builds and registers the meshes (again, replacing earlier ones, when called twice).
 void registerCourseMeshes();
 
+// The banks' height at x units beyond a wall's foot and z along the segment (from its
+// middle): where scenery on the banks stands.
+float bankHeight(float x, float z);
+
 }  // namespace slopes

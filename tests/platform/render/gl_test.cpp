@@ -543,5 +543,18 @@ TEST(NullBackend, DrawsNothingAndFailsNothing) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
 }
 
+// Without a window manager a fullscreen switch can give the window the screen's size on
+// paper while its surface keeps its own (the offscreen driver does just that): the size
+// the game lays out for must be the surface's, before and after the switch.
+TEST(Presenter, AFullscreenSwitchKeepsTheSizeOfTheSurfaceThatIsReallyThere) {
+    auto p = makePresenter(270, 480);
+    REQUIRE_GL(p);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
+    p->setFullscreen(true);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
+    p->setFullscreen(false);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
+}
+
 }  // namespace
 }  // namespace render
