@@ -3,19 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/hooks_check.h"
 
 namespace {
 
+// The class or struct whose body was opened last before `pos`: "struct X {" or "class X : Y {".
+std::string ownerBefore(const std::string& s, size_t pos) {
+    size_t best = std::string::npos, nameStart = 0;
+    for (const char* word : {"struct ", "class "}) {
+        for (size_t at = s.find(word); at != std::string::npos && at < pos; at = s.find(word, at + 1)) {
+            const size_t brace = s.find('{', at), semi = s.find(';', at);
+            if (brace < pos && brace < semi && (best == std::string::npos || at > best)) {
+                best = at;
+                nameStart = at + std::strlen(word);
+            }
+        }
+    }
+    if (best == std::string::npos) return "?";
+    size_t nameEnd = nameStart;
+    while (nameEnd < s.size() && (std::isalnum(static_cast<unsigned char>(s[nameEnd])) || s[nameEnd] == '_')) ++nameEnd;
+    return s.substr(nameStart, nameEnd - nameStart);
+}
+
 TEST(HooksCheck, EveryDeclaredHookIsWalked) {
     const std::filesystem::path src = std::filesystem::path(SLOPES_RESOURCE_DIR) / ".." / "src";
-    const std::regex hook(R"(static inline std::function<[^;]*?>\s+(\w+)\s*;)");
-    const std::regex owner(R"((?:struct|class)\s+(\w+)\s*(?::[^{;]*)?\{)");
     std::vector<std::string> names;
     for (const auto& folder : std::filesystem::directory_iterator(src)) {
         if (!folder.is_directory() || folder.path().filename() == "platform") continue;
@@ -24,12 +41,15 @@ TEST(HooksCheck, EveryDeclaredHookIsWalked) {
             std::stringstream text;
             text << std::ifstream(file.path()).rdbuf();
             const std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), hook), end; it != end; ++it) {
-                // The hook belongs to the last class opened before it.
-                const std::string before = s.substr(0, static_cast<size_t>(it->position()));
-                std::string cls;
-                for (std::sregex_iterator c(before.begin(), before.end(), owner); c != end; ++c) cls = (*c)[1];
-                names.push_back(cls + "::" + (*it)[1].str());
+            const std::string marker = "static inline std::function<";
+            for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 1)) {
+                // The name is the last word before the declaration's ';'.
+                size_t end = s.find(';', at);
+                size_t stop = end;
+                while (stop > at && !(std::isalnum(static_cast<unsigned char>(s[stop - 1])) || s[stop - 1] == '_')) --stop;
+                size_t start = stop;
+                while (start > at && (std::isalnum(static_cast<unsigned char>(s[start - 1])) || s[start - 1] == '_')) --start;
+                names.push_back(ownerBefore(s, at) + "::" + s.substr(start, stop - start));
             }
         }
     }
