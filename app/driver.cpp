@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <iostream>
@@ -35,6 +36,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "services/service_settings.h"
 
 namespace app {
 
@@ -113,6 +115,7 @@ public:
             takeDueScreenshots(world.time().time);
             if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (options_.showFrameRate) countFrameRate();
 
         if (world.quitRequested()) return "quit";
         if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
@@ -144,6 +147,23 @@ public:
     }
 
 private:
+    // Frames shown over each real second: the window's title says it, the trace keeps it.
+    void countFrameRate() {
+        const auto now = Clock::now();
+        if (rateFrames_++ == 0) rateSince_ = now;
+        const double seconds = std::chrono::duration<double>(now - rateSince_).count();
+        if (seconds < 1.0) return;
+        const double fps = static_cast<double>(rateFrames_ - 1) / seconds;
+        engine::trace::event("frameRate", {{"fps", std::round(fps * 10) / 10}, {"frames", rateFrames_ - 1}});
+        if (presenter_) {
+            char title[48];
+            std::snprintf(title, sizeof title, "Slopes - %.0f fps", fps);
+            presenter_->setTitle(title);
+        }
+        rateFrames_ = 1;
+        rateSince_ = now;
+    }
+
     void watchSuspension() {
         bool now = presenter_->suspended();
         if (now == suspended_) return;
@@ -173,6 +193,8 @@ private:
     const Options& options_;
     std::unique_ptr<engine::Presenter> presenter_;
     Clock::time_point last_;
+    Clock::time_point rateSince_;
+    int64_t rateFrames_ = 0;
     bool started_ = false;
     AudioOutput* audio_ = nullptr;
 
@@ -352,6 +374,8 @@ int runApp(const Options& options) {
     engine::Random::shared().setSeed(seed);
     engine::SaveFolder::get().setRoot(options.saveDir);
     engine::Preferences::get().open(options.prefsFile);
+    slopes::ServiceSettings::load(options.servicesFile.empty() ? slopes::ServiceSettings::defaultPathFor(options.prefsFile)
+                                                               : options.servicesFile);
     engine::automation::setLaunchSettings({seed, headless, headless || options.dtGiven});
 
     engine::World& world = engine::World::get();

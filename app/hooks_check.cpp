@@ -5,12 +5,14 @@
 #include "buddies/follower.h"
 #include "buddies/target_to_follow.h"
 #include "characters/ability_kinds.h"
+#include "characters/character_hooks.h"
 #include "characters/head_visuals.h"
 #include "course/feature_piece_hooks.h"
 #include "course/level.h"
 #include "course/level_data.h"
 #include "flow/flow_hooks.h"
 #include "flow/startup.h"
+#include "missions/mission_hooks.h"
 #include "pickups/pickup_hooks.h"
 #include "quality/game_quality.h"
 #include "scoring/scoring_hooks.h"
@@ -65,6 +67,17 @@ const std::vector<Hook>& declaredHooks() {
         {"FlowHooks::adHasPreloaded", [] { return static_cast<bool>(FlowHooks::adHasPreloaded); }},
         {"FlowHooks::adShow", [] { return static_cast<bool>(FlowHooks::adShow); }},
         {"FlowHooks::markGameStartedSinceLast", [] { return static_cast<bool>(FlowHooks::markGameStartedSinceLast); }},
+        {"FlowHooks::buildMissionsScreen", [] { return static_cast<bool>(FlowHooks::buildMissionsScreen); }},
+        {"FlowHooks::buildRewardMultiplierBadge", [] { return static_cast<bool>(FlowHooks::buildRewardMultiplierBadge); }},
+        {"FlowHooks::buildPauseMissionList", [] { return static_cast<bool>(FlowHooks::buildPauseMissionList); }},
+        {"FlowHooks::buildDailyChallengeScreen", [] { return static_cast<bool>(FlowHooks::buildDailyChallengeScreen); }},
+        {"FlowHooks::buildCharacterSelectScreen", [] { return static_cast<bool>(FlowHooks::buildCharacterSelectScreen); }},
+        {"FlowHooks::buildMainMenuCharacter", [] { return static_cast<bool>(FlowHooks::buildMainMenuCharacter); }},
+        {"CharacterHooks::ownedCoins", [] { return static_cast<bool>(CharacterHooks::ownedCoins); }},
+        {"CharacterHooks::outOfCoinsNotification", [] { return static_cast<bool>(CharacterHooks::outOfCoinsNotification); }},
+        {"MissionHooks::serviceReady", [] { return static_cast<bool>(MissionHooks::serviceReady); }},
+        {"MissionHooks::isAchievementUnlocked", [] { return static_cast<bool>(MissionHooks::isAchievementUnlocked); }},
+        {"MissionHooks::submitAchievement", [] { return static_cast<bool>(MissionHooks::submitAchievement); }},
         {"PickupHooks::dailyChallengeOpen", [] { return static_cast<bool>(PickupHooks::dailyChallengeOpen); }},
         {"PickupHooks::headstarting", [] { return static_cast<bool>(PickupHooks::headstarting); }},
         {"PickupHooks::powerupsAvailable", [] { return static_cast<bool>(PickupHooks::powerupsAvailable); }},
@@ -115,19 +128,7 @@ const std::vector<WaitingHook>& waitingHooks() {
     // The one list of hooks that wait on work not built yet, each with its reason. It is
     // empty once the missions, characters and services have landed.
     static const std::vector<WaitingHook> waiting = {
-        {"LevelHooks::recenterCarousel", "characters: the character select's carousel is being built"},
-        {"FlowHooks::missionRefillCheck", "missions: the mission list is being built"},
-        {"GameInitialization::hooks().missions", "missions: the mission list is being built"},
-        {"GameInitialization::hooks().achievements", "missions: the achievements that mirror missions are being built"},
-        {"FlowHooks::adHasPreloaded", "services: the ad providers are being built"},
-        {"FlowHooks::adShow", "services: the ad providers are being built"},
-        {"FlowHooks::markGameStartedSinceLast", "services: the earn-coins offer is being built"},
-        {"GameInitialization::hooks().adSystem", "services: the ad system is being built"},
-        {"GameInitialization::hooks().leaderboard", "services: the leaderboard bridge is being built"},
         {"GameInitialization::hooks().ratingPrompt", "services: the rating prompt is being built"},
-        {"ScoringHooks::submitScore", "services: the leaderboard bridge is being built"},
-        {"ScoringHooks::playerName", "services: the leaderboard bridge is being built"},
-        {"PickupHooks::dailyChallengeOpen", "daily: the daily challenge is not built yet"},
         {"Controller::savedByShield", "buddies: every skier carries its own CharacterShield; the fallback waits on a skier built without one"},
         {"GameInitialization::hooks().screenSize", "UI kit: the screen-size service is not built yet (layout scales by itself)"},
         {"GameInitialization::hooks().colourThemes", "UI kit: colour themes are not built yet (one fixed palette)"},

@@ -148,6 +148,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             ->type_name("S");
     cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
     cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");
+    cli.add_option("--services", o.servicesFile, "The ad and game-service settings file")->type_name("FILE");
     cli.add_option("--clock", clock, "Local wall clock at start")->type_name("YYYY-MM-DDTHH:MM:SS");
     auto* botFlag = cli.add_flag("--bot", o.bot, "Let the autopilot play");
     cli.add_option("--bot-steering", botSteering, "Steering the autopilot chooses: drag (default) or slider")
@@ -163,6 +164,8 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
+    cli.add_flag("--show-fps", o.showFrameRate,
+                 "Developer: show the frame rate in the window title and trace it (frameRate) once a second");
 
     if (std::string misuse = valueThatLooksLikeAFlag(cli, argc, argv); !misuse.empty()) {
         result.exitCode = 2;
@@ -225,6 +228,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             // Beside the save folder, so a run with its own --save-dir touches nothing else.
             o.prefsFile = defaultPrefsFile(o.saveDir);
         }
+        if (cli.count("--services")) checkReadableFile("--services", o.servicesFile);
         if (cli.count("--clock")) {
             o.clock = engine::WallClock::parse(clock);
             if (!o.clock) fail("--clock", "expected a real date and time as YYYY-MM-DDTHH:MM:SS, got " + inQuotes(clock));

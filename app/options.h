@@ -30,6 +30,7 @@ struct Options {
     bool maxSecondsGiven = false;
     std::string saveDir;    // the default folder unless given
     std::string prefsFile;  // beside the save folder unless given
+    std::string servicesFile;  // the ad and game-service settings; beside the preferences unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
     // --bot-steering: the mode the autopilot picks (and switches to in the options).
@@ -43,6 +44,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     int width = 720;
     int height = 1280;
+    // Developer: the frame rate over each real second, in the window's title and the trace.
+    bool showFrameRate = false;
 };
 
 // Limits of the stop values and the step: beyond them a run would take longer than anyone

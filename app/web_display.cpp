@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/web/canvas_presenter.h"
 #include "platform/web/page_frames.h"
+#include "platform/web/page_services.h"
 
 namespace app {
 
@@ -33,5 +34,9 @@ void setWindowQuality(int level, int targetFrameRate) {
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
     if (render::Renderer* r = web::canvasRenderer()) r->setAmbient(sky, equator, ground);
 }
+
+void keepScreenOn(bool on) { web::keepScreenOn(on); }
+
+void buzz(int milliseconds) { web::buzz(milliseconds); }
 
 }  // namespace app
