@@ -13,22 +13,49 @@
 
 namespace {
 
-// The class or struct whose body was opened last before `pos`: "struct X {" or "class X : Y {".
-std::string ownerBefore(const std::string& s, size_t pos) {
-    size_t best = std::string::npos, nameStart = 0;
-    for (const char* word : {"struct ", "class "}) {
-        for (size_t at = s.find(word); at != std::string::npos && at < pos; at = s.find(word, at + 1)) {
-            const size_t brace = s.find('{', at), semi = s.find(';', at);
-            if (brace < pos && brace < semi && (best == std::string::npos || at > best)) {
+bool isWord(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The name of the last struct or class opened (its '{' reached) before `end`.
+std::string lastClassBefore(const std::string& s, size_t end) {
+    size_t best = 0;
+    std::string cls;
+    for (const char* keyword : {"struct ", "class "}) {
+        const size_t length = std::strlen(keyword);
+        for (size_t at = s.find(keyword); at != std::string::npos && at < end; at = s.find(keyword, at + 1)) {
+            if (at > 0 && isWord(s[at - 1])) continue;
+            size_t q = at + length;
+            while (q < s.size() && isWord(s[q])) ++q;
+            const size_t brace = s.find_first_of("{;", q);
+            if (q == at + length || brace == std::string::npos || brace >= end || s[brace] != '{') continue;
+            if (cls.empty() || at > best) {
                 best = at;
-                nameStart = at + std::strlen(word);
+                cls = s.substr(at + length, q - at - length);
             }
         }
     }
-    if (best == std::string::npos) return "?";
-    size_t nameEnd = nameStart;
-    while (nameEnd < s.size() && (std::isalnum(static_cast<unsigned char>(s[nameEnd])) || s[nameEnd] == '_')) ++nameEnd;
-    return s.substr(nameStart, nameEnd - nameStart);
+    return cls;
+}
+
+// Every "static inline std::function<...> name;" in a header, as "Owner::name". Plain
+// scanning: <regex> trips the compiler's uninitialised-use warning under the sanitizers.
+void collectHooks(const std::string& s, std::vector<std::string>& names) {
+    const std::string marker = "static inline std::function<";
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 1)) {
+        size_t p = at + marker.size();
+        int depth = 1;
+        while (p < s.size() && depth > 0) {
+            if (s[p] == '<') ++depth;
+            if (s[p] == '>') --depth;
+            ++p;
+        }
+        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p]))) ++p;
+        size_t q = p;
+        while (q < s.size() && isWord(s[q])) ++q;
+        size_t semi = q;
+        while (semi < s.size() && std::isspace(static_cast<unsigned char>(s[semi]))) ++semi;
+        if (q == p || semi >= s.size() || s[semi] != ';') continue;
+        names.push_back(lastClassBefore(s, at) + "::" + s.substr(p, q - p));
+    }
 }
 
 TEST(HooksCheck, EveryDeclaredHookIsWalked) {
@@ -40,17 +67,7 @@ TEST(HooksCheck, EveryDeclaredHookIsWalked) {
             if (file.path().extension() != ".h") continue;
             std::stringstream text;
             text << std::ifstream(file.path()).rdbuf();
-            const std::string s = text.str();
-            const std::string marker = "static inline std::function<";
-            for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at + 1)) {
-                // The name is the last word before the declaration's ';'.
-                size_t end = s.find(';', at);
-                size_t stop = end;
-                while (stop > at && !(std::isalnum(static_cast<unsigned char>(s[stop - 1])) || s[stop - 1] == '_')) --stop;
-                size_t start = stop;
-                while (start > at && (std::isalnum(static_cast<unsigned char>(s[start - 1])) || s[start - 1] == '_')) --start;
-                names.push_back(ownerBefore(s, at) + "::" + s.substr(start, stop - start));
-            }
+            collectHooks(text.str(), names);
         }
     }
     ASSERT_GT(names.size(), 40u);
