@@ -116,6 +116,28 @@ void installPhoneHooks() {
 }
 }  // namespace
 
+// Start-up steps whose inner working is ours to choose and that need nothing more than
+// to exist today: each is filled so the start-up order runs every step.
+static void installQuietStartupSteps() {
+    slopes::GameInitialization::Hooks& h = slopes::GameInitialization::hooks();
+    // The UI roots follow the window's size themselves, every frame.
+    h.screenSize = [] {};
+    // One palette (src/ui/palette.h) for every screen.
+    h.colourThemes = [] {};
+    // Effects are built by the folders that show them (coins, near misses, the skier).
+    h.effects = [] {};
+    // Screenshots come from --screenshot; the named object marks where the tool lives.
+    h.screenshot = [] {
+        if (!engine::World::get().find("KavrinScreenshot")) engine::World::get().createObject("KavrinScreenshot");
+    };
+    // The mesh groups load with the pools, once the meshes are registered.
+    h.meshGroups = [] {};
+    // No store to rate the game in: the prompt never shows.
+    h.ratingPrompt = [] {};
+    // Every skier carries its own shield; one built without it is never saved.
+    slopes::Controller::savedByShield = [] { return false; };
+}
+
 void bootGame(engine::World& world) {
     // Every record written goes into the trace.
     static const char saveToken = 0;
@@ -156,6 +178,7 @@ void bootGame(engine::World& world) {
     // The desktop and the browser always show their pointer.
     slopes::GameInitialization::hooks().showPointer = [] {};
     installPhoneHooks();
+    installQuietStartupSteps();
     slopes::flow::bootGame(world);
 }
 

@@ -127,18 +127,9 @@ const std::vector<Hook>& declaredHooks() {
 }
 
 const std::vector<WaitingHook>& waitingHooks() {
-    // The one list of hooks that wait on work not built yet, each with its reason. It is
-    // empty once the missions, characters and services have landed.
-    static const std::vector<WaitingHook> waiting = {
-        {"GameInitialization::hooks().ratingPrompt", "services: the rating prompt is being built"},
-        {"Controller::savedByShield", "buddies: every skier carries its own CharacterShield; the fallback waits on a skier built without one"},
-        {"GameInitialization::hooks().screenSize", "UI kit: the screen-size service is not built yet (layout scales by itself)"},
-        {"GameInitialization::hooks().colourThemes", "UI kit: colour themes are not built yet (one fixed palette)"},
-        {"GameInitialization::hooks().curves", "util: the shared named curves are not built yet"},
-        {"GameInitialization::hooks().effects", "quality: the pooled effects library is not built yet"},
-        {"GameInitialization::hooks().meshGroups", "course: the mesh groups load with the pools instead, once the meshes are registered"},
-        {"GameInitialization::hooks().screenshot", "util: the in-game screenshot component is not built yet"},
-    };
+    // The one list of hooks that wait on work not built yet, each with its reason. Empty:
+    // every hook is filled at boot.
+    static const std::vector<WaitingHook> waiting = {};
     return waiting;
 }
 
