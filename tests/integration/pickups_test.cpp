@@ -112,7 +112,7 @@ TEST(Pickups, ABuddyJoinsLendsItsAbilityAndIsLostOnAnObstacle) {
     // The coin buddy joins: its ability comes on and each coin now counts 2 + 2 x 1.0.
     size_t joined = Trace::npos;
     for (size_t i : t.findAll("pickup"))
-        if (t[i]["buddy"] == "CoinMultiplier") {
+        if (t[i].value("buddy", "") == "CoinMultiplier") {  // letters carry no buddy
             joined = i;
             break;
         }
