@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/display.h"
 #include "flow/kavrin_event.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/input.h"
@@ -34,7 +35,62 @@ constexpr ActionForm kActions[] = {
     {"suspend", ScriptAction::Suspend, 0, ""},
     {"resume", ScriptAction::Resume, 0, ""},
     {"quit", ScriptAction::Quit, 0, ""},
+    {"key", ScriptAction::Key, 1, "KEY"},
+    {"keydown", ScriptAction::KeyDown, 1, "KEY"},
+    {"keyup", ScriptAction::KeyUp, 1, "KEY"},
+    {"pad", ScriptAction::Pad, 1, "BUTTON"},
+    {"paddown", ScriptAction::PadDown, 1, "BUTTON"},
+    {"padup", ScriptAction::PadUp, 1, "BUTTON"},
+    {"stick", ScriptAction::Stick, 2, "X Y"},
 };
+
+struct KeyName {
+    std::string_view name;
+    engine::Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Left", engine::Key::Left},   {"Right", engine::Key::Right}, {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},   {"Tab", engine::Key::Tab},     {"Return", engine::Key::Enter},
+    {"Space", engine::Key::Space}, {"Escape", engine::Key::Escape}, {"P", engine::Key::P},
+    {"A", engine::Key::A},         {"D", engine::Key::D},         {"W", engine::Key::W},
+    {"S", engine::Key::S},         {"Shift", engine::Key::Shift},
+};
+
+struct PadName {
+    std::string_view name;
+    engine::PadButton button;
+};
+constexpr PadName kPadNames[] = {
+    {"A", engine::PadButton::A},          {"B", engine::PadButton::B},
+    {"X", engine::PadButton::X},          {"Y", engine::PadButton::Y},
+    {"Back", engine::PadButton::Back},    {"Start", engine::PadButton::Start},
+    {"Up", engine::PadButton::DPadUp},    {"Down", engine::PadButton::DPadDown},
+    {"Left", engine::PadButton::DPadLeft}, {"Right", engine::PadButton::DPadRight},
+    {"LB", engine::PadButton::LeftShoulder}, {"RB", engine::PadButton::RightShoulder},
+};
+
+bool parseKeys(std::string_view word, std::vector<engine::Key>& out) {
+    out.clear();
+    if (word == "Shift+Tab") {
+        out = {engine::Key::Shift, engine::Key::Tab};
+        return true;
+    }
+    for (const KeyName& k : kKeyNames)
+        if (k.name == word) {
+            out.push_back(k.key);
+            return true;
+        }
+    return false;
+}
+
+bool parsePad(std::string_view word, engine::PadButton& out) {
+    for (const PadName& p : kPadNames)
+        if (p.name == word) {
+            out = p.button;
+            return true;
+        }
+    return false;
+}
 
 std::string_view wordOf(ScriptAction a) {
     for (const ActionForm& s : kActions)
@@ -140,7 +196,8 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             if (s.word == words[1]) form = &s;
         if (!form)
             return bad("unknown action '" + str(words[1]) +
-                       "' (expected press, event, tap, down, move, up, back, suspend, resume or quit)");
+                       "' (expected press, event, tap, down, move, up, back, suspend, resume, quit, key, keydown, "
+                       "keyup, pad, paddown, padup or stick)");
         int given = static_cast<int>(words.size()) - 2;
         if (given != form->argumentCount) {
             std::string want = form->argumentCount == 0
@@ -153,7 +210,27 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
         if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = std::string(words[2]);
         if (form->action == ScriptAction::Event && !isFlowEvent(line.name))
             return bad("no flow event named '" + str(words[2]) + "' (such as Play, Back, Forward or Pause)");
-        if (form->argumentCount == 2) {
+        if (form->action == ScriptAction::Key || form->action == ScriptAction::KeyDown ||
+            form->action == ScriptAction::KeyUp) {
+            if (!parseKeys(words[2], line.keys))
+                return bad("no key named '" + str(words[2]) + "' (such as Tab, Shift+Tab, Left, Return or Escape)");
+            line.name = std::string(words[2]);
+        }
+        if (form->action == ScriptAction::Pad || form->action == ScriptAction::PadDown ||
+            form->action == ScriptAction::PadUp) {
+            if (!parsePad(words[2], line.padButton))
+                return bad("no pad button named '" + str(words[2]) + "' (such as A, B, Start or Left)");
+            line.name = std::string(words[2]);
+        }
+        if (form->action == ScriptAction::Stick) {
+            double x = 0, y = 0;
+            if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
+            if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
+            if (x < -1 || x > 1) return bad("X " + str(words[2]) + " is outside -1..1");
+            if (y < -1 || y > 1) return bad("Y " + str(words[3]) + " is outside -1..1");
+            line.x = static_cast<float>(x);
+            line.y = static_cast<float>(y);
+        } else if (form->argumentCount == 2) {
             double x = 0, y = 0;
             if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
@@ -199,6 +276,12 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         backReleasePending_ = false;
         backChanged = true;
     }
+    bool keysChanged = !keyReleases_.empty() || !padReleases_.empty();
+    for (engine::Key k : keyReleases_) input.keyReleased(k);
+    keyReleases_.clear();
+    for (engine::PadButton b : padReleases_)
+        if (!setScriptedPadButton(b, false)) input.padButtonReleased(b);
+    padReleases_.clear();
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
@@ -224,6 +307,14 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             case ScriptAction::Back:
                 if (backChanged) return;
                 break;
+            case ScriptAction::Key:
+            case ScriptAction::KeyDown:
+            case ScriptAction::KeyUp:
+            case ScriptAction::Pad:
+            case ScriptAction::PadDown:
+            case ScriptAction::PadUp:
+                if (keysChanged) return;
+                break;
             default: break;
         }
         ++next_;
@@ -232,7 +323,10 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             if (l.action == ScriptAction::Tap || l.action == ScriptAction::Down || l.action == ScriptAction::Move)
                 engine::trace::event("script",
                                      {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
-            else if (l.action == ScriptAction::Press || l.action == ScriptAction::Event)
+            else if (l.action == ScriptAction::Stick)
+                engine::trace::event("script",
+                                     {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
+            else if (!l.name.empty())
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"name", l.name}});
             else
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}});
@@ -280,6 +374,29 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             case ScriptAction::Suspend: engine::automation::appSuspended().invoke(); break;
             case ScriptAction::Resume: engine::automation::appResumed().invoke(); break;
             case ScriptAction::Quit: world.requestQuit(); break;
+            case ScriptAction::Key:
+            case ScriptAction::KeyDown:
+                for (engine::Key k : l.keys) input.keyPressed(k);
+                if (l.action == ScriptAction::Key) keyReleases_ = l.keys;
+                keysChanged = true;
+                break;
+            case ScriptAction::KeyUp:
+                for (engine::Key k : l.keys) input.keyReleased(k);
+                keysChanged = true;
+                break;
+            case ScriptAction::Pad:
+            case ScriptAction::PadDown:
+                if (!setScriptedPadButton(l.padButton, true)) input.padButtonPressed(l.padButton);
+                if (l.action == ScriptAction::Pad) padReleases_.push_back(l.padButton);
+                keysChanged = true;
+                break;
+            case ScriptAction::PadUp:
+                if (!setScriptedPadButton(l.padButton, false)) input.padButtonReleased(l.padButton);
+                keysChanged = true;
+                break;
+            case ScriptAction::Stick:
+                if (!setScriptedPadStick({l.x, l.y})) input.setPadStick({l.x, l.y});
+                break;
         }
     }
 }

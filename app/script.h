@@ -6,10 +6,18 @@
 //   tap X Y             finger down this frame, up the next
 //   down X Y / move X Y / up
 //   back                the device back key, for one frame
+//   key KEY             a key pressed for one frame: Left, Right, Up, Down, Tab, Shift+Tab,
+//                       Return, Space, Escape, P, A, D, W, S
+//   keydown KEY / keyup KEY   hold a key / let it go (steering)
+//   pad BUTTON          a gamepad button pressed for one frame: A, B, X, Y, Back, Start,
+//                       Up, Down, Left, Right (the d-pad), LB, RB
+//   paddown BUTTON / padup BUTTON
+//   stick X Y           the left stick held at X, Y (each -1..1, y up) until the next stick
 //   suspend / resume    the app loses / regains focus
 //   quit                end the run
 //
-// X and Y are fractions of the screen, 0,0 at the top left. '#' starts a comment.
+// With a window, pad actions go through a virtual SDL gamepad; headless, into the input.
+// X and Y of tap, down and move are fractions of the screen, 0,0 at the top left. '#' starts a comment.
 // Times never go backwards. The whole file is checked before the run starts.
 #pragma once
 
@@ -17,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 
 namespace engine {
@@ -26,7 +35,9 @@ class World;
 
 namespace app {
 
-enum class ScriptAction { Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit };
+enum class ScriptAction {
+    Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit, Key, KeyDown, KeyUp, Pad, PadDown, PadUp, Stick
+};
 
 struct ScriptLine {
     int lineNumber = 0;
@@ -35,6 +46,8 @@ struct ScriptLine {
     std::string name;  // press, event
     float x = 0;       // tap, down, move; fractions of the screen from the top left
     float y = 0;
+    std::vector<engine::Key> keys;  // key, keydown, keyup (Shift+Tab is two)
+    engine::PadButton padButton = engine::PadButton::A;
 };
 
 struct Script {
@@ -60,7 +73,10 @@ public:
     // A finger or key changes at most once a frame: a later action on it waits a frame,
     // and so does everything after it, keeping the script's order.
     void feed(engine::World& world, engine::Input& input, double unscaledTime);
-    bool finished() const { return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_; }
+    bool finished() const {
+        return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_ && keyReleases_.empty() &&
+               padReleases_.empty();
+    }
 
 private:
     engine::Vec2 toPixels(const ScriptLine& line, const engine::Input& input) const;
@@ -71,6 +87,8 @@ private:
     bool tapReleasePending_ = false;
     bool backReleasePending_ = false;
     engine::Vec2 fingerAt_{0};
+    std::vector<engine::Key> keyReleases_;
+    std::vector<engine::PadButton> padReleases_;
 };
 
 }  // namespace app

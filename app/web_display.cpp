@@ -21,6 +21,10 @@ std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, std:
 
 render::SdlPresenter* openedWindow() { return nullptr; }
 
+// The page's pads come from the browser's Gamepad API; scripts feed the input directly.
+bool setScriptedPadButton(engine::PadButton, bool) { return false; }
+bool setScriptedPadStick(engine::Vec2) { return false; }
+
 void setWindowShadows(bool on) {
     if (render::Renderer* r = web::canvasRenderer()) r->setShadows(on);
 }

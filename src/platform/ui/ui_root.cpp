@@ -8,6 +8,7 @@
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/draw_context.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/kit.h"
 
@@ -18,6 +19,12 @@ namespace {
 // Never destroyed: roots left in the world at exit unregister in their destructors, which
 // run after ordinary statics made later than the world are gone.
 std::vector<UIRoot*>& registry() {
+    static auto* roots = new std::vector<UIRoot*>();
+    return *roots;
+}
+
+// The same roots in the order they were made, never re-sorted.
+std::vector<UIRoot*>& creationOrder() {
     static auto* roots = new std::vector<UIRoot*>();
     return *roots;
 }
@@ -180,6 +187,7 @@ void end(Gesture& g, Vec2 screen, bool canceled) {
 
 // Called when a handler goes away mid-gesture.
 void forgetPointerHandler(PointerHandler* h) {
+    Focus::get().forget(h);
     Gesture& g = gesture();
     if (g.press == h) g.press = nullptr;
     if (g.drag == h) {
@@ -194,10 +202,12 @@ UIRoot::UIRoot() {
     hits_.reserve(64);
     order_.reserve(64);
     registry().push_back(this);
+    creationOrder().push_back(this);
 }
 
 UIRoot::~UIRoot() {
     std::erase(registry(), this);
+    std::erase(creationOrder(), this);
     // A gesture on this tree (or on nothing, once no tree is left) ends with it.
     if (gesture().root == this || registry().empty()) gesture() = Gesture{};
 }
@@ -380,10 +390,14 @@ bool UIRoot::press(std::string_view name) {
 }
 
 void UIRoot::update() {
-    // The first live root routes for all of them, once per frame.
-    for (UIRoot* r : registry())
+    // The first live root routes for all of them, once per frame. Hit tests sort the
+    // registry during the frame, so the first is taken in the order roots were made.
+    for (UIRoot* r : creationOrder())
         if (r->isActiveAndEnabled()) {
-            if (r == this) routeInput(world().input());
+            if (r == this) {
+                routeInput(world().input());
+                Focus::get().update(world().input());
+            }
             return;
         }
 }
@@ -465,6 +479,12 @@ void buildDrawList(engine::DrawList2D& out) {
     out.clear();
     for (UIRoot* r : sortedRoots())
         if (r->isActiveAndEnabled()) r->fill(out);
+    Focus::get().drawRing(out);
+}
+
+Widget* hitAnyRoot(Vec2 screenPixels) {
+    UIRoot* root = nullptr;
+    return hitAll(screenPixels, &root);
 }
 
 engine::GameObject* findByName(std::string_view name) {

@@ -37,7 +37,7 @@ std::optional<Key> mapKey(const char* code) {
         {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
         {"KeyA", Key::A},         {"KeyD", Key::D},           {"KeyW", Key::W},         {"KeyS", Key::S},
         {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter}, {"Escape", Key::Escape},
-        {"KeyP", Key::P},
+        {"KeyP", Key::P},         {"Tab", Key::Tab},          {"ShiftLeft", Key::Shift}, {"ShiftRight", Key::Shift},
     };
     for (const Entry& e : kKeys)
         if (std::strcmp(code, e.code) == 0) return e.key;
