@@ -6,6 +6,7 @@
 #include "course/course_templates.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
+#include "flow/play_options.h"
 #include "hazards/freeze_objects.h"
 #include "hazards/install_hazards.h"
 #include "hazards/saw_blades.h"
@@ -98,6 +99,7 @@ void bootGame(engine::World& world) {
     // every save.
     slopes::DataSerializer::checkFolderWritable();
     installRendererHooks();
+    slopes::PlayOptions::load();
     slopes::flow::bootGame(world);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/render/sdl_presenter.h"
 #endif
 
@@ -50,14 +51,16 @@ public:
                 case SDL_CONTROLLERDEVICEADDED:
                     if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                         pads_.push_back(c);
-                        engine::log::info(std::string("gamepad connected: ") +
-                                          (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+                        const char* name = SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed";
+                        engine::log::info(std::string("gamepad connected: ") + name);
+                        engine::trace::event("gamepad", {{"connected", true}, {"name", std::string_view(name)}});
                     }
                     break;
                 case SDL_CONTROLLERDEVICEREMOVED:
                     for (size_t i = 0; i < pads_.size(); ++i)
                         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
                             SDL_GameControllerClose(pads_[i]);
+                            engine::trace::event("gamepad", {{"connected", false}});
                             pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
                             // A pad pulled out mid-press lets go of everything.
                             for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
@@ -128,6 +131,8 @@ private:
     bool virtualPad() {
         if (!ok_) return false;
         if (virtualJoystick_) return true;
+        // A script plays whether or not the window has the input focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         virtualIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                   SDL_CONTROLLER_BUTTON_MAX, 0);
         if (virtualIndex_ < 0) {

@@ -263,6 +263,16 @@ engine::Vec2 ScriptPlayer::toPixels(const ScriptLine& line, const engine::Input&
 }
 
 void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unscaledTime) {
+    if (!padPlugged_) {
+        // A scripted pad is plugged in at launch, as a player's would be, so that its
+        // first press is not lost to the plugging.
+        padPlugged_ = true;
+        for (const ScriptLine& l : script_.lines)
+            if (l.action == ScriptAction::Pad || l.action == ScriptAction::PadDown || l.action == ScriptAction::Stick) {
+                setScriptedPadStick({0, 0});
+                break;
+            }
+    }
     bool fingerChanged = false;
     bool backChanged = false;
     if (tapReleasePending_) {

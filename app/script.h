@@ -87,6 +87,7 @@ private:
     bool tapReleasePending_ = false;
     bool backReleasePending_ = false;
     engine::Vec2 fingerAt_{0};
+    bool padPlugged_ = false;
     std::vector<engine::Key> keyReleases_;
     std::vector<engine::PadButton> padReleases_;
 };

@@ -37,7 +37,8 @@ float shownAlpha(const Widget& w) {
 bool looksVisible(const Button& b) {
     const Widget* w = b.widget();
     if (!w || shownAlpha(*w) < 0.05f) return false;
-    if (w->color.a > 0.05f) return true;
+    if (const auto* face = dynamic_cast<const Sprite*>(w); face && !face->spriteName().empty() && face->color.a > 0.05f)
+        return true;
     if (const Label* l = b.label(); l && l->isActiveAndEnabled() && !l->text().empty()) return true;
     if (const Sprite* s = b.icon(); s && s->isActiveAndEnabled()) return true;
     return false;
@@ -89,18 +90,16 @@ void Focus::forget(const PointerHandler* h) {
 
 const std::vector<Button*>& Focus::candidates() {
     candidates_.clear();
-    // Hit lists come from the last layout pass; headless runs have no draw pass to make one.
-    for (UIRoot* r : UIRoot::all())
-        if (r->isActiveAndEnabled()) r->layout();
     for (UIRoot* r : UIRoot::all()) {
         if (!r->isActiveAndEnabled()) continue;
+        r->layout();
         for (int i = 0; i < r->touchTargetCount(); ++i) {
-            Widget* w = r->touchTarget(i);
-            auto* b = dynamic_cast<Button*>(w->pointerHandler());
-            if (!b || std::find(candidates_.begin(), candidates_.end(), b) != candidates_.end()) continue;
-            if (reachable(*b) && looksVisible(*b)) candidates_.push_back(b);
+            auto* b = dynamic_cast<Button*>(r->touchTarget(i)->pointerHandler());
+            if (b && std::find(candidates_.begin(), candidates_.end(), b) == candidates_.end()) candidates_.push_back(b);
         }
     }
+    // Hit tests lay the roots out again, so the filtering comes after the collecting.
+    std::erase_if(candidates_, [](const Button* b) { return !reachable(*b) || !looksVisible(*b); });
     std::sort(candidates_.begin(), candidates_.end(), beforeInScreenOrder);
     return candidates_;
 }
@@ -151,17 +150,26 @@ bool Focus::move(Move m) {
     }
     // Screen pixels have y up.
     const Vec2 dir = m == Move::Up ? Vec2(0, 1) : m == Move::Down ? Vec2(0, -1) : m == Move::Left ? Vec2(-1, 0) : Vec2(1, 0);
-    const Vec2 from = centreOf(focused_->widget()->screenRect());
+    const Rect fromRect = focused_->widget()->screenRect();
+    const Vec2 from = centreOf(fromRect);
+    // Extent across the direction of travel: buttons that overlap it lie straight ahead.
+    auto span = [&dir](const Rect& r) {
+        return dir.x != 0 ? Vec2(r.y, r.y + r.height) : Vec2(r.x, r.x + r.width);
+    };
+    const Vec2 fromSpan = span(fromRect);
     Button* best = nullptr;
     float bestScore = 0;
     for (Button* b : c) {
         if (b == focused_) continue;
-        const Vec2 v = centreOf(b->widget()->screenRect()) - from;
+        const Rect r = b->widget()->screenRect();
+        const Vec2 v = centreOf(r) - from;
         const float along = v.x * dir.x + v.y * dir.y;
         if (along <= 1) continue;
         const float across = std::fabs(v.x * dir.y - v.y * dir.x);
-        // Straight ahead wins over nearer but far to the side.
-        const float score = along + 2 * across;
+        const Vec2 s = span(r);
+        const bool ahead = std::min(s.y, fromSpan.y) - std::max(s.x, fromSpan.x) > 0;
+        // The nearest button straight ahead; else the nearest, weighing sideways distance more.
+        const float score = ahead ? along + 0.1f * across : 1e6f + along + 2 * across;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;
@@ -225,6 +233,8 @@ void Focus::update(const engine::Input& input) {
     const bool activate = input.keyDown(Key::Enter) || input.keyDown(Key::Space) || input.padButtonDown(PadButton::A);
     const bool pause = input.keyDown(Key::P) || input.padButtonDown(PadButton::Start);
     const bool back = input.backPressed();
+    // A screen that came up while the focus shows gets its focus at once.
+    if (visible_ && !stillValid()) focusDefault();
     if (move < 0 && !activate && !pause && !back) return;
 
     if (pause) {
