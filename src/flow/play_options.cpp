@@ -5,6 +5,7 @@
 #include "persistence/data_container.h"
 #include "persistence/data_serializer.h"
 #include "persistence/value_containers.h"
+#include "platform/engine/trace.h"
 #include "platform/ui/accessibility.h"
 
 namespace slopes {
@@ -16,6 +17,8 @@ std::unique_ptr<IntContainer> g_text;
 void apply() {
     ::ui::Accessibility::reducedMotion = g_motion && g_motion->data;
     ::ui::Accessibility::largeText = g_text && g_text->data == 1;
+    engine::trace::event("playOptions", {{"reducedMotion", ::ui::Accessibility::reducedMotion},
+                                         {"largeText", ::ui::Accessibility::largeText}});
 }
 }  // namespace
 

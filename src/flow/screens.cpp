@@ -18,6 +18,7 @@
 #include "flow/state_ui.h"
 #include "flow/states.h"
 #include "flow/tap_pattern_tracker.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
 #include "platform/ui/focus.h"
@@ -155,14 +156,27 @@ void refreshMoreOptions() {
                                {"HoldSteerToggle", holdSteerText}};
     for (const Row& r : rows)
         if (engine::GameObject* b = ::ui::findByName(r.name)) setLabel(*b, r.text());
+    engine::trace::event("moreOptions", {{"motion", motionText()},
+                                         {"textSize", textSizeText()},
+                                         {"slider", sliderSideText()},
+                                         {"holdToSteer", holdSteerText()}});
 }
 
-// Closes the second page whenever the options screen goes away.
+// The options' two pages: the second replaces the first's rows while open, and closes
+// whenever the options screen goes away.
 class OptionsPages : public engine::Component {
 public:
     engine::GameObject* more = nullptr;
+    void open(bool second) {
+        if (!more) return;
+        more->setActive(second);
+        for (engine::Transform* c : transform().children()) {
+            engine::GameObject& row = c->gameObject();
+            if (&row != more && row.name != "Background") row.setActive(!second);
+        }
+    }
     void onDisable() override {
-        if (more) more->setActive(false);
+        if (more && more->activeSelf()) open(false);
     }
 };
 
@@ -170,9 +184,6 @@ engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
     ::ui::Widget* page = ::ui::makeWidget(options, "MoreOptionsPage");
     page->stretchToParent();
     page->depth = 10;
-    ::ui::Sprite* bg = ::ui::makeSprite(page->gameObject(), "Background", "UI-Gradient", {0, 0}, {100, 100}, kSky);
-    bg->stretchToParent();
-    bg->blocksTouches = true;
     engine::GameObject& o = page->gameObject();
     ::ui::Label* t = ::ui::makeLabel(o, "Title", "MORE OPTIONS", {0, 700}, {1000, 160}, 96, kInk);
     t->bold = true;
@@ -197,10 +208,10 @@ engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
         rowLabel(o, "HoldSteerLabel", "HOLD TO STEER", -180);
         toggle("HoldSteerToggle", -180, [] { FlowHooks::setHoldToSteer(!FlowHooks::holdToSteer()); });
     }
-    engine::GameObject* self = &o;
-    actionButton(o, "LessOptionsButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, [self] { self->setActive(false); });
+    auto* pages = options.addComponent<OptionsPages>();
+    pages->more = &o;
+    actionButton(o, "LessOptionsButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, [pages] { pages->open(false); });
     o.setActive(false);
-    options.addComponent<OptionsPages>()->more = self;
     return o;
 }
 
@@ -250,9 +261,10 @@ void buildOptions(ScreenSet& s) {
     auto* tracker = secret->gameObject().addComponent<TapPatternTracker>();
     secret->onClick.add([tracker] { tracker->tap(); });
     flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
-    engine::GameObject* more = &buildMoreOptionsPage(o);
-    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -420}, {700, 140}, [more] {
-        more->setActive(true);
+    buildMoreOptionsPage(o);
+    auto* pages = o.getComponent<OptionsPages>();
+    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -420}, {700, 140}, [pages] {
+        pages->open(true);
         refreshMoreOptions();
     });
     // Labels refresh and tracking switches on each time the screen comes up.
