@@ -83,6 +83,7 @@ void InputPositionTracker::awake() {
 }
 
 void InputPositionTracker::onDestroy() {
+    live_ = false;
     Level::levelStart.remove(this, &InputPositionTracker::onLevelStart);
     Level::levelReset.remove(this, &InputPositionTracker::onResetOrContinue);
     Level::levelContinue.remove(this, &InputPositionTracker::onResetOrContinue);
@@ -109,6 +110,10 @@ std::optional<float> InputPositionTracker::groundX(Vec2 screenPoint) const {
 }
 
 void InputPositionTracker::onDisable() { live_ = false; }
+
+bool InputPositionTracker::steeringLive() {
+    return live_ && GameController::ingameRunning() && !GameController::paused() && Controller::alivePlayers() > 0;
+}
 
 void InputPositionTracker::onEnable() {
     live_ = true;

@@ -54,7 +54,8 @@ public:
     static bool holdToSteer();
     static void setHoldToSteer(bool on);
     // True while a run reads the steering (the arrows and the pad steer, not the menus).
-    static bool steeringLive() { return live_; }
+    // (The tracker is also enabled again when a finished run is cleared; that is no run.)
+    static bool steeringLive();
     // Forgets the record and the target (tests, data wipe).
     static void resetStatics();
 

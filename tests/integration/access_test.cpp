@@ -156,3 +156,64 @@ TEST(KeyboardOnly, TheFirstKeyOnlyShowsTheFocusAndATouchHidesItAgain) {
     EXPECT_EQ(run.trace.count("enter", "CharacterSelectState"), 1u);
     EXPECT_EQ(run.trace.count("enter", "InputSelectState"), 0u);
 }
+
+TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
+    // A window, so the pad is SDL's: the script plugs in a virtual game controller and its
+    // buttons and stick arrive as any pad's would.
+    Device::Window window;
+    window.offscreen = true;
+    window.dt = "0.0333333333";
+    Steps s(kMenuReady);
+    s.then("pad A");                                         // shows the focus on PLAY
+    s.times(3, "pad Down").then("pad A", 0.8);               // down to the options gear
+    s.then("pad A").then("pad A");                           // sound
+    s.then("pad Down").then("pad A").then("pad A");          // steering
+    s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // quality
+    s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // shadows
+    s.then("pad Down").then("pad A", 0.6);                   // more options
+    s.then("pad A").then("pad A");
+    s.then("pad Down").then("pad A").then("pad A");
+    s.then("pad Down").then("pad A").then("pad A").then("pad A");
+    s.then("pad Down").then("pad A").then("pad A");
+    s.then("pad Down").then("pad A", 0.6);                   // back to the first page
+    s.then("pad B", 0.8);                                    // B leaves the options
+    s.then("pad A", 0.6).then("pad A");                      // PLAY, DRAG
+    s.waitUntil(s.now() + 3).then("stick -0.8 0", 1).then("stick 0 0");
+    s.then("pad Start", 1).then("pad A", 2.5);               // pause, resume
+    s.then("stick 1 0");
+    const Script script = s.script();
+
+    Device device;
+    Launch first = device.launch(script, s.now() + 25, 5, window);
+    ASSERT_EQ(first.exitCode, 0) << first.errHead();
+    ASSERT_NE(first.trace.find("gamepad"), Trace::npos) << "no virtual pad was plugged in\n" << first.errHead();
+    const size_t results = first.trace.find("enter", "PostGameState");
+    ASSERT_NE(results, Trace::npos) << "the pad run never reached the results\n" << first.trace.excerpt();
+    const size_t dead = first.trace.find("playerDead");
+    ASSERT_NE(dead, Trace::npos);
+
+    Device again;
+    Steps r(first.trace.ut(dead) + 0.1);
+    r.then("stick 0 0").waitUntil(first.trace.ut(results) + 1);
+    r.then("pad Down").then("pad Right").then("pad A", 1);   // SHOP
+    r.then("pad B", 0.8);                                    // back to the results
+    r.then("pad Down").then("pad A", 0.8);                   // MENU
+    r.then("pad A", 1.5);                                    // PLAY again
+    Script whole = script;
+    whole.append(r.script());
+    Launch run = again.launch(whole, r.now(), 5, window);
+    ASSERT_EQ(run.exitCode, 0) << run.errHead();
+    const Trace& tr = run.trace;
+    EXPECT_EQ(tr.count("scriptError"), 0u) << tr.excerpt();
+
+    Names wanted = {"OptionsButton"};
+    wanted.insert(wanted.end(), kOptionsPressed.begin(), kOptionsPressed.end());
+    Names rest = {"PlayButton", "DragButton", "ResumeButton", "ShopButton", "HomeButton", "PlayButton"};
+    wanted.insert(wanted.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(contains(pressed(tr), wanted)) << "pressed: " << joined(pressed(tr));
+    const std::vector<std::string> states = tr.leafStatesEntered();
+    const Names route = {"PreGameState",   "OptionsState",     "PreGameState", "InputSelectState", "PlayGameState",
+                         "PauseGameState", "ResumingGameState", "PlayGameState", "EndGameWaitState", "PostGameState",
+                         "ShopState",      "PostGameState",    "PreGameState", "PlayGameState"};
+    EXPECT_TRUE(contains(states, route)) << "states: " << joined(states);
+}
