@@ -29,4 +29,12 @@ bool isCourseMeshName(std::string_view name);
 // Builds and registers the meshes (again, replacing earlier ones, when called twice).
 void registerCourseMeshes();
 
+// The course's colours that must stay apart in every colour vision (the colour check in
+// tools/ compares them): display RGB, 0..1.
+struct LookSwatch {
+    std::string_view name;
+    float r, g, b;
+};
+std::span<const LookSwatch> courseLookSwatches();
+
 }  // namespace slopes
