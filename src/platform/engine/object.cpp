@@ -182,9 +182,10 @@ void GameObject::refreshActiveInHierarchy() {
     for (Transform* c : transform_.children()) c->gameObject().refreshActiveInHierarchy();
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, uint8_t hooks) {
     Component* c = component.get();
     c->owner_ = this;
+    c->hooks_ = hooks;
     c->createdFrame_ = world_->time().frameCount;
     components_.push_back(std::move(component));
     world_->registerComponent(c);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -130,6 +131,10 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
+    // Which per-frame callbacks the concrete type overrides: the frame loop only keeps
+    // those in its lists.
+    enum Hooks : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2 };
+
 private:
     friend class GameObject;
     friend class World;
@@ -138,6 +143,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool liveEnabled_ = false;  // onEnable was sent and onDisable not yet
+    uint8_t hooks_ = 0;
+    bool inPending_ = false;    // membership of the world's frame lists
+    bool inUpdate_ = false;
+    bool inLateUpdate_ = false;
+    uint64_t order_ = 0;        // registration order: the order every sweep calls in
     int64_t createdFrame_ = 0;
 };
 
@@ -169,7 +179,11 @@ public:
     T* addComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
-        attach(std::move(owned));
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= Component::kHookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
+            hooks |= Component::kHookLateUpdate;
+        attach(std::move(owned), hooks);
         return raw;
     }
     template <class T>
@@ -209,7 +223,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, uint8_t hooks);
     void propagateActivation(bool becomingActive);
     // Recomputes activeInHierarchy for this object and its subtree.
     void refreshActiveInHierarchy();

@@ -116,6 +116,7 @@ void World::flushDestroyed() {
                 routines_.stopOwnedBy(c);
                 if (c->liveEnabled_) {
                     c->liveEnabled_ = false;
+                    refreshFrameLists(*c);
                     c->onDisable();
                 }
             }
@@ -150,10 +151,6 @@ void World::flushDestroyed() {
         for (GameObject* o : batch) eraseObject(o);
         batch.clear();
         if (destroyBatch_.capacity() < batch.capacity()) batch.swap(destroyBatch_);
-    }
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
     }
 }
 
@@ -278,26 +275,83 @@ bool World::isLoaded(int index) const {
     return std::find(loadedScenes_.begin(), loadedScenes_.end(), index) != loadedScenes_.end();
 }
 
-void World::registerComponent(Component* c) { components_.push_back(c); }
+void World::registerComponent(Component* c) { c->order_ = nextComponentOrder_++; }
 
 void World::unregisterComponent(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
+    // Destroyed components left the lists with their onDisable; this is the backstop.
+    c->liveEnabled_ = false;
+    refreshFrameLists(*c);
+}
+
+void World::FrameList::insert(Component* c) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    entries.insert(at, Entry{c->order_, c});
+    ++changes;
+}
+
+void World::FrameList::erase(const Component* c) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (at != entries.end() && at->component == c) {
+        entries.erase(at);
+        ++changes;
     }
+}
+
+void World::refreshFrameLists(Component& c) {
+    auto keep = [&c](FrameList& list, bool& member, bool wanted) {
+        if (member == wanted) return;
+        member = wanted;
+        if (wanted)
+            list.insert(&c);
+        else
+            list.erase(&c);
+    };
+    const bool live = c.liveEnabled_;
+    keep(waitingToStart_, c.inPending_, live && !c.started_);
+    keep(updaters_, c.inUpdate_, live && c.started_ && (c.hooks_ & Component::kHookUpdate));
+    keep(lateUpdaters_, c.inLateUpdate_, live && c.started_ && (c.hooks_ & Component::kHookLateUpdate));
 }
 
 void World::sendEnable(Component& c) {
     if (c.liveEnabled_) return;
     c.liveEnabled_ = true;
+    refreshFrameLists(c);
     c.onEnable();
 }
 
 void World::sendDisable(Component& c) {
     if (!c.liveEnabled_) return;
     c.liveEnabled_ = false;
+    refreshFrameLists(c);
     c.onDisable();
+}
+
+template <class Visit>
+void World::sweep(FrameList& list, Visit visit) {
+    // Resume after the last component called: one that a callback enabled further on is
+    // still called this frame, one enabled behind the cursor waits for the next.
+    uint64_t last = 0;
+    size_t i = 0;
+    uint64_t seen = list.changes;
+    for (;;) {
+        if (list.changes != seen) {
+            seen = list.changes;
+            i = static_cast<size_t>(std::upper_bound(list.entries.begin(), list.entries.end(), last,
+                                                     [](uint64_t order, const FrameList::Entry& e) {
+                                                         return order < e.order;
+                                                     }) -
+                                    list.entries.begin());
+        }
+        if (i >= list.entries.size()) break;
+        Component* c = list.entries[i].component;
+        last = list.entries[i].order;
+        ++i;
+        // Destroyed this frame: it keeps its place until the end of the frame, silent.
+        if (!c->isActiveAndEnabled()) continue;
+        visit(c);
+    }
 }
 
 void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
@@ -312,20 +366,13 @@ void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
     physics_->dispatchContacts();
 
     // 3 and 4. start, then update. Components added during this phase wait for the next frame.
-    size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->createdFrame_ >= frame) continue;
-        if (!c->isActiveAndEnabled()) continue;
+    sweep(waitingToStart_, [this, frame](Component* c) {
+        if (c->started_ || c->createdFrame_ >= frame) return;
         c->started_ = true;
+        refreshFrameLists(*c);
         c->start();
-    }
-    count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->update();
-    }
+    });
+    sweep(updaters_, [](Component* c) { c->update(); });
 
     // 5. routines
     routines_.resumeDue(frame, time_.time, time_.unscaledTime);
@@ -335,12 +382,7 @@ void World::step(float deltaSeconds, float unscaledDeltaSeconds) {
     particles_->update(time_.deltaTime, time_.unscaledDeltaTime);
 
     // 7. late update
-    count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        c->lateUpdate();
-    }
+    sweep(lateUpdaters_, [](Component* c) { c->lateUpdate(); });
 
     // 8. visibility
     visibility_->update();

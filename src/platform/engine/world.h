@@ -131,12 +131,32 @@ public:
     void sendDisable(Component& c);
 
 private:
+    // Components in registration order, kept as they start, are enabled, disabled and
+    // destroyed. A sweep walks one by order, so entries added or removed by the callbacks
+    // it makes are seen exactly as a walk over every component would see them.
+    struct FrameList {
+        struct Entry {
+            uint64_t order;
+            Component* component;
+        };
+        std::vector<Entry> entries;
+        uint64_t changes = 0;
+        void insert(Component* c);
+        void erase(const Component* c);
+    };
+    void refreshFrameLists(Component& c);
+    template <class Visit>
+    void sweep(FrameList& list, Visit visit);
+
     void flushDestroyed();
     void markDestroyed(GameObject* o);
     void eraseObject(GameObject* o);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // null slots are compacted at the end of a frame
+    FrameList waitingToStart_;  // enabled on an active object, not started yet
+    FrameList updaters_;        // started, enabled, active, and override update
+    FrameList lateUpdaters_;    // the same for lateUpdate
+    uint64_t nextComponentOrder_ = 1;
     std::vector<GameObject*> destroyQueue_;
     std::vector<GameObject*> destroyBatch_;    // reused so destruction does not allocate
     std::vector<GameObject*> destroyScratch_;
@@ -152,7 +172,6 @@ private:
     int activeScene_ = 0;
     int buildingScene_ = 0;
     uint32_t nextObjectId_ = 1;
-    bool componentsDirty_ = false;
     bool quitRequested_ = false;
     Time time_;
     Input input_;
