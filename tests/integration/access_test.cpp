@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,4 +217,197 @@ TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
                          "PauseGameState", "ResumingGameState", "PlayGameState", "EndGameWaitState", "PostGameState",
                          "ShopState",      "PostGameState",    "PreGameState", "PlayGameState"};
     EXPECT_TRUE(contains(states, route)) << "states: " << joined(states);
+}
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const std::filesystem::path& file) {
+        int n = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &n, 4);
+        if (!data) return false;
+        rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(data);
+        return true;
+    }
+};
+
+// Pixels that differ by more than a rounding step.
+int differingPixels(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        int delta = 0;
+        for (size_t c = 0; c < 3; ++c) delta += std::abs(int(b.rgba[i + c]) - int(a.rgba[i + c]));
+        if (delta > 12) ++n;
+    }
+    return n;
+}
+
+// Through both option pages, pressing `toggle` `presses` times (none: just open and close),
+// then on the way `after` goes.
+Script comfortOptions(const char* toggle, int presses, const Script& after) {
+    Script s;
+    s.at(kMenuReady, "press OptionsButton").at(kMenuReady + 0.5, "press MoreOptionsButton");
+    double t = kMenuReady + 1;
+    for (int i = 0; toggle && i < presses; ++i, t += 0.4) s.at(t, std::string("press ") + toggle);
+    s.at(kMenuReady + 2.5, "press LessOptionsButton").at(kMenuReady + 3, "press BackButton");
+    return s.append(after);
+}
+
+// On the menu, then a run that ends at once, then the results while their tally runs.
+const Script kMenuAndResults = Script().at(8, "press PlayButton").at(11, "event PlayerDeath");
+constexpr double kMenuShot = 7.9;
+constexpr double kResultsShot = 15.2;
+// Slider steering, into a run with the slider on screen.
+const Script kSliderRun = Script().at(8, "press PlayButton");
+constexpr double kRunShot = 11.5;
+
+// A device whose player already chose a steering mode, so every launch takes one path.
+void chooseSteering(const Device& device, bool slider) {
+    Launch setup = device.launch(
+        Script().at(kMenuReady, "press PlayButton").at(kMenuReady + 0.5, slider ? "press SliderButton" : "press DragButton"),
+        kMenuReady + 1);
+    ASSERT_EQ(setup.exitCode, 0) << setup.errHead();
+}
+
+}  // namespace
+
+TEST(ComfortOptions, EachChangesThePictureAtOnceAndAfterARelaunch) {
+    Device::Window window;
+    window.offscreen = true;
+    window.dt = "0.0333333333";
+    struct Case {
+        const char* toggle;
+        int presses;
+        const char* record;
+        bool sliderRun;
+        double shotAt;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"ReducedMotionToggle", 1, "reducedMotion", false, kResultsShot, "the results show their total at once"},
+        {"TextSizeToggle", 1, "textSize", false, kMenuShot, "the menu's labels grow"},
+        {"SliderSideToggle", 1, "sliderSide", true, kRunShot, "the slider moves to the left half"},
+        {"HoldSteerToggle", 1, "holdSteer", true, kRunShot, "hold-to-steer takes the slider away"},
+    };
+    // What the screens look like with every option as it comes.
+    auto shoot = [&](const Device& device, const Script& script, double at, const std::filesystem::path& file) {
+        window.shots = {{at, file}};
+        return device.launch(script, at + 0.1, 5, window);
+    };
+    Device plain, plainSlider;
+    chooseSteering(plain, false);
+    chooseSteering(plainSlider, true);
+    const std::filesystem::path menuBase = plain.root() / "menu.png", resultsBase = plain.root() / "results.png",
+                                runBase = plainSlider.root() / "run.png";
+    window.shots = {{kMenuShot, menuBase}, {kResultsShot, resultsBase}};
+    Launch base = plain.launch(comfortOptions(nullptr, 0, kMenuAndResults), kResultsShot + 0.1, 5, window);
+    ASSERT_EQ(base.exitCode, 0) << base.errHead();
+    ASSERT_EQ(shoot(plainSlider, comfortOptions(nullptr, 0, kSliderRun), kRunShot, runBase).exitCode, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        Device device;
+        chooseSteering(device, c.sliderRun);
+        const Script& after = c.sliderRun ? kSliderRun : kMenuAndResults;
+        const std::filesystem::path now = device.root() / "now.png", later = device.root() / "later.png";
+        Launch atOnce = shoot(device, comfortOptions(c.toggle, c.presses, after), c.shotAt, now);
+        ASSERT_EQ(atOnce.exitCode, 0) << atOnce.errHead();
+        bool saved = false;
+        for (size_t i : atOnce.trace.findAll("save")) saved = saved || atOnce.trace[i]["key"] == c.record;
+        EXPECT_TRUE(saved) << c.record << " was not saved";
+        EXPECT_NE(std::find(device.saveFiles().begin(), device.saveFiles().end(), c.record), device.saveFiles().end());
+        // The relaunch opens the options without touching them.
+        Launch relaunch = shoot(device, comfortOptions(nullptr, 0, after), c.shotAt, later);
+        ASSERT_EQ(relaunch.exitCode, 0) << relaunch.errHead();
+
+        Picture before, pictureNow, pictureLater;
+        ASSERT_TRUE(before.load(c.sliderRun ? runBase : (c.shotAt == kMenuShot ? menuBase : resultsBase)));
+        ASSERT_TRUE(pictureNow.load(now));
+        ASSERT_TRUE(pictureLater.load(later));
+        const int pixels = before.width * before.height;
+        EXPECT_GT(differingPixels(before, pictureNow), pixels / 200) << c.where;
+        // The page shows the same choice after the relaunch.
+        const size_t shownNow = atOnce.trace.findAll("moreOptions").back();
+        const size_t shownLater = relaunch.trace.find("moreOptions");
+        ASSERT_NE(shownLater, Trace::npos);
+        for (const char* field : {"motion", "textSize", "slider", "holdToSteer"})
+            EXPECT_EQ(atOnce.trace[shownNow][field], relaunch.trace[shownLater][field]) << field << " after the relaunch";
+        if (c.shotAt == kResultsShot) {
+            // The first run on a device was a new best and the relaunch's is not, so the
+            // picture differs by the stamp: the tally itself must still come at once.
+            const size_t tally = relaunch.trace.find("resultsTally");
+            ASSERT_NE(tally, Trace::npos);
+            EXPECT_TRUE(relaunch.trace[tally].value("final", false)) << relaunch.trace.excerpt();
+        } else {
+            EXPECT_LT(differingPixels(pictureNow, pictureLater), pixels / 200) << c.where << ", after a relaunch";
+        }
+        // SLOPES_TEST_SHOTS=DIR keeps the pictures for looking at.
+        if (const char* keep = std::getenv("SLOPES_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(now, std::filesystem::path(keep) / (std::string(c.record) + "_now.png"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(before.width ? (c.sliderRun ? runBase : (c.shotAt == kMenuShot ? menuBase : resultsBase))
+                                                    : now,
+                                       std::filesystem::path(keep) / (std::string(c.record) + "_before.png"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+}
+
+TEST(TextSize, EveryScreenKeepsItsLabelsInsideAtBothSizes) {
+    // Every screen a player meets, drawn (labels lay out as they draw): any label that
+    // cannot fit its rect, or breaks a word apart, is said in the trace.
+    auto walk = [](bool large) {
+        Script s;
+        s.at(kMenuReady, "press OptionsButton").at(4.5, "press MoreOptionsButton");
+        if (large) s.at(5.0, "press TextSizeToggle");
+        s.at(6.0, "press LessOptionsButton")
+            .at(6.5, "press BackButton")
+            .at(7.0, "press CharactersButton")
+            .at(8.0, "press ShopButton")
+            .at(9.0, "press BackButton")
+            .at(9.5, "press BackButton")
+            .at(10.0, "press MissionsButton")
+            .at(11.0, "press BackButton")
+            .at(11.5, "press DailyButton")
+            .at(12.5, "press BackButton")
+            .at(13.0, "press PlayButton")
+            .at(13.5, "press DragButton")
+            .at(16.5, "press PauseButton")
+            .at(17.5, "press ResumeButton")
+            .at(20.5, "event PlayerDeath")
+            .at(22.5, "press SkipTapArea");
+        return s;
+    };
+    Device::Window window;
+    window.offscreen = true;
+    window.dt = "0.0333333333";
+    Picture pictures[2];
+    for (int large = 0; large < 2; ++large) {
+        SCOPED_TRACE(large ? "large text" : "normal text");
+        Device device;
+        const std::filesystem::path results = device.root() / "results.png";
+        // The pause keeps game time 3.2 s behind: the results show from about 19.3.
+        window.shots = {{24.0, results}};
+        Launch run = device.launch(walk(large != 0), 24.1, 5, window);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        EXPECT_EQ(run.trace.count("scriptError"), 0u) << run.trace.excerpt();
+        ASSERT_NE(run.trace.find("enter", "PostGameState"), Trace::npos);
+        const size_t options = run.trace.findAll("playOptions").back();
+        EXPECT_EQ(run.trace[options]["largeText"].get<bool>(), large != 0);
+        for (size_t i : run.trace.findAll("labelOverflow"))
+            ADD_FAILURE() << "label " << run.trace[i]["name"] << " '" << run.trace[i]["text"].get<std::string>()
+                          << "' does not fit";
+        ASSERT_TRUE(pictures[large].load(results));
+        if (const char* keep = std::getenv("SLOPES_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(results, std::filesystem::path(keep) / (large ? "results_large.png" : "results_normal.png"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+    EXPECT_GT(differingPixels(pictures[0], pictures[1]), pictures[0].width * pictures[0].height / 200)
+        << "large text changes the results screen";
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/label.h"
 
+#include "platform/engine/trace.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/draw_context.h"
 #include "platform/ui/kit.h"
@@ -30,15 +31,19 @@ void Label::refresh(float width, float height) {
     // Large text still fits: a wrapping label grows only as far as its rect allows (and
     // never ends up smaller than at the normal size); a shrinking label shrinks as before.
     const bool grown = scale > 1 && overflow == Overflow::Wrap;
-    const bool fits = !(height > 0 && (layout_.size.y > height + 0.01f || layout_.size.x > width + 0.01f));
-    if ((overflow == Overflow::Shrink || grown) && !fits) {
+    // Shrinking text fits when it stays inside the rect without breaking a word apart.
+    auto fits = [&] {
+        return !(height > 0 && (layout_.size.y > height + 0.01f || layout_.size.x > width + 0.01f)) &&
+               !layout_.brokeWord;
+    };
+    if ((overflow == Overflow::Shrink || grown) && !fits()) {
         // Largest size that fits, by bisection; the text is short so a few passes are cheap.
         float lo = grown ? fontSize : 1, hi = opt.fontSize;
         for (int i = 0; i < 12; ++i) {
             float mid = (lo + hi) * 0.5f;
             opt.fontSize = mid;
             layoutText(font, text_, opt, layout_);
-            if (layout_.size.y <= height + 0.01f && layout_.size.x <= width + 0.01f)
+            if (fits())
                 lo = mid;
             else
                 hi = mid;
@@ -46,6 +51,9 @@ void Label::refresh(float width, float height) {
         opt.fontSize = lo;
         layoutText(font, text_, opt, layout_);
         usedSize_ = lo;
+        // Said once per change (the layout is cached), for the tests that walk every screen.
+        if (!fits() && engine::trace::enabled())
+            engine::trace::event("labelOverflow", {{"name", gameObject().name}, {"text", plainText()}, {"size", usedSize_}});
     }
     // The resizing modes make the rect follow the text (on axes that do not stretch).
     if (overflow == Overflow::ResizeFreely) size.x = layout_.size.x;

@@ -104,6 +104,7 @@ void layoutText(const Font& font, std::string_view text, const TextOptions& opt,
     out.lineWidths.clear();
     out.size = Vec2(0);
     out.lines = 0;
+    out.brokeWord = false;
     if (!font.loaded() || text.empty()) return;
 
     const float size = opt.fontSize;
@@ -182,6 +183,7 @@ void layoutText(const Font& font, std::string_view text, const TextOptions& opt,
                 lineEnd = pen;
             } else {
                 // One word longer than the line: break inside it.
+                out.brokeWord = true;
                 finishLine(out.glyphs.size(), lineEnd);
                 pen = lineEnd = 0;
             }
