@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -286,12 +287,24 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         backReleasePending_ = false;
         backChanged = true;
     }
-    bool keysChanged = !keyReleases_.empty() || !padReleases_.empty();
-    for (engine::Key k : keyReleases_) input.keyReleased(k);
+    // Keys and pad buttons that changed this frame; another change of the same one waits.
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> keyChanged{};
+    std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padChanged{};
+    for (engine::Key k : keyReleases_) {
+        input.keyReleased(k);
+        keyChanged[static_cast<size_t>(k)] = true;
+    }
     keyReleases_.clear();
-    for (engine::PadButton b : padReleases_)
+    for (engine::PadButton b : padReleases_) {
         if (!setScriptedPadButton(b, false)) input.padButtonReleased(b);
+        padChanged[static_cast<size_t>(b)] = true;
+    }
     padReleases_.clear();
+    auto keysWait = [&keyChanged](const ScriptLine& l) {
+        for (engine::Key k : l.keys)
+            if (keyChanged[static_cast<size_t>(k)]) return true;
+        return false;
+    };
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
@@ -320,10 +333,12 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             case ScriptAction::Key:
             case ScriptAction::KeyDown:
             case ScriptAction::KeyUp:
+                if (keysWait(l)) return;
+                break;
             case ScriptAction::Pad:
             case ScriptAction::PadDown:
             case ScriptAction::PadUp:
-                if (keysChanged) return;
+                if (padChanged[static_cast<size_t>(l.padButton)]) return;
                 break;
             default: break;
         }
@@ -386,23 +401,27 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             case ScriptAction::Quit: world.requestQuit(); break;
             case ScriptAction::Key:
             case ScriptAction::KeyDown:
-                for (engine::Key k : l.keys) input.keyPressed(k);
-                if (l.action == ScriptAction::Key) keyReleases_ = l.keys;
-                keysChanged = true;
+                for (engine::Key k : l.keys) {
+                    input.keyPressed(k);
+                    keyChanged[static_cast<size_t>(k)] = true;
+                    if (l.action == ScriptAction::Key) keyReleases_.push_back(k);
+                }
                 break;
             case ScriptAction::KeyUp:
-                for (engine::Key k : l.keys) input.keyReleased(k);
-                keysChanged = true;
+                for (engine::Key k : l.keys) {
+                    input.keyReleased(k);
+                    keyChanged[static_cast<size_t>(k)] = true;
+                }
                 break;
             case ScriptAction::Pad:
             case ScriptAction::PadDown:
                 if (!setScriptedPadButton(l.padButton, true)) input.padButtonPressed(l.padButton);
                 if (l.action == ScriptAction::Pad) padReleases_.push_back(l.padButton);
-                keysChanged = true;
+                padChanged[static_cast<size_t>(l.padButton)] = true;
                 break;
             case ScriptAction::PadUp:
                 if (!setScriptedPadButton(l.padButton, false)) input.padButtonReleased(l.padButton);
-                keysChanged = true;
+                padChanged[static_cast<size_t>(l.padButton)] = true;
                 break;
             case ScriptAction::Stick:
                 if (!setScriptedPadStick({l.x, l.y})) input.setPadStick({l.x, l.y});
