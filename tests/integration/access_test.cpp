@@ -411,3 +411,38 @@ TEST(TextSize, EveryScreenKeepsItsLabelsInsideAtBothSizes) {
     EXPECT_GT(differingPixels(pictures[0], pictures[1]), pictures[0].width * pictures[0].height / 200)
         << "large text changes the results screen";
 }
+
+TEST(EveryOptionOn, TheBotPlaysWholeRuns) {
+    Device device;
+    Script setup;
+    setup.at(kMenuReady, "press OptionsButton").at(4.5, "press MoreOptionsButton");
+    double t = 5;
+    for (const char* toggle : {"ReducedMotionToggle", "TextSizeToggle", "SliderSideToggle", "HoldSteerToggle"}) {
+        setup.at(t, std::string("press ") + toggle);
+        t += 0.4;
+    }
+    setup.at(t, "press LessOptionsButton").at(t + 0.5, "press BackButton");
+    Launch first = device.launch(setup, t + 1, 5);
+    ASSERT_EQ(first.exitCode, 0) << first.errHead();
+    const size_t shown = first.trace.findAll("moreOptions").back();
+    EXPECT_EQ(first.trace[shown]["motion"], "REDUCED");
+    EXPECT_EQ(first.trace[shown]["textSize"], "LARGE");
+    EXPECT_EQ(first.trace[shown]["slider"], "LEFT HAND");
+    EXPECT_EQ(first.trace[shown]["holdToSteer"], "ON");
+    for (const char* record : {"reducedMotion", "textSize", "sliderSide", "holdSteer"}) {
+        const std::vector<std::string> files = device.saveFiles();
+        EXPECT_NE(std::find(files.begin(), files.end(), record), files.end()) << record;
+    }
+
+    Launch bot = device.launch(Script(), 0, 9, {"--bot", "--runs", "3", "--dt", "0.0333333"});
+    ASSERT_EQ(bot.exitCode, 0) << bot.errHead();
+    const size_t options = bot.trace.find("playOptions");
+    ASSERT_NE(options, Trace::npos);
+    EXPECT_TRUE(bot.trace[options]["reducedMotion"].get<bool>());
+    EXPECT_TRUE(bot.trace[options]["largeText"].get<bool>());
+    EXPECT_EQ(bot.trace.count("results"), 3u) << bot.trace.excerpt();
+    EXPECT_EQ(bot.trace.count("enter", "PostGameState"), 3u);
+    // Reduced motion: every results screen shows its total at once.
+    for (size_t i : bot.trace.findAll("resultsTally")) EXPECT_TRUE(bot.trace[i].value("final", false));
+    EXPECT_EQ(bot.trace.count("scriptError"), 0u);
+}
