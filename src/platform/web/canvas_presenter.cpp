@@ -1,4 +1,5 @@
 #include "platform/web/canvas_presenter.h"
+#include "platform/web/web_gamepad.h"
 
 #include <emscripten/html5.h>
 
@@ -101,6 +102,7 @@ public:
 
     bool pollEvents(engine::Input& input) override {
         refreshSize();
+        pollGamepads(input);
         // A finger that went down since the last frame is seen down for at least one
         // frame, and one that went up is seen up: its next events wait for the next poll,
         // so a quick tap, or two, still taps.
