@@ -1,5 +1,6 @@
 #include "course/course_meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -47,7 +48,7 @@ constexpr Color kYetiFace{0.42f, 0.55f, 0.74f};
 // The dark rim around hazards: it sets them off from the snow in any colour vision.
 constexpr Color kOutline{0.07f, 0.09f, 0.16f};
 // How far the rim stands out of a hazard's hull, metres.
-constexpr float kOutlineWidth = 0.07f;
+constexpr float kOutlineWidth = 0.08f;
 
 // Near meshes carry the detail; far stand-ins keep the silhouette and colours with a
 // fraction of the faces, and drop faces the camera never sees (undersides).
@@ -286,7 +287,19 @@ MeshData outlineShell(const MeshData& m) {
         if (length > 1e-5f) v.position += out * (kOutlineWidth / length);
         v.color = kOutline;
     }
-    for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) std::swap(hull.indices[i + 1], hull.indices[i + 2]);
+    // What was pushed under the snow comes back up onto it (objects stand on y = 0), and
+    // faces left lying on the snow go: they would fight with the ground for the same depth.
+    // (They end a little under it, so that the rim meets the snow in a clean cut.)
+    for (engine::MeshVertex& v : hull.vertices) v.position.y = std::max(v.position.y, -0.015f);
+    std::vector<uint32_t> kept;
+    kept.reserve(hull.indices.size());
+    for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
+        const uint32_t a = hull.indices[i], b = hull.indices[i + 1], c = hull.indices[i + 2];
+        const float top = std::max({hull.vertices[a].position.y, hull.vertices[b].position.y, hull.vertices[c].position.y});
+        if (top <= 0.0f) continue;
+        kept.insert(kept.end(), {a, c, b});  // turned inside out
+    }
+    hull.indices = std::move(kept);
     recomputeFlatNormals(hull);
     return hull;
 }
@@ -342,13 +355,15 @@ MeshData coinMesh(Color face, Color rim, float radius) {
 
 // The coins that only fly (cut trees turning into coins) differ from real ones by shape:
 // a six-sided ring with a hole, no star.
-MeshData fakeCoinMesh(Color face, Color rim, float radius, int sides) {
+MeshData fakeCoinMesh(Color face, Color rim, float radius, Detail detail = Detail::Near) {
     const float t = radius * 0.14f;
     const float hole = radius * 0.38f;
-    const Vec2 profile[] = {{hole, -t * 0.7f}, {radius, -t * 0.5f}, {radius, t * 0.5f}, {hole, t * 0.7f},
-                            {hole, -t * 0.7f}};
-    MeshData m = lathe(profile, sides, face);
-    paintFaces(m, [&](const Vec3& c, const Vec3&, Color old) { return std::hypot(c.x, c.z) > radius * 0.9f ? rim : old; });
+    // Near: a bevelled rim; far: a plain flat ring of the same outline.
+    const Vec2 bevelled[] = {{hole, -t * 0.7f}, {radius * 0.88f, -t * 0.7f}, {radius, -t * 0.3f}, {radius, t * 0.3f},
+                             {radius * 0.88f, t * 0.7f}, {hole, t * 0.7f}, {hole, -t * 0.7f}};
+    const Vec2 plain[] = {{hole, -t * 0.6f}, {radius, -t * 0.6f}, {radius, t * 0.6f}, {hole, t * 0.6f}, {hole, -t * 0.6f}};
+    MeshData m = detail == Detail::Near ? lathe(bevelled, 6, face) : lathe(plain, 6, face);
+    paintFaces(m, [&](const Vec3& c, const Vec3&, Color old) { return std::hypot(c.x, c.z) > radius * 0.8f ? rim : old; });
     MeshBuilder b;
     b.append(m, trs({0, radius, 0}, {90, 0, 0}));
     return b.take();
@@ -754,7 +769,7 @@ void registerCourseMeshes() {
     addWithFar("flag_blue", slalomGate(kBlue, GateShape::Pennant), slalomGate(kBlue, GateShape::Pennant, Detail::Far));
 
     addWithFar("coin", coinMesh(kGold, kGoldDeep, 0.4f), farCoin(kGold, kGoldDeep, 0.4f));
-    addWithFar("fake_coin", fakeCoinMesh(kGold, kGoldDeep, 0.4f, 6), fakeCoinMesh(kGold, kGoldDeep, 0.4f, 6));
+    addWithFar("fake_coin", fakeCoinMesh(kGold, kGoldDeep, 0.4f), fakeCoinMesh(kGold, kGoldDeep, 0.4f, Detail::Far));
 
     add("snowcat", snowcat());
     add("skier_enemy", skierEnemy());
