@@ -815,8 +815,14 @@ void registerCourseMeshes() {
         const engine::MeshId id = lib.find(name);
         if (id < 0) continue;
         const engine::MeshId far = farMesh(id);
-        lib.add(std::string(name), withOutline(*lib.data(id)));
-        if (far >= 0 && far != id) lib.add(lib.name(far), withOutline(*lib.data(far)));
+        // The rim keeps the bounds of what it rims: it changes no object's visibility.
+        auto rimmed = [&lib](engine::MeshId mesh) {
+            MeshData m = withOutline(*lib.data(mesh));
+            m.bounds = lib.data(mesh)->bounds;
+            return m;
+        };
+        lib.add(std::string(name), rimmed(id));
+        if (far >= 0 && far != id) lib.add(lib.name(far), rimmed(far));
     }
 
     // Round, solid things throw the shadow of their hull: on the ground it looks the same,
