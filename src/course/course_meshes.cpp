@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/render/lod.h"
@@ -287,16 +288,14 @@ MeshData outlineShell(const MeshData& m) {
         if (length > 1e-5f) v.position += out * (kOutlineWidth / length);
         v.color = kOutline;
     }
-    // What was pushed under the snow comes back up onto it (objects stand on y = 0), and
-    // faces left lying on the snow go: they would fight with the ground for the same depth.
-    // (They end a little under it, so that the rim meets the snow in a clean cut.)
-    for (engine::MeshVertex& v : hull.vertices) v.position.y = std::max(v.position.y, -0.015f);
+    // Faces that were pushed under the snow go: they would fight with the ground for the
+    // same depth.
     std::vector<uint32_t> kept;
     kept.reserve(hull.indices.size());
     for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
         const uint32_t a = hull.indices[i], b = hull.indices[i + 1], c = hull.indices[i + 2];
         const float top = std::max({hull.vertices[a].position.y, hull.vertices[b].position.y, hull.vertices[c].position.y});
-        if (top <= 0.0f) continue;
+        if (top <= 0.01f) continue;
         kept.insert(kept.end(), {a, c, b});  // turned inside out
     }
     hull.indices = std::move(kept);
@@ -304,8 +303,17 @@ MeshData outlineShell(const MeshData& m) {
     return hull;
 }
 
+// The rim stays inside the mesh's box, so the bounds that feed culling and visibility are
+// the ones the mesh had without it.
 MeshData withOutline(MeshData m) {
     MeshData shell = outlineShell(m);
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const engine::MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    for (engine::MeshVertex& v : shell.vertices) v.position = glm::clamp(v.position, lo, hi);
+    recomputeFlatNormals(shell);
     MeshBuilder b;
     b.append(m);
     b.append(shell);
@@ -815,12 +823,7 @@ void registerCourseMeshes() {
         const engine::MeshId id = lib.find(name);
         if (id < 0) continue;
         const engine::MeshId far = farMesh(id);
-        // The rim keeps the bounds of what it rims: it changes no object's visibility.
-        auto rimmed = [&lib](engine::MeshId mesh) {
-            MeshData m = withOutline(*lib.data(mesh));
-            m.bounds = lib.data(mesh)->bounds;
-            return m;
-        };
+        auto rimmed = [&lib](engine::MeshId mesh) { return withOutline(*lib.data(mesh)); };
         lib.add(std::string(name), rimmed(id));
         if (far >= 0 && far != id) lib.add(lib.name(far), rimmed(far));
     }
