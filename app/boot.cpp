@@ -3,13 +3,18 @@
 #include "buddies/buddies_install.h"
 #include "characters/ability_holders.h"
 #include "characters/ability_kinds.h"
+#include "characters/character_hooks.h"
+#include "characters/character_screens.h"
 #include "course/course_templates.h"
+#include "course/level.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
 #include "flow/play_options.h"
 #include "hazards/freeze_objects.h"
 #include "hazards/install_hazards.h"
 #include "hazards/saw_blades.h"
+#include "missions/missions_install.h"
+#include "daily/daily_install.h"
 #include "persistence/data_serializer.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/draw2d.h"
@@ -18,6 +23,9 @@
 #include "platform/ui/ui_root.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
+#include "services/install_services.h"
+#include "scoring/player_save.h"
+#include "scoring/wallet.h"
 #include "skier/autopilot.h"
 #include "skier/run_report.h"
 #include "skier/skier_scene.h"
@@ -25,6 +33,9 @@
 #include "app/display.h"
 #include "quality/game_quality.h"
 #include "platform/engine/automation.h"
+#include "audio/audio_manager.h"
+#include "flow/game_controller.h"
+#include "skier/controller.h"
 
 namespace app {
 
@@ -48,6 +59,18 @@ void installAbilityEffects() {
 }
 
 namespace {
+// The character screens pay through the scoring's wallet and follow its coins.
+void installCharacterHooks() {
+    slopes::CharacterHooks::ownedCoins = [] { return slopes::PlayerSave::coins(); };
+    slopes::CharacterHooks::outOfCoinsNotification = [](const std::string& text) {
+        slopes::Wallet::outOfCoinsNotification(text);
+    };
+    static const char coinsToken = 0;
+    slopes::PlayerSave::ownedCoinsChanged.removeOwner(&coinsToken);
+    slopes::PlayerSave::ownedCoinsChanged.add(&coinsToken, [] { slopes::CharacterHooks::coinsChanged.invoke(); });
+    slopes::installCharacterScreens();
+}
+
 // The quality switches and the start-up's ambient light reach the window's renderer.
 void installRendererHooks() {
     slopes::GameQuality::applyShadows = [](bool on) {
@@ -66,6 +89,25 @@ void installRendererHooks() {
                                               {"groundR", gr}, {"groundG", gg}, {"groundB", gb}});
         setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
     };
+}
+
+// On a phone: the screen stays on while a run is skied (not while paused), and the
+// player's crash buzzes, unless the sound is switched off.
+void installPhoneHooks() {
+    static const char token = 0;
+    using slopes::GameController;
+    for (engine::Event<>* on : {&GameController::gameStartedEvent, &GameController::gameResumedEvent}) {
+        on->removeOwner(&token);
+        on->add(&token, [] { keepScreenOn(true); });
+    }
+    for (engine::Event<>* off : {&GameController::gamePausedEvent, &GameController::gameEndedEvent}) {
+        off->removeOwner(&token);
+        off->add(&token, [] { keepScreenOn(false); });
+    }
+    slopes::Controller::playerDead.removeOwner(&token);
+    slopes::Controller::playerDead.add(&token, [] {
+        if (!slopes::AudioManager::soundMuted()) buzz(120);
+    });
 }
 }  // namespace
 
@@ -92,14 +134,24 @@ void bootGame(engine::World& world) {
     slopes::installHazards();
     slopes::RunReport::install();
     slopes::installScoring();
+    slopes::installMissions();
+    slopes::installDaily(world);
+    slopes::installServices();
+    installCharacterHooks();
     static slopes::Autopilot autopilot(engine::automation::launchSettings().seed);
     autopilot.setSteering(app::botSettings().slider, app::botSettings().steeringGiven);
     app::setAutopilot([](engine::World& w, engine::Input& in) { autopilot.feed(w, in); });
     // Once, before anything saves: a folder that cannot be written is said now, not at
     // every save.
     slopes::DataSerializer::checkFolderWritable();
+    slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
     slopes::PlayOptions::load();
+    // Meshes, sounds and textures are built once at start and kept: nothing to release.
+    slopes::LevelHooks::releaseUnusedResources = [] {};
+    // The desktop and the browser always show their pointer.
+    slopes::GameInitialization::hooks().showPointer = [] {};
+    installPhoneHooks();
     slopes::flow::bootGame(world);
 }
 

@@ -235,10 +235,14 @@ void setWindowQuality(int level, int targetFrameRate) {
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
     if (g_window) g_window->renderer().setAmbient(sky, equator, ground);
 }
+void keepScreenOn(bool) {}
+void buzz(int) {}
 #else
 void setWindowShadows(bool) {}
 void setWindowQuality(int, int) {}
 void setWindowAmbient(engine::Color, engine::Color, engine::Color) {}
+void keepScreenOn(bool) {}
+void buzz(int) {}
 #endif
 
 }  // namespace app

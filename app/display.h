@@ -32,4 +32,9 @@ void setWindowShadows(bool on);
 void setWindowQuality(int level, int targetFrameRate);
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground);
 
+// A phone's extras, where the display is a browser page (elsewhere they do nothing):
+// keep the screen on while a run is skied, and a short vibration.
+void keepScreenOn(bool on);
+void buzz(int milliseconds);
+
 }  // namespace app

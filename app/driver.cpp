@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <string_view>
@@ -15,13 +17,17 @@
 #include "app/demo.h"
 #include "app/bot.h"
 #include "app/display.h"
+#include "app/hooks_check.h"
+#include "app/recorder.h"
 #include "app/script.h"
 #include "course/content.h"
 #include "course/essential_content.h"
+#include "flow/startup.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/files.h"
 #include "platform/engine/frame_loop.h"
+#include "platform/engine/log.h"
 #include "platform/ui/kit.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/preferences.h"
@@ -30,6 +36,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "services/service_settings.h"
 
 namespace app {
 
@@ -47,8 +54,11 @@ struct PendingScreenshot {
 class FrameDriver {
 public:
     FrameDriver(const Options& options, std::unique_ptr<engine::Presenter> presenter, std::unique_ptr<Bot> bot,
-                std::unique_ptr<ScriptPlayer> script)
-        : options_(options), presenter_(std::move(presenter)), bot_(std::move(bot)), script_(std::move(script)) {
+                std::unique_ptr<ScriptPlayer> script, std::unique_ptr<Recorder> recorder)
+        : options_(options), presenter_(std::move(presenter)), bot_(std::move(bot)), script_(std::move(script)),
+          recorder_(std::move(recorder)) {
+        if (script_ && recorder_)
+            script_->onApplied = [this](const ScriptLine& l) { recorder_->action(feedSeconds_, l); };
         for (const Screenshot& s : options.screenshots) shots_.push_back({s, false});
         std::stable_sort(shots_.begin(), shots_.end(), [](const PendingScreenshot& a, const PendingScreenshot& b) {
             return a.shot.atGameSeconds < b.shot.atGameSeconds;
@@ -71,6 +81,15 @@ public:
             dt = std::min(std::chrono::duration<double>(now - last_).count(), kMaxRealFrameSeconds);
             last_ = now;
         }
+        // A replay's steps stand over the real clock and --dt.
+        const double startSeconds = world.time().unscaledTime;
+        if (script_)
+            if (std::optional<double> step = script_->stepAt(startSeconds)) dt = *step;
+        // The world steps in float: the frame's end is then exactly the next frame's start,
+        // which a replay's times depend on.
+        dt = static_cast<double>(static_cast<float>(dt));
+        feedSeconds_ = startSeconds + dt;
+        if (recorder_) recorder_->frameStep(startSeconds, dt);
 
         // 1. input: the window's events, then the script, then the autopilot.
         input.beginFrame();
@@ -81,7 +100,9 @@ public:
         } else if (engine::Camera* camera = engine::Camera::main()) {
             camera->aspect = headlessScreen.x / headlessScreen.y;
         }
-        if (script_) script_->feed(world, input, world.time().unscaledTime + dt);
+        if (script_) script_->feed(world, input, feedSeconds_);
+        // Before the autopilot: a replay recorded with --bot plays back with --bot.
+        if (recorder_) recorder_->frameInput(feedSeconds_, input);
         if (bot_) bot_->feed(world, input);
 
         // 2..8: the world's own frame order.
@@ -94,6 +115,7 @@ public:
             takeDueScreenshots(world.time().time);
             if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (options_.showFrameRate) countFrameRate();
 
         if (world.quitRequested()) return "quit";
         if (options_.stopAfterFrames && world.time().frameCount >= *options_.stopAfterFrames) return "frames";
@@ -108,6 +130,10 @@ public:
         return nullptr;
     }
 
+    int scriptFailures() const { return script_ ? script_->failedLines() : 0; }
+    // Ends the replay after the last frame; false when it could not be written.
+    bool finishRecording() { return !recorder_ || recorder_->finish(feedSeconds_); }
+
     // Screenshots still owed when the run ended were never taken: that is a failure.
     bool screenshotsOk() const {
         bool ok = !screenshotFailed_;
@@ -121,11 +147,29 @@ public:
     }
 
 private:
+    // Frames shown over each real second: the window's title says it, the trace keeps it.
+    void countFrameRate() {
+        const auto now = Clock::now();
+        if (rateFrames_++ == 0) rateSince_ = now;
+        const double seconds = std::chrono::duration<double>(now - rateSince_).count();
+        if (seconds < 1.0) return;
+        const double fps = static_cast<double>(rateFrames_ - 1) / seconds;
+        engine::trace::event("frameRate", {{"fps", std::round(fps * 10) / 10}, {"frames", rateFrames_ - 1}});
+        if (presenter_) {
+            char title[48];
+            std::snprintf(title, sizeof title, "Slopes - %.0f fps", fps);
+            presenter_->setTitle(title);
+        }
+        rateFrames_ = 1;
+        rateSince_ = now;
+    }
+
     void watchSuspension() {
         bool now = presenter_->suspended();
         if (now == suspended_) return;
         suspended_ = now;
         engine::trace::event(now ? "appSuspended" : "appResumed");
+        if (recorder_) recorder_->action(feedSeconds_, now ? "suspend" : "resume");
         if (now)
             engine::automation::appSuspended().invoke();
         else
@@ -149,6 +193,8 @@ private:
     const Options& options_;
     std::unique_ptr<engine::Presenter> presenter_;
     Clock::time_point last_;
+    Clock::time_point rateSince_;
+    int64_t rateFrames_ = 0;
     bool started_ = false;
     AudioOutput* audio_ = nullptr;
 
@@ -158,10 +204,28 @@ public:
 private:
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<ScriptPlayer> script_;
+    std::unique_ptr<Recorder> recorder_;
+    double feedSeconds_ = 0;  // the unscaled time the current frame ends at
     std::vector<PendingScreenshot> shots_;
     bool suspended_ = false;
     bool screenshotFailed_ = false;
 };
+
+// Every hook filled at boot, or listed as waiting: an empty one is a bug a test catches.
+void checkHooks() {
+    const std::vector<std::string> empty = emptyHooks();
+    for (const std::string& name : empty) engine::log::error("hook " + name + " was not filled at boot");
+    if (!engine::trace::enabled()) return;
+    auto array = [](const auto& items, auto nameOf) {
+        std::string json = "[";
+        for (const auto& item : items) json += (json.size() > 1 ? ",\"" : "\"") + nameOf(item) + "\"";
+        return json + "]";
+    };
+    const std::string emptyJson = array(empty, [](const std::string& n) { return n; });
+    const std::string waitingJson = array(waitingHooks(), [](const WaitingHook& w) { return w.name + ": " + w.reason; });
+    engine::trace::event("hooks", {{"empty", engine::trace::Value::json(emptyJson)},
+                                   {"waiting", engine::trace::Value::json(waitingJson)}});
+}
 
 // Destroys every scene object now, while every service they unsubscribe from in their
 // destructors still exists; left to static destruction at exit, the order is not ours.
@@ -197,9 +261,19 @@ struct Session {
 // After the last frame: shuts down in order and settles the exit code.
 void finishSession(Session& s) {
     bool ok = s.driver->screenshotsOk();
+    const int scriptFailures = s.driver->scriptFailures();
+    if (!s.driver->finishRecording()) {
+        say("--record: writing '" + s.options.recordPath + "' failed");
+        ok = false;
+    }
     s.driver.reset();  // the window closes here
 
+    const bool stoppedShort = s.reason == std::string_view("maxSeconds") &&
+                              (s.options.stopAfterGameSeconds || s.options.stopAfterFrames || s.options.stopAfterRuns);
     if (s.reason == std::string_view("maxSeconds")) sayWhyTheGuardStopped(s.options);
+    if (scriptFailures > 0)
+        say("--script: " + std::to_string(scriptFailures) + " line" + (scriptFailures == 1 ? "" : "s") +
+            " failed when run (see above)");
 
     engine::automation::appQuitting().invoke();
     s.audio.close();
@@ -211,7 +285,7 @@ void finishSession(Session& s) {
         ok = false;
     }
     if (s.options.summary) std::cout << engine::trace::summaryJson() << std::endl;
-    s.exitCode = ok ? 0 : 1;
+    s.exitCode = !ok ? 1 : scriptFailures > 0 ? EXIT_SCRIPT_LINE_FAILED : stoppedShort ? EXIT_STOPPED_SHORT : 0;
 }
 
 }  // namespace
@@ -291,6 +365,8 @@ int runApp(const Options& options) {
     uint64_t seed = 0;
     if (options.seed) {
         seed = *options.seed;
+    } else if (script && script->seed()) {
+        seed = *script->seed();  // a replay carries the seed of its session
     } else {
         std::random_device device;
         seed = (static_cast<uint64_t>(device()) << 32) | device();
@@ -298,6 +374,8 @@ int runApp(const Options& options) {
     engine::Random::shared().setSeed(seed);
     engine::SaveFolder::get().setRoot(options.saveDir);
     engine::Preferences::get().open(options.prefsFile);
+    slopes::ServiceSettings::load(options.servicesFile.empty() ? slopes::ServiceSettings::defaultPathFor(options.prefsFile)
+                                                               : options.servicesFile);
     engine::automation::setLaunchSettings({seed, headless, headless || options.dtGiven});
 
     engine::World& world = engine::World::get();
@@ -305,6 +383,21 @@ int runApp(const Options& options) {
         engine::WallClock::setStart(*options.clock);
     else
         engine::WallClock::startFromSystem();
+
+    std::unique_ptr<Recorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder = std::make_unique<Recorder>();
+        // What else the replay needs to meet the same game: the screen, the wall clock, the autopilot.
+        std::string flags = " --size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                            " --clock " + engine::WallClock::format(engine::WallClock::now());
+        if (options.bot) flags += options.botSteeringGiven ? (options.botSlider ? " --bot --bot-steering slider" : " --bot --bot-steering drag") : " --bot";
+        std::string error;
+        if (!recorder->open(options.recordPath, seed, flags, error)) {
+            say("--record: cannot write '" + options.recordPath + "': " + error);
+            engine::trace::close();
+            return 2;
+        }
+    }
 
     if (engine::trace::enabled()) {
         // Everything needed to replay the run; nothing that differs between identical runs
@@ -339,10 +432,12 @@ int runApp(const Options& options) {
             return 1;
         }
         bootGame(world);
+        // Some owners fill theirs as the first scenes load: check once start-up is done.
+        slopes::GameInitialization::initializeWhenDone(checkHooks);
     }
 
-    session->driver =
-        std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script));
+    session->driver = std::make_unique<FrameDriver>(session->options, std::move(presenter), std::move(bot), std::move(script),
+                                                    std::move(recorder));
     session->driver->setAudio(&session->audio);
     const bool over = engine::runFrames(
         [session, &world] {

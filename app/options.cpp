@@ -148,6 +148,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             ->type_name("S");
     cli.add_option("--save-dir", o.saveDir, "The save folder")->type_name("DIR");
     cli.add_option("--prefs", o.prefsFile, "The preference store file")->type_name("FILE");
+    cli.add_option("--services", o.servicesFile, "The ad and game-service settings file")->type_name("FILE");
     cli.add_option("--clock", clock, "Local wall clock at start")->type_name("YYYY-MM-DDTHH:MM:SS");
     auto* botFlag = cli.add_flag("--bot", o.bot, "Let the autopilot play");
     cli.add_option("--bot-steering", botSteering, "Steering the autopilot chooses: drag (default) or slider")
@@ -158,10 +159,13 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
         ->excludes(runsOpt);
     cli.add_option("--script", o.scriptPath, "Timed input, one action a line")->type_name("FILE");
     cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
+    cli.add_option("--record", o.recordPath, "Write a replay of the session, a script --script plays back")->type_name("FILE");
     cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");
     cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
+    cli.add_flag("--show-fps", o.showFrameRate,
+                 "Developer: show the frame rate in the window title and trace it (frameRate) once a second");
 
     if (std::string misuse = valueThatLooksLikeAFlag(cli, argc, argv); !misuse.empty()) {
         result.exitCode = 2;
@@ -224,6 +228,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             // Beside the save folder, so a run with its own --save-dir touches nothing else.
             o.prefsFile = defaultPrefsFile(o.saveDir);
         }
+        if (cli.count("--services")) checkReadableFile("--services", o.servicesFile);
         if (cli.count("--clock")) {
             o.clock = engine::WallClock::parse(clock);
             if (!o.clock) fail("--clock", "expected a real date and time as YYYY-MM-DDTHH:MM:SS, got " + inQuotes(clock));
@@ -235,6 +240,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
             std::error_code ec;
             if (fs::is_directory(o.tracePath, ec)) fail("--trace", inQuotes(o.tracePath) + " is a folder");
             checkParentFolder("--trace", o.tracePath);
+        }
+        if (cli.count("--record")) {
+            if (o.recordPath.empty()) fail("--record", "expected a file");
+            std::error_code ec;
+            if (fs::is_directory(o.recordPath, ec)) fail("--record", inQuotes(o.recordPath) + " is a folder");
+            checkParentFolder("--record", o.recordPath);
+            if (fs::equivalent(o.recordPath, o.scriptPath, ec))
+                fail("--record", "would overwrite the --script it plays");
         }
         for (const auto& [when, path] : shots) {
             Screenshot s{parseSeconds("--screenshot", when), path};

@@ -30,6 +30,7 @@ struct Options {
     bool maxSecondsGiven = false;
     std::string saveDir;    // the default folder unless given
     std::string prefsFile;  // beside the save folder unless given
+    std::string servicesFile;  // the ad and game-service settings; beside the preferences unless given
     std::optional<engine::LocalDateTime> clock;
     bool bot = false;
     // --bot-steering: the mode the autopilot picks (and switches to in the options).
@@ -38,10 +39,13 @@ struct Options {
     bool demo = false;  // the renderer's showcase instead of the game
     std::string scriptPath;
     std::string tracePath;
+    std::string recordPath;  // --record: the replay written
     bool summary = false;
     std::vector<Screenshot> screenshots;
     int width = 720;
     int height = 1280;
+    // Developer: the frame rate over each real second, in the window's title and the trace.
+    bool showFrameRate = false;
 };
 
 // Limits of the stop values and the step: beyond them a run would take longer than anyone
@@ -54,6 +58,13 @@ inline constexpr int64_t MAX_STOP_RUNS = 1'000'000;
 // Twelve hours of unscaled time: a couple of hundred bot runs fit, and a stuck run (paused,
 // a script waiting forever) still ends without a long wait at the default step.
 inline constexpr double DEFAULT_HEADLESS_MAX_SECONDS = 12 * 3600;
+
+// Exit codes besides 0 (a normal end), 1 (an internal error) and 2 (bad arguments or a
+// bad script): a script line failed when it ran (a press nobody answered or that did
+// nothing); a headless run was stopped by the unscaled-time guard before the asked
+// --seconds, --frames or --runs.
+inline constexpr int EXIT_SCRIPT_LINE_FAILED = 3;
+inline constexpr int EXIT_STOPPED_SHORT = 4;
 
 struct ParseResult {
     // Run: go ahead with `options`. Otherwise exit with `exitCode` after printing

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "app/display.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/display.h"
+#include "flow/kavrin_button.h"
 #include "flow/kavrin_event.h"
 #include "platform/engine/automation.h"
 #include "platform/engine/input.h"
@@ -36,26 +38,21 @@ constexpr ActionForm kActions[] = {
     {"suspend", ScriptAction::Suspend, 0, ""},
     {"resume", ScriptAction::Resume, 0, ""},
     {"quit", ScriptAction::Quit, 0, ""},
-    {"key", ScriptAction::Key, 1, "KEY"},
     {"keydown", ScriptAction::KeyDown, 1, "KEY"},
     {"keyup", ScriptAction::KeyUp, 1, "KEY"},
+    {"step", ScriptAction::Step, 1, "SECONDS"},
+    {"seed", ScriptAction::Seed, 1, "N"},
+    {"key", ScriptAction::Key, 1, "KEY"},
     {"pad", ScriptAction::Pad, 1, "BUTTON"},
     {"paddown", ScriptAction::PadDown, 1, "BUTTON"},
     {"padup", ScriptAction::PadUp, 1, "BUTTON"},
     {"stick", ScriptAction::Stick, 2, "X Y"},
 };
 
-struct KeyName {
-    std::string_view name;
-    engine::Key key;
-};
-constexpr KeyName kKeyNames[] = {
-    {"Left", engine::Key::Left},   {"Right", engine::Key::Right}, {"Up", engine::Key::Up},
-    {"Down", engine::Key::Down},   {"Tab", engine::Key::Tab},     {"Return", engine::Key::Enter},
-    {"Space", engine::Key::Space}, {"Escape", engine::Key::Escape}, {"P", engine::Key::P},
-    {"A", engine::Key::A},         {"D", engine::Key::D},         {"W", engine::Key::W},
-    {"S", engine::Key::S},         {"Shift", engine::Key::Shift},
-};
+// Names in engine::Key order.
+constexpr const char* kKeyNames[] = {"Left", "Right", "Up",     "Down",   "A",    "D",   "W",   "S",
+                                     "Space", "Enter", "Escape", "Back", "F11", "F12", "P",    "Tab", "Shift"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(engine::Key::Count));
 
 struct PadName {
     std::string_view name;
@@ -70,15 +67,17 @@ constexpr PadName kPadNames[] = {
     {"LB", engine::PadButton::LeftShoulder}, {"RB", engine::PadButton::RightShoulder},
 };
 
+// A key for `key`: any key name, Return for Enter, and Shift+Tab as two keys.
 bool parseKeys(std::string_view word, std::vector<engine::Key>& out) {
     out.clear();
     if (word == "Shift+Tab") {
         out = {engine::Key::Shift, engine::Key::Tab};
         return true;
     }
-    for (const KeyName& k : kKeyNames)
-        if (k.name == word) {
-            out.push_back(k.key);
+    if (word == "Return") word = "Enter";
+    for (int k = 0; k < static_cast<int>(std::size(kKeyNames)); ++k)
+        if (word == kKeyNames[k]) {
+            out.push_back(static_cast<engine::Key>(k));
             return true;
         }
     return false;
@@ -92,6 +91,9 @@ bool parsePad(std::string_view word, engine::PadButton& out) {
         }
     return false;
 }
+
+// The longest step a frame takes on the real clock.
+constexpr double kMaxStepSeconds = 0.1;
 
 std::string_view wordOf(ScriptAction a) {
     for (const ActionForm& s : kActions)
@@ -124,6 +126,10 @@ std::string str(std::string_view s) { return shownText(s); }
 bool isFlowEvent(std::string_view name) { return slopes::kavrinEventFromName(name).has_value(); }
 
 }  // namespace
+
+const char* keyName(int key) {
+    return key >= 0 && key < static_cast<int>(std::size(kKeyNames)) ? kKeyNames[key] : nullptr;
+}
 
 std::string shownText(std::string_view s, size_t maxBytes) {
     std::string out;
@@ -164,6 +170,8 @@ std::string shownText(std::string_view s, size_t maxBytes) {
 
 bool parseScript(std::string_view text, Script& out, std::string& error) {
     out.lines.clear();
+    out.steps.clear();
+    out.seed.reset();
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
@@ -197,8 +205,8 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             if (s.word == words[1]) form = &s;
         if (!form)
             return bad("unknown action '" + str(words[1]) +
-                       "' (expected press, event, tap, down, move, up, back, suspend, resume, quit, key, keydown, "
-                       "keyup, pad, paddown, padup or stick)");
+                       "' (expected press, event, tap, down, move, up, back, suspend, resume, quit, keydown, keyup, "
+                       "step, seed, key, pad, paddown, padup or stick)");
         int given = static_cast<int>(words.size()) - 2;
         if (given != form->argumentCount) {
             std::string want = form->argumentCount == 0
@@ -208,11 +216,12 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             return bad("'" + str(form->word) + "' " + want + ", got " + std::to_string(given));
         }
         line.action = form->action;
-        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event) line.name = std::string(words[2]);
+        if (form->action == ScriptAction::Press || form->action == ScriptAction::Event || form->action == ScriptAction::KeyDown ||
+            form->action == ScriptAction::KeyUp)
+            line.name = std::string(words[2]);
         if (form->action == ScriptAction::Event && !isFlowEvent(line.name))
             return bad("no flow event named '" + str(words[2]) + "' (such as Play, Back, Forward or Pause)");
-        if (form->action == ScriptAction::Key || form->action == ScriptAction::KeyDown ||
-            form->action == ScriptAction::KeyUp) {
+        if (form->action == ScriptAction::Key) {
             if (!parseKeys(words[2], line.keys))
                 return bad("no key named '" + str(words[2]) + "' (such as Tab, Shift+Tab, Left, Return or Escape)");
             line.name = std::string(words[2]);
@@ -229,18 +238,39 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
             if (x < -1 || x > 1) return bad("X " + str(words[2]) + " is outside -1..1");
             if (y < -1 || y > 1) return bad("Y " + str(words[3]) + " is outside -1..1");
-            line.x = static_cast<float>(x);
-            line.y = static_cast<float>(y);
+            line.x = x;
+            line.y = y;
         } else if (form->argumentCount == 2) {
             double x = 0, y = 0;
             if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
             if (x < 0 || x > 1) return bad("X " + str(words[2]) + " is outside 0..1");
             if (y < 0 || y > 1) return bad("Y " + str(words[3]) + " is outside 0..1");
-            line.x = static_cast<float>(x);
-            line.y = static_cast<float>(y);
+            line.x = x;
+            line.y = y;
+        }
+        if (form->action == ScriptAction::KeyDown || form->action == ScriptAction::KeyUp) {
+            line.key = -1;
+            for (int k = 0; k < static_cast<int>(std::size(kKeyNames)); ++k)
+                if (words[2] == kKeyNames[k]) line.key = k;
+            if (line.key < 0) return bad("no key named '" + str(words[2]) + "' (such as Left, Right, A, D, Escape or Back)");
         }
         previous = line.atSeconds;
+        if (form->action == ScriptAction::Step) {
+            if (!parseNumber(words[2], line.stepSeconds) || !(line.stepSeconds > 0) ||
+                line.stepSeconds > static_cast<double>(static_cast<float>(kMaxStepSeconds)))
+                return bad("step '" + str(words[2]) + "' must be a number of seconds above 0, at most 0.1");
+            out.steps.push_back(std::move(line));
+            continue;
+        }
+        if (form->action == ScriptAction::Seed) {
+            auto r = std::from_chars(words[2].data(), words[2].data() + words[2].size(), line.seed);
+            if (r.ec != std::errc() || r.ptr != words[2].data() + words[2].size())
+                return bad("seed '" + str(words[2]) + "' is not a whole number from 0 to 18446744073709551615");
+            if (out.seed) return bad("a second seed line");
+            out.seed = line.seed;
+            continue;
+        }
         out.lines.push_back(std::move(line));
     }
     return true;
@@ -260,7 +290,14 @@ bool loadScript(const std::string& path, Script& out, std::string& error) {
 engine::Vec2 ScriptPlayer::toPixels(const ScriptLine& line, const engine::Input& input) const {
     // Script coordinates run from the top left; the engine's from the bottom left.
     engine::Vec2 screen = input.screenSize();
-    return {line.x * screen.x, (1.0f - line.y) * screen.y};
+    return {static_cast<float>(line.x * screen.x), static_cast<float>((1.0 - line.y) * screen.y)};
+}
+
+std::optional<double> ScriptPlayer::stepAt(double frameStartSeconds) {
+    constexpr double kSlack = 1e-9;
+    while (nextStep_ < script_.steps.size() && script_.steps[nextStep_].atSeconds <= frameStartSeconds + kSlack)
+        step_ = script_.steps[nextStep_++].stepSeconds;
+    return step_;
 }
 
 void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unscaledTime) {
@@ -308,7 +345,8 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
-    auto scriptError = [](const ScriptLine& l, const std::string& message) {
+    auto scriptError = [this](const ScriptLine& l, const std::string& message) {
+        ++failedLines_;
         engine::trace::event("scriptError", {{"line", l.lineNumber},
                                              {"action", wordOf(l.action)},
                                              {"name", l.name},
@@ -331,9 +369,11 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
                 if (backChanged) return;
                 break;
             case ScriptAction::Key:
+                if (keysWait(l)) return;
+                break;
             case ScriptAction::KeyDown:
             case ScriptAction::KeyUp:
-                if (keysWait(l)) return;
+                if (keyChanged[static_cast<size_t>(l.key)]) return;
                 break;
             case ScriptAction::Pad:
             case ScriptAction::PadDown:
@@ -360,9 +400,13 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         switch (l.action) {
             case ScriptAction::Press: {
                 std::string whyNot;
+                const int swallowedBefore = slopes::ButtonCooldown::swallowedTaps;
                 if (!engine::automation::press(l.name, &whyNot))
                     scriptError(l, whyNot.empty() ? "no widget named '" + str(l.name) + "' to press"
                                                   : "'" + str(l.name) + "' cannot be pressed: " + whyNot);
+                else if (slopes::ButtonCooldown::swallowedTaps != swallowedBefore)
+                    scriptError(l, "press '" + str(l.name) + "' had no effect: the buttons' 0.3 s cooldown after the last "
+                                   "tap was still running (press later)");
                 break;
             }
             case ScriptAction::Event:
@@ -396,21 +440,29 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
                 backReleasePending_ = true;
                 backChanged = true;
                 break;
-            case ScriptAction::Suspend: engine::automation::appSuspended().invoke(); break;
-            case ScriptAction::Resume: engine::automation::appResumed().invoke(); break;
+            // Traced as the window's own suspension is, so a replay's trace matches its session.
+            case ScriptAction::Suspend:
+                engine::trace::event("appSuspended");
+                engine::automation::appSuspended().invoke();
+                break;
+            case ScriptAction::Resume:
+                engine::trace::event("appResumed");
+                engine::automation::appResumed().invoke();
+                break;
             case ScriptAction::Quit: world.requestQuit(); break;
-            case ScriptAction::Key:
             case ScriptAction::KeyDown:
+                input.keyPressed(static_cast<engine::Key>(l.key));
+                keyChanged[static_cast<size_t>(l.key)] = true;
+                break;
+            case ScriptAction::KeyUp:
+                input.keyReleased(static_cast<engine::Key>(l.key));
+                keyChanged[static_cast<size_t>(l.key)] = true;
+                break;
+            case ScriptAction::Key:
                 for (engine::Key k : l.keys) {
                     input.keyPressed(k);
                     keyChanged[static_cast<size_t>(k)] = true;
-                    if (l.action == ScriptAction::Key) keyReleases_.push_back(k);
-                }
-                break;
-            case ScriptAction::KeyUp:
-                for (engine::Key k : l.keys) {
-                    input.keyReleased(k);
-                    keyChanged[static_cast<size_t>(k)] = true;
+                    keyReleases_.push_back(k);
                 }
                 break;
             case ScriptAction::Pad:
@@ -424,9 +476,15 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
                 padChanged[static_cast<size_t>(l.padButton)] = true;
                 break;
             case ScriptAction::Stick:
-                if (!setScriptedPadStick({l.x, l.y})) input.setPadStick({l.x, l.y});
+                if (!setScriptedPadStick({static_cast<float>(l.x), static_cast<float>(l.y)}))
+                    input.setPadStick({static_cast<float>(l.x), static_cast<float>(l.y)});
                 break;
+            case ScriptAction::Step:
+            case ScriptAction::Seed: break;  // kept apart at load
         }
+        if (onApplied && (l.action == ScriptAction::Press || l.action == ScriptAction::Event ||
+                          l.action == ScriptAction::Suspend || l.action == ScriptAction::Resume))
+            onApplied(l);
     }
 }
 

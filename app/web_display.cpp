@@ -7,6 +7,7 @@
 #include "platform/web/page_frames.h"
 #include "platform/web/web_gamepad.h"
 #include "flow/play_options.h"
+#include "platform/web/page_services.h"
 
 namespace app {
 
@@ -41,5 +42,9 @@ void setWindowQuality(int level, int targetFrameRate) {
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
     if (render::Renderer* r = web::canvasRenderer()) r->setAmbient(sky, equator, ground);
 }
+
+void keepScreenOn(bool on) { web::keepScreenOn(on); }
+
+void buzz(int milliseconds) { web::buzz(milliseconds); }
 
 }  // namespace app

@@ -53,12 +53,18 @@ SLOPES_TEST_PACKAGES=(
 # (tests/web/run_browser.sh): emscripten with node, the header-only libraries the game
 # compiles against, and chromium. playwright-core comes from npm (web/package.json).
 SLOPES_WEB_PACKAGES=(
-    cmake ninja-build emscripten
+    cmake ninja-build emscripten node-terser
     libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
 )
 SLOPES_WEB_TEST_PACKAGES=(
     "${SLOPES_WEB_PACKAGES[@]}"
     chromium
+)
+
+# The sources of the UI's cut-down Thai and Chinese faces in resources/fonts, and the tool
+# that cuts them (tools/fonts/subset_fonts.sh); the game itself uses the copies in resources.
+SLOPES_FONT_PACKAGES=(
+    fonts-tlwg-loma-ttf fonts-droid-fallback python3-fonttools
 )
 
 # npm comes with some node installs and is a Debian package of its own with others:

@@ -1,21 +1,44 @@
-// Renderer throughput at 720x1280 offscreen: a streaming slope with 600 course objects,
-// drawn with instancing and, as the baseline, with one draw call per object, in one run.
+// Renderer throughput at 720x1280 offscreen, in one run:
+//   showcase  a streaming slope with 600 course objects, drawn with instancing and, as the
+//             baseline, with one draw call per object
+//   game      the real game (app::bootGame) at the five-minute mark of a run the autopilot
+//             plays (the player cannot die here), with its hazards, pickups, a chain of five
+//             buddies and the HUD, at high and low quality with shadows on and off: the
+//             shadows' cost as whole runs feel it. The game goes on while it is drawn.
 // The clock stops only when the GPU has finished the last frame, so the figures are real.
 //
 //   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]
+//                               [--scene showcase|game|both] [--seed N]
 //                               [--screenshot FILE]   (the measured scene, after the rounds)
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "app/audio_output.h"
+#include "app/boot.h"
+#include "app/bot.h"
+#include "buddies/buddy_events.h"
+#include "course/showcase.h"
+#include "flow/kavrin_game.h"
+#include "flow/states.h"
+#include "platform/engine/automation.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/files.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/render/sdl_presenter.h"
-#include "course/showcase.h"
+#include "platform/ui/kit.h"
+#include "select_screen_row.h"
 
 namespace {
 
@@ -33,21 +56,8 @@ struct Result {
     render::FrameStats stats;
 };
 
-// One measurement of `frames` frames in a configuration.
-Result run(render::SdlPresenter& presenter, engine::World& world, slopes::ShowcaseSlope& slope, bool instancing,
-           bool shadows, float shadowDetail, int frames) {
-    presenter.renderer().setInstancing(instancing);
-    presenter.renderer().setShadows(shadows);
-    presenter.renderer().settings().shadowDetailDistance = shadowDetail;
-    engine::DrawList2D overlay;
-    const float dt = 1.0f / 60.0f;
-    auto frame = [&] {
-        world.input().beginFrame();
-        presenter.pollEvents(world.input());
-        slope.update(dt);
-        world.step(dt, dt);
-        presenter.present(world, overlay);
-    };
+// One measurement of `frames` frames of `frame`.
+Result measure(render::SdlPresenter& presenter, const std::function<void()>& frame, int frames) {
     for (int i = 0; i < 5; ++i) frame();  // settle: uploads, buffer growth after a switch
     presenter.finish();
     auto start = std::chrono::steady_clock::now();
@@ -65,6 +75,79 @@ Result run(render::SdlPresenter& presenter, engine::World& world, slopes::Showca
     return r;
 }
 
+Result run(render::SdlPresenter& presenter, engine::World& world, slopes::ShowcaseSlope& slope, bool instancing,
+           bool shadows, float shadowDetail, int frames) {
+    presenter.renderer().setInstancing(instancing);
+    presenter.renderer().setShadows(shadows);
+    presenter.renderer().settings().shadowDetailDistance = shadowDetail;
+    engine::DrawList2D overlay;
+    const float dt = 1.0f / 60.0f;
+    return measure(presenter, [&] {
+        world.input().beginFrame();
+        presenter.pollEvents(world.input());
+        slope.update(dt);
+        world.step(dt, dt);
+        presenter.present(world, overlay);
+    }, frames);
+}
+
+// The game as the app's frame driver runs it with a window, on a fixed step.
+struct GameScene {
+    engine::World& world;
+    render::SdlPresenter& presenter;
+    app::AudioOutput audio;
+    std::unique_ptr<app::Bot> bot;
+    std::string dir;
+
+    GameScene(engine::World& w, render::SdlPresenter& p, uint64_t seed) : world(w), presenter(p) {
+        dir = "/tmp/bench_render_" + std::to_string(getpid());
+        std::filesystem::remove_all(dir);
+        app::setBotSettings({false, false});
+        bot = app::createBot();
+        engine::Random::shared().setSeed(seed);
+        engine::SaveFolder::get().setRoot(dir + "/save");
+        engine::Preferences::get().open(dir + "/prefs.ini");
+        engine::automation::setLaunchSettings({seed, false, true});
+        engine::WallClock::setStart(engine::LocalDateTime{2026, 6, 1, 12, 0, 0});
+        audio.open(false);
+        ui::Kit::get().init();
+        app::bootGame(world);
+        slopes::DevOptionsState::isPlayerInvulnerable = true;
+    }
+    ~GameScene() { std::filesystem::remove_all(dir); }
+
+    void step(bool draw) {
+        const double dt = 1.0 / 60.0;
+        engine::Input& input = world.input();
+        input.beginFrame();
+        presenter.pollEvents(input);
+        input.setScreenSize(presenter.size());
+        bot->feed(world, input);
+        world.step(static_cast<float>(dt), static_cast<float>(dt));
+        audio.advance(dt);
+        if (draw) presenter.present(world, app::gameOverlay());
+    }
+
+    // Plays undrawn to `minutes` into a run; the chain fills up with one buddy of each kind.
+    bool playTo(double minutes) {
+        bool chained = false;
+        double runStart = -1;
+        for (long f = 0; f < 60L * 60 * 30; ++f) {
+            step(false);
+            const bool play = slopes::KavrinGame::currentState() &&
+                              slopes::KavrinGame::currentStateId() == slopes::GameStateID::Play;
+            if (!play) continue;
+            if (runStart < 0) runStart = world.time().time;
+            if (!chained && world.time().time - runStart > 10) {
+                for (int kind = 0; kind < 5; ++kind) slopes::BuddyEvents::characterCollectionTriggeEvent.invoke(kind);
+                chained = true;
+            }
+            if (world.time().time - runStart >= minutes * 60) return true;
+        }
+        return false;
+    }
+};
+
 void print(const char* name, const Result& r) {
     std::printf("%-32s %6.1f fps %7.2f ms/frame %7.2f cpu-ms/frame %5d draws %4d instances %6lld triangles"
                 " %4d shadow casters\n",
@@ -77,7 +160,8 @@ void print(const char* name, const Result& r) {
 int main(int argc, char** argv) {
     int frames = 300, width = 720, height = 1280, scattered = 570;
     float detail = -1, shadowDistance = -1;
-    std::string screenshot;
+    std::string screenshot, scene = "both";
+    uint64_t seed = 5;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
@@ -86,8 +170,10 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--shadow-distance") && i + 1 < argc)
             shadowDistance = static_cast<float>(std::atof(argv[++i]));
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
+        else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) scene = argv[++i];
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES] [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES] [--scene showcase|game|both] [--seed N] [--screenshot FILE]\n");
             return 2;
         }
     }
@@ -110,40 +196,96 @@ int main(int argc, char** argv) {
     if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
     if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
     engine::World& world = engine::World::get();
-    slopes::ShowcaseOptions so;
-    so.scatteredObjects = scattered;  // 570 plus the 30 of the showcase row: 600 course objects
-    so.speed = 12.0f;
-    slopes::ShowcaseSlope slope(world, so);
+    const bool showcase = scene == "showcase" || scene == "both";
+    const bool game = scene == "game" || scene == "both";
+    if (!showcase && !game) {
+        std::fprintf(stderr, "bench_render: --scene is showcase, game or both\n");
+        return 2;
+    }
+    if (showcase) {
+        slopes::ShowcaseOptions so;
+        so.scatteredObjects = scattered;  // 570 plus the 30 of the showcase row: 600 course objects
+        so.speed = 12.0f;
+        slopes::ShowcaseSlope slope(world, so);
 
-    std::printf("renderer, %dx%d offscreen, %d course objects (+ ground and banks), best of 5 rounds of %d frames\n",
-                width, height, slope.courseObjectCount(), std::max(frames / 5, 1));
-    // The paths take turns in rounds and each keeps its best round: other work on the
-    // machine then slows every path alike instead of whichever ran at the wrong moment.
-    struct Config {
-        const char* name;
-        bool instancing, shadows;
-        float shadowDetail;
-        Result best;
-    };
-    const float shadowDetail = render::RenderSettings{}.shadowDetailDistance;
-    Config configs[] = {{"baseline: one draw per object", false, true, shadowDetail, {}},
-                        {"instanced", true, true, shadowDetail, {}},
-                        {"instanced, shadows off", true, false, shadowDetail, {}},
-                        // Every caster's shadow cast from its full stand-in, not the coarse far one.
-                        {"instanced, full shadow stand-ins", true, true, 0.0f, {}}};
-    const int rounds = 5;
-    for (int round = 0; round < rounds; ++round)
-        for (Config& c : configs) {
-            Result r = run(*presenter, world, slope, c.instancing, c.shadows, c.shadowDetail, std::max(frames / rounds, 1));
-            if (r.fps > c.best.fps) c.best = r;
+        std::printf("renderer, %dx%d offscreen, %d course objects (+ ground and banks), best of 5 rounds of %d frames\n",
+                    width, height, slope.courseObjectCount(), std::max(frames / 5, 1));
+        // The paths take turns in rounds and each keeps its best round: other work on the
+        // machine then slows every path alike instead of whichever ran at the wrong moment.
+        struct Config {
+            const char* name;
+            bool instancing, shadows;
+            float shadowDetail;
+            Result best;
+        };
+        const float shadowDetail = render::RenderSettings{}.shadowDetailDistance;
+        Config configs[] = {{"baseline: one draw per object", false, true, shadowDetail, {}},
+                            {"instanced", true, true, shadowDetail, {}},
+                            {"instanced, shadows off", true, false, shadowDetail, {}},
+                            // Every caster's shadow cast from its full stand-in, not the coarse far one.
+                            {"instanced, full shadow stand-ins", true, true, 0.0f, {}}};
+        const int rounds = 5;
+        for (int round = 0; round < rounds; ++round)
+            for (Config& c : configs) {
+                Result r = run(*presenter, world, slope, c.instancing, c.shadows, c.shadowDetail, std::max(frames / rounds, 1));
+                if (r.fps > c.best.fps) c.best = r;
+            }
+        for (const Config& c : configs) print(c.name, c.best);
+        std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
+        benchrender::selectScreenRow(*presenter, world, frames, true);
+        benchrender::selectScreenRow(*presenter, world, frames, false);
+        if (!screenshot.empty()) {
+            // Kept frames cost a copy each, so only the one written is kept.
+            presenter->renderer().setKeepLastFrame(true);
+            run(*presenter, world, slope, true, true, shadowDetail, 1);
+            if (!presenter->screenshot(screenshot)) return 1;
         }
-    for (const Config& c : configs) print(c.name, c.best);
-    std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
-    if (!screenshot.empty()) {
-        // Kept frames cost a copy each, so only the one written is kept.
-        presenter->renderer().setKeepLastFrame(true);
-        run(*presenter, world, slope, true, true, shadowDetail, 1);
-        if (!presenter->screenshot(screenshot)) return 1;
+    }
+    if (game) {
+        // Start from an empty world: the showcase leaves its slope behind.
+        engine::World::reset();
+        presenter->renderer().settings() = render::RenderSettings{};
+        if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
+        if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
+        presenter->renderer().setKeepLastFrame(false);
+        GameScene g(engine::World::get(), *presenter, seed);
+        if (!g.playTo(5)) {
+            std::fprintf(stderr, "bench_render: the game never reached five minutes into a run\n");
+            return 1;
+        }
+        struct GameConfig {
+            const char* name;
+            int quality;
+            bool shadows;
+            Result best;
+        };
+        GameConfig configs[] = {{"game, high quality, shadows on", 2, true, {}},
+                                {"game, high quality, shadows off", 2, false, {}},
+                                {"game, low quality, shadows on", 1, true, {}},
+                                {"game, low quality, shadows off", 1, false, {}}};
+        std::printf("the game at %dx%d, seed %llu, five minutes into a run (%.0f m down, %zu objects), best of 5 "
+                    "rounds of %d frames\n",
+                    width, height, static_cast<unsigned long long>(seed),
+                    static_cast<double>(-engine::Camera::main()->transform().position().z), engine::World::get().objectCount(),
+                    std::max(frames / 5, 1));
+        for (int round = 0; round < 5; ++round)
+            for (GameConfig& c : configs) {
+                presenter->renderer().setQualityLevel(c.quality);
+                presenter->renderer().setShadows(c.shadows);
+                Result r = measure(*presenter, [&g] { g.step(true); }, std::max(frames / 5, 1));
+                if (r.fps > c.best.fps) c.best = r;
+            }
+        for (const GameConfig& c : configs) print(c.name, c.best);
+        std::printf("shadows' cost (ms with / ms without): high %.2fx, low %.2fx\n",
+                    configs[0].best.msPerFrame / configs[1].best.msPerFrame,
+                    configs[2].best.msPerFrame / configs[3].best.msPerFrame);
+        if (!screenshot.empty()) {
+            presenter->renderer().setKeepLastFrame(true);
+            presenter->renderer().setQualityLevel(2);
+            presenter->renderer().setShadows(true);
+            g.step(true);
+            if (!presenter->screenshot(screenshot)) return 1;
+        }
     }
     return 0;
 }

@@ -234,8 +234,17 @@ AudioSettingsContainer& AudioManager::settings() {
     return *settings_;
 }
 
-bool AudioManager::isSoundMuted() { return settings().isMutedSFX; }
-bool AudioManager::isMusicMuted() { return settings().isMutedMusic; }
+bool AudioManager::isSoundMuted() { return settings().isMutedSFX || adSilence_; }
+bool AudioManager::isMusicMuted() { return settings().isMutedMusic || adSilence_; }
+
+void AudioManager::setAdSilence(bool on) {
+    if (adSilence_ == on) return;
+    adSilence_ = on;
+    if (!m_instance) return;
+    if (on)
+        for (AudioSource* src : m_instance->loops.sources()) src->stop();
+    musicToggledEvent.invoke();
+}
 
 void AudioManager::setSoundMuted(bool muted) {
     AudioSettingsContainer& s = settings();

@@ -154,6 +154,11 @@ public:
 
     static inline engine::Event<> musicToggledEvent;
 
+    // Silences effects and music while an ad is on screen without touching the player's
+    // switches: nothing is saved, so a quit during an ad keeps "sndsetup" as the player set it.
+    static void setAdSilence(bool on);
+    static bool adSilence() { return adSilence_; }
+
     // The built-in item layout: every id mapped to a synthesised clip.
     void loadDefaultItems();
 
@@ -163,6 +168,7 @@ private:
     AudioSettingsContainer& settings();
     std::unique_ptr<AudioSettingsContainer> settings_;
     static inline AudioManager* m_instance = nullptr;
+    static inline bool adSilence_ = false;
 };
 
 }  // namespace slopes

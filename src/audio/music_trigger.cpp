@@ -90,20 +90,37 @@ MusicTrigger::~MusicTrigger() {
     currenSnapshotChanged.removeOwner(this);
 }
 
+namespace {
+bool musicMuted() {
+    AudioManager* m = AudioManager::instance();
+    return m && m->isMusicMuted();
+}
+}  // namespace
+
 void MusicTrigger::checkMuteStatus() {
     if (!source) return;
-    AudioManager* m = AudioManager::instance();
-    bool muted = m && m->isMusicMuted();
-    if (muted)
+    if (musicMuted()) {
         source->pause();
-    else
+    } else if (startWhenUnmuted_) {
+        // Its state came while the music was off: it starts now, not before.
+        startWhenUnmuted_ = false;
+        source->play();
+    } else {
         source->unpause();
+    }
 }
 
 void MusicTrigger::playMusic() {
     if (source) {
         if (playFromBeginning) source->rewind();
-        if (autoPlay && !source->isPlaying() && !source->isPaused()) source->play();
+        // Never started while muted: a start paused in the same frame still reaches the
+        // device for one buffer, a click at launch.
+        if (autoPlay && !source->isPlaying() && !source->isPaused()) {
+            if (musicMuted())
+                startWhenUnmuted_ = true;
+            else
+                source->play();
+        }
     }
     if (AudioSource::backend) AudioSource::backend->transitionToSnapshot(snapshot, 1.0f);
     if (pending_) pending_->resetClear();
@@ -122,7 +139,10 @@ void MusicTrigger::dispatchSnapshotChange() {
 }
 
 void MusicTrigger::onSnapshotChanged() {
-    if (currentSnapshot != snapshot && stopSourceAutomatically && source) source->stop();
+    if (currentSnapshot != snapshot && stopSourceAutomatically && source) {
+        source->stop();
+        startWhenUnmuted_ = false;
+    }
 }
 
 }  // namespace slopes

@@ -46,6 +46,7 @@ private:
     void onSnapshotChanged();
     void dispatchSnapshotChange();
     Timer* pending_ = nullptr;
+    bool startWhenUnmuted_ = false;
 };
 
 }  // namespace slopes

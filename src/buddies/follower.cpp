@@ -99,6 +99,9 @@ void Follower::handelTrigger(engine::Collider* other) {
         return;
     }
 
+    lastHitSkierPosition = (mCollider ? mCollider->transform() : transform()).position();
+    lastHitHadObstacle = other != nullptr;
+    lastHitObstaclePosition = other ? other->transform().position() : engine::Vec3(0);
     if (mCollider) mCollider->gameObject().layer = DEAD_SKIER_LAYER;
     die();
     if (_follower) _follower->destroyed();
@@ -110,8 +113,14 @@ void Follower::handelTrigger(engine::Collider* other) {
     }
     if (!isCharacter) AudioManager::playEffect(AudioID::followerDie);
 
-    if (engine::trace::enabled())
-        engine::trace::event("followerDeath", {{"skier", gameObject().name}, {"player", isCharacter}, {"hit", other ? "obstacle" : "strike"}});
+    if (engine::trace::enabled()) {
+        const engine::trace::Field f[] = {{"skier", gameObject().name},       {"player", isCharacter},
+                                          {"hit", other ? "obstacle" : "strike"}, {"x", lastHitSkierPosition.x},
+                                          {"z", lastHitSkierPosition.z},          {"obstacleX", lastHitObstaclePosition.x},
+                                          {"obstacleZ", lastHitObstaclePosition.z}};
+        // A strike has no obstacle of its own: its fields are left out.
+        engine::trace::event("followerDeath", std::span<const engine::trace::Field>(f, other ? 7 : 5));
+    }
     followerDeathEvent.invoke(this);
 }
 

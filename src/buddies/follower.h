@@ -84,6 +84,11 @@ public:
     bool alive = true;
     bool isCharacter = false;
     int defaultLayer = 0;
+    // Where the last accepted hit happened, for the death's trace: the skier's position and
+    // the obstacle's (none for the yeti's strike, which comes without a collider).
+    engine::Vec3 lastHitSkierPosition{0};
+    engine::Vec3 lastHitObstaclePosition{0};
+    bool lastHitHadObstacle = false;
 
 private:
     void resetDefaultState();

@@ -59,6 +59,17 @@ DictionaryContainer& Abilities::abilityLevelContainer() {
     if (!levels_) {
         levels_ = DataContainer::create<DictionaryContainer>(savename);
         if (!levels_->data) levels_->data.emplace();
+        // Keys that name no ability would be written back with every save: they go, once said.
+        std::string dropped;
+        std::erase_if(*levels_->data, [&dropped](const auto& entry) {
+            const auto k = static_cast<std::int32_t>(entry.first);
+            if (k >= static_cast<std::int32_t>(CharacterAbility::CoinMultiplier) && k <= static_cast<std::int32_t>(CharacterAbility::Freeze))
+                return false;
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(k);
+            return true;
+        });
+        if (!dropped.empty())
+            engine::log::warning(std::string("save record \"") + savename + "\": dropped levels of unknown abilities (" + dropped + ")");
     }
     return *levels_;
 }

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "characters/abilities.h"
 #include "characters/ability_kinds.h"
+#include "course/content_limits.h"
 #include "pickups/coin_object.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/resources.h"
@@ -27,12 +29,57 @@ std::optional<CharacterAbility> kindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// What an entry's base and step give at every upgrade level, against what the game needs
+// (no negative cooldown, multipliers of at least 1, no negative radius); null when sound.
+// The shipped table itself reaches a cooldown of 0 at the top level: a bolt whenever one
+// is ready.
+const char* unsoundLevel(const Entry& e) {
+    float base = 0, step = 0, sign = 1, least = 0;
+    const char* problem = nullptr;
+    switch (e.kind) {
+    case CharacterAbility::CoinMultiplier: {
+        const CoinMultiplierAbility d;
+        base = d.baseMultiplier, step = d.upgradeStep, least = 1, problem = "the coin multiplier falls below 1 at some level 0-6";
+        break;
+    }
+    case CharacterAbility::DistanceMultiplier: {
+        const DistanceMultiplierAbility d;
+        base = d.baseMultiplier, step = d.multiplierStep, least = 1, problem = "the distance multiplier falls below 1 at some level 0-6";
+        break;
+    }
+    case CharacterAbility::CoinMagnetRadius: {
+        const CoinMagnetAbility d;
+        base = d.baseRadius, step = d.upgradeStep, least = 0, problem = "the magnet radius falls below 0 at some level 0-6";
+        break;
+    }
+    case CharacterAbility::Freeze: {
+        const FreezeAbility d;
+        base = d.defaultCooldown, step = d.upgradeStep, sign = -1, problem = "the freeze cooldown falls below 0 at some level 0-6";
+        break;
+    }
+    default: return nullptr;
+    }
+    base = e.base.value_or(base);
+    step = e.step.value_or(step);
+    for (int level = 0; level <= Abilities::MAX_UPGRADE_LEVEL; ++level) {
+        const float v = base + sign * step * static_cast<float>(level);
+        if (!(v >= least)) return problem;
+    }
+    return nullptr;
+}
+
 std::vector<Entry> readHolder(const std::string& path) {
     std::vector<Entry> out;
     const nlohmann::json* doc = engine::Resources::json(path);
     if (!doc) return out;
     SchemaCheck check(path);
     const nlohmann::json* list = check.array(*doc, "abilities");
+    // Each carried ability costs every frame its carrier lives: a runaway list is refused.
+    if (list && list->size() > limits::kMaxAbilitiesPerHolder) {
+        check.fail("abilities", "holds " + std::to_string(list->size()) + " entries; at most " +
+                                    std::to_string(limits::kMaxAbilitiesPerHolder) + " are allowed");
+        return out;
+    }
     for (size_t i = 0; list && i < list->size(); ++i) {
         const std::string at = SchemaCheck::item("abilities", i);
         const nlohmann::json& item = (*list)[i];
@@ -46,6 +93,13 @@ std::vector<Entry> readHolder(const std::string& path) {
         e.kind = *kind;
         if (item.is_object() && item.contains("base")) e.base = check.number(item, "base", 1, 0, 100, at);
         if (item.is_object() && item.contains("step")) e.step = check.number(item, "step", 0, -10, 10, at);
+        if (const char* problem = unsoundLevel(e)) {
+            // Each value may pass its range while a level still gives nonsense; the kind's
+            // own defaults stand in.
+            check.fail(at, problem);
+            e.base.reset();
+            e.step.reset();
+        }
         out.push_back(e);
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "pickups/collected_coins.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/trace.h"
 
 namespace slopes {
 
@@ -26,6 +27,8 @@ void CoinMultiplierAbility::applyAbility() {
     refresh();
     added_ = multiplier_;
     CollectedCoins::addMultiplier(added_);
+    // The level bought in the menus is the one in effect: the trace shows both.
+    engine::trace::event("coinMultiplierAbility", {{"level", abilityLevel()}, {"multiplier", added_}});
     Ability::applyAbility();
 }
 

@@ -130,11 +130,13 @@ void cow(Head& h) {
 }
 
 void cat(Head& h) {
-    Color fur{1.0f, 0.62f, 0.22f};
+    // A grey tabby: the tiger is the orange one.
+    Color fur{0.62f, 0.63f, 0.68f};
+    Color stripe{0.30f, 0.31f, 0.36f};
     h.skull(fur, Vec3(1.05f, 0.95f, 0.95f));
-    h.paint([&h](const Vec3& p) { return p.y > h.c.y + 0.05f && fract((p.x + 2) * 7) < 0.3f && std::abs(p.x) < 0.18f; }, Color(0.78f, 0.4f, 0.1f));
-    h.pointedEars(0.55f, 0.19f, 0.09f, fur, kPinkNose, 12);
-    h.eyes(0.4f, 0.2f, 0.055f, Color(0.2f, 0.6f, 0.2f));
+    h.paint([&h](const Vec3& p) { return p.y > h.c.y + 0.08f && fract((p.x + 2) * 8) < 0.28f && std::abs(p.x) < 0.2f; }, stripe);
+    h.pointedEars(0.55f, 0.2f, 0.09f, fur, kPinkNose, 12);
+    h.eyes(0.4f, 0.2f, 0.06f, Color(0.85f, 0.8f, 0.15f));
     Vec3 tip = h.muzzle(Vec3(0.11f, 0.07f, 0.07f), kWhite, -0.15f, 0.9f);
     h.nose(tip + Vec3(0, 0.04f, -0.01f), 0.03f, kPinkNose);
     for (float s : {-1.0f, 1.0f})
@@ -172,18 +174,25 @@ void rhino(Head& h) {
 }
 
 void vulture(Head& h) {
-    h.r = 0.2f;
-    h.c = Vec3(0, 0.32f, 0.05f);
-    h.skull(Color(0.93f, 0.62f, 0.6f), Vec3(0.9f, 1.0f, 1.1f));
-    // A ruff of dark feathers round the neck.
-    for (int i = 0; i < 10; ++i) {
-        float a = float(i) / 10 * 2 * engine::kPi;
-        h.ball(Vec3(std::sin(a) * 0.16f, 0.08f, std::cos(a) * 0.14f), Vec3(0.075f, 0.06f, 0.075f), Color(0.92f, 0.9f, 0.85f));
+    // A bald red head on a dark feather collar, with a big hooked ivory beak.
+    h.r = 0.17f;
+    h.c = Vec3(0, 0.42f, 0.06f);
+    const Color skin{0.78f, 0.22f, 0.18f};
+    const Color feathers{0.22f, 0.17f, 0.15f};
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) / 12 * 2 * engine::kPi;
+        h.spike(Vec3(std::sin(a) * 0.15f, 0.06f, std::cos(a) * 0.13f), 0.2f, 0.08f, Vec3(std::cos(a) * 35, 0, -std::sin(a) * 35), feathers, 5);
     }
-    h.eyes(0.5f, 0.3f, 0.04f, Color(0.7f, 0.1f, 0.1f));
-    Vec3 base = h.surface(Vec3(0, 0.05f, 1), 0.9f);
-    h.spike(base, 0.16f, 0.06f, Vec3(100, 0, 0), Color(0.85f, 0.82f, 0.7f), 5);
-    h.ball(base + Vec3(0, -0.05f, 0.13f), Vec3(0.035f, 0.05f, 0.04f), Color(0.3f, 0.3f, 0.3f));
+    h.ball(Vec3(0, 0.12f, 0), Vec3(0.2f, 0.1f, 0.18f), feathers);
+    h.tube(Vec3(0, 0.14f, 0.02f), 0.07f, 0.2f, Vec3(10, 0, 0), Color(0.7f, 0.25f, 0.25f), 6);  // the bare neck
+    h.skull(skin, Vec3(0.9f, 0.85f, 1.15f));
+    h.block(h.surface(Vec3(0, 0.55f, 1), 0.85f), Vec3(0.28f, 0.05f, 0.08f), Color(0.45f, 0.12f, 0.1f), Vec3(-20, 0, 0));  // a scowling brow
+    h.eyes(0.55f, 0.3f, 0.035f, Color(0.6f, 0.1f, 0.05f));
+    Vec3 base = h.surface(Vec3(0, -0.05f, 1), 0.85f);
+    const Color beak{0.92f, 0.88f, 0.72f};
+    h.block(base + Vec3(0, 0.0f, 0.1f), Vec3(0.09f, 0.1f, 0.2f), beak);
+    h.spike(base + Vec3(0, 0.0f, 0.19f), 0.14f, 0.045f, Vec3(150, 0, 0), beak, 5);  // the hook
+    h.ball(base + Vec3(0, 0.03f, 0.02f), Vec3(0.06f, 0.05f, 0.05f), Color(0.6f, 0.15f, 0.12f));  // the cere
 }
 
 void sheep(Head& h) {
@@ -202,14 +211,16 @@ void sheep(Head& h) {
 }
 
 void fox(Head& h) {
-    Color fur{0.95f, 0.45f, 0.12f};
-    h.skull(fur, Vec3(1.0f, 0.9f, 0.95f));
-    h.pointedEars(0.5f, 0.26f, 0.1f, fur, kBlack, 16);
+    // Red with black-tipped ears, white cheeks and a long narrow snout.
+    Color fur{0.92f, 0.36f, 0.08f};
+    h.skull(fur, Vec3(1.0f, 0.88f, 0.95f));
+    h.pointedEars(0.5f, 0.27f, 0.1f, fur, kBlack, 16);
     h.paint([&h](const Vec3& p) { return p.y < h.c.y - 0.02f && p.z > h.c.z; }, kWhite);
-    h.eyes(0.38f, 0.2f, 0.045f, Color(0.6f, 0.4f, 0.05f));
+    h.eyes(0.38f, 0.2f, 0.042f, Color(0.6f, 0.4f, 0.05f));
     Vec3 base = h.surface(Vec3(0, -0.1f, 1), 0.8f);
-    h.spike(base, 0.26f, 0.11f, Vec3(90, 0, 0), kWhite, 6);
-    h.nose(base + Vec3(0, 0.01f, 0.25f), 0.035f);
+    h.spike(base, 0.3f, 0.1f, Vec3(90, 0, 0), kWhite, 6);
+    h.spike(base + Vec3(0, 0.025f, 0), 0.27f, 0.085f, Vec3(88, 0, 0), fur, 6);
+    h.nose(base + Vec3(0, 0.02f, 0.29f), 0.035f);
 }
 
 void monkey(Head& h) {
@@ -267,15 +278,22 @@ void duck(Head& h) {
 }
 
 void bulldog(Head& h) {
-    Color fur{0.88f, 0.72f, 0.52f};
-    h.skull(fur, Vec3(1.15f, 0.85f, 0.95f));
-    h.ears(Vec3(0.75f, 0.6f, 0), Vec3(0.09f, 0.05f, 0.08f), Color(0.45f, 0.32f, 0.22f), Vec3(0, 0, 35));
-    h.paint([&h](const Vec3& p) { return std::abs(p.x) < 0.07f && p.z > h.c.z + 0.1f; }, kWhite);
-    h.eyes(0.42f, 0.2f, 0.045f);
-    for (float s : {-1.0f, 1.0f}) h.ball(h.surface(Vec3(s * 0.35f, -0.45f, 1), 0.85f), Vec3(0.12f, 0.1f, 0.1f), fur);
-    Vec3 tip = h.muzzle(Vec3(0.12f, 0.08f, 0.06f), Color(0.3f, 0.25f, 0.25f), -0.15f, 0.95f);
-    h.nose(tip, 0.04f);
-    for (float s : {-1.0f, 1.0f}) h.spike(h.surface(Vec3(s * 0.2f, -0.7f, 1), 0.95f), 0.05f, 0.015f, Vec3(0), kWhite, 4);
+    // Wide and flat-faced, heavy jowls, an underbite with two teeth, a wrinkled brow.
+    Color fur{0.92f, 0.78f, 0.58f};
+    Color dark{0.38f, 0.26f, 0.18f};
+    h.skull(fur, Vec3(1.3f, 0.82f, 0.85f));
+    h.ears(Vec3(0.85f, 0.55f, -0.1f), Vec3(0.1f, 0.05f, 0.08f), dark, Vec3(0, 0, 40));
+    h.paint([&h](const Vec3& p) { return std::abs(p.x) < 0.08f && p.z > h.c.z + 0.1f && p.y > h.c.y - 0.05f; }, kWhite);
+    for (int i = 0; i < 3; ++i)
+        h.block(h.surface(Vec3(0, 0.45f + 0.1f * float(i), 1), 0.96f), Vec3(0.22f - 0.04f * float(i), 0.018f, 0.03f), dark);
+    h.eyes(0.48f, 0.18f, 0.045f);
+    // Jowls hanging past the jaw on both sides, white below.
+    for (float s : {-1.0f, 1.0f}) h.ball(h.surface(Vec3(s * 0.42f, -0.55f, 1), 0.82f), Vec3(0.16f, 0.13f, 0.11f), kWhite);
+    Vec3 jaw = h.surface(Vec3(0, -0.8f, 1), 0.9f);
+    h.ball(jaw + Vec3(0, -0.02f, 0.04f), Vec3(0.16f, 0.07f, 0.08f), kWhite);
+    for (float s : {-1.0f, 1.0f}) h.spike(jaw + Vec3(s * 0.08f, 0.03f, 0.09f), 0.07f, 0.018f, Vec3(0), kWhite, 4);
+    Vec3 tip = h.muzzle(Vec3(0.15f, 0.08f, 0.05f), Color(0.95f, 0.88f, 0.8f), -0.25f, 0.98f);
+    h.ball(tip + Vec3(0, 0.06f, -0.01f), Vec3(0.07f, 0.045f, 0.04f), kBlack);  // the flat nose
 }
 
 void bison(Head& h) {
@@ -295,21 +313,27 @@ void bison(Head& h) {
 }
 
 void crocodile(Head& h) {
-    Color skin{0.3f, 0.62f, 0.25f};
-    h.r = 0.22f;
-    h.skull(skin, Vec3(1.0f, 0.8f, 1.0f));
+    // A long toothy snout out in front, small eyes high at the back, ridges on top.
+    Color skin{0.28f, 0.55f, 0.22f};
+    Color belly{0.75f, 0.8f, 0.5f};
+    h.r = 0.2f;
+    h.c = Vec3(0, 0.25f, -0.12f);
+    h.skull(skin, Vec3(1.05f, 0.75f, 1.1f));
+    Vec3 base = h.c + Vec3(0, -0.06f, 0.12f);
+    h.block(base + Vec3(0, 0.04f, 0.3f), Vec3(0.26f, 0.09f, 0.62f), skin, Vec3(-4, 0, 0));   // upper jaw
+    h.block(base + Vec3(0, -0.05f, 0.28f), Vec3(0.24f, 0.05f, 0.58f), belly);               // lower jaw
+    h.ball(base + Vec3(0, 0.07f, 0.6f), Vec3(0.11f, 0.05f, 0.07f), skin);                    // the nose end
+    for (float s : {-1.0f, 1.0f}) h.ball(base + Vec3(s * 0.04f, 0.12f, 0.62f), Vec3(0.02f), kBlack);
+    for (int i = 0; i < 6; ++i)
+        for (float s : {-1.0f, 1.0f})
+            h.spike(base + Vec3(s * 0.125f, -0.005f, 0.06f + 0.09f * float(i)), 0.05f, 0.016f, Vec3(180, 0, 0), kWhite, 3);
     for (float s : {-1.0f, 1.0f}) {
-        Vec3 bump = h.surface(Vec3(s * 0.45f, 0.8f, 0.4f), 0.95f);
-        h.ball(bump, Vec3(0.07f), skin);
-        h.ball(bump + Vec3(0, 0.02f, 0.05f), Vec3(0.045f), Color(1.0f, 0.9f, 0.2f));
-        h.ball(bump + Vec3(0, 0.02f, 0.085f), Vec3(0.02f, 0.035f, 0.015f), kBlack);
+        Vec3 bump = h.c + Vec3(s * 0.1f, 0.15f, 0.05f);
+        h.ball(bump, Vec3(0.055f, 0.05f, 0.05f), skin);
+        h.ball(bump + Vec3(0, 0.015f, 0.035f), Vec3(0.03f, 0.022f, 0.02f), Color(0.95f, 0.8f, 0.15f));
+        h.ball(bump + Vec3(0, 0.015f, 0.05f), Vec3(0.008f, 0.02f, 0.008f), kBlack);
     }
-    Vec3 base = h.surface(Vec3(0, -0.3f, 1), 0.7f);
-    h.block(base + Vec3(0, 0.02f, 0.22f), Vec3(0.24f, 0.09f, 0.5f), skin);
-    h.block(base + Vec3(0, -0.06f, 0.2f), Vec3(0.22f, 0.05f, 0.46f), Color(0.7f, 0.8f, 0.45f));
-    for (int i = 0; i < 5; ++i)
-        for (float s : {-1.0f, 1.0f}) h.spike(base + Vec3(s * 0.1f, -0.03f, 0.05f + 0.08f * float(i)), 0.04f, 0.015f, Vec3(180, 0, 0), kWhite, 3);
-    for (float s : {-1.0f, 1.0f}) h.ball(base + Vec3(s * 0.05f, 0.07f, 0.45f), Vec3(0.018f), kBlack);
+    for (int i = 0; i < 4; ++i) h.spike(h.c + Vec3(0, 0.12f, -0.05f - 0.07f * float(i)), 0.06f, 0.03f, Vec3(0), Color(0.2f, 0.42f, 0.18f), 4);
 }
 
 void flamingo(Head& h) {
@@ -329,43 +353,51 @@ void flamingo(Head& h) {
 }
 
 void raccoon(Head& h) {
-    Color fur{0.6f, 0.6f, 0.62f};
-    h.skull(fur);
-    h.pointedEars(0.55f, 0.16f, 0.08f, fur, kWhite, 10);
-    // The bandit mask: a dark patch round each eye joined over the nose.
-    for (float sx : {-1.0f, 1.0f}) h.ball(h.surface(Vec3(sx * 0.4f, 0.18f, 1), 0.9f), Vec3(0.12f, 0.075f, 0.05f), kBlack, Vec3(0, 0, sx * 12));
+    Color fur{0.62f, 0.62f, 0.64f};
+    h.skull(fur, Vec3(1.08f, 0.92f, 0.95f));
+    // Small round ears with white rims: the wolf has the tall pointed ones.
+    h.ears(Vec3(0.62f, 0.75f, -0.1f), Vec3(0.085f, 0.085f, 0.04f), kWhite, Vec3(0), Color(0.25f, 0.25f, 0.27f));
+    // The bandit mask: a dark patch round each eye joined over the nose, white brows above.
+    for (float sx : {-1.0f, 1.0f}) {
+        h.ball(h.surface(Vec3(sx * 0.38f, 0.2f, 1), 0.9f), Vec3(0.105f, 0.065f, 0.05f), kBlack, Vec3(0, 0, sx * 12));
+        h.ball(h.surface(Vec3(sx * 0.3f, 0.45f, 1), 0.95f), Vec3(0.07f, 0.022f, 0.03f), kWhite, Vec3(0, 0, -sx * 10));
+    }
     h.ball(h.surface(Vec3(0, 0.16f, 1), 0.93f), Vec3(0.08f, 0.045f, 0.04f), kBlack);
     h.paint([&h](const Vec3& p) { return p.z > h.c.z + 0.12f && p.y < h.c.y + 0.02f && p.y > h.c.y - 0.1f; }, kWhite);
     h.eyes(0.38f, 0.2f, 0.04f);
-    Vec3 base = h.surface(Vec3(0, -0.12f, 1), 0.85f);
-    h.spike(base, 0.15f, 0.09f, Vec3(90, 0, 0), kWhite, 6);
-    h.nose(base + Vec3(0, 0.01f, 0.15f), 0.035f);
+    Vec3 base = h.surface(Vec3(0, -0.12f, 1), 0.88f);
+    h.spike(base, 0.12f, 0.09f, Vec3(90, 0, 0), kWhite, 6);
+    h.nose(base + Vec3(0, 0.01f, 0.12f), 0.035f);
 }
 
 void wolf(Head& h) {
-    Color fur{0.5f, 0.52f, 0.56f};
-    h.skull(fur, Vec3(0.95f, 0.95f, 1.0f));
-    h.pointedEars(0.48f, 0.23f, 0.09f, fur, Color(0.3f, 0.3f, 0.33f), 10);
-    h.paint([&h](const Vec3& p) { return p.y < h.c.y - 0.1f; }, Color(0.88f, 0.88f, 0.86f));
-    h.eyes(0.36f, 0.22f, 0.045f, Color(0.9f, 0.75f, 0.1f));
-    Vec3 base = h.surface(Vec3(0, -0.15f, 1), 0.8f);
-    h.b.append(render::frustum(0.11f, 0.06f, 0.24f, 6, Color(0.85f, 0.85f, 0.83f)), trs(base, Vec3(90, 0, 0)));
-    h.nose(base + Vec3(0, 0.03f, 0.24f), 0.04f);
+    // Brownish grey with a cream throat, tall ears and a long tapered snout.
+    Color fur{0.52f, 0.48f, 0.44f};
+    h.skull(fur, Vec3(0.92f, 0.95f, 1.05f));
+    h.pointedEars(0.45f, 0.27f, 0.09f, fur, Color(0.28f, 0.25f, 0.23f), 8);
+    h.paint([&h](const Vec3& p) { return p.y < h.c.y - 0.08f; }, Color(0.9f, 0.86f, 0.78f));
+    h.paint([&h](const Vec3& p) { return p.y > h.c.y + 0.2f && p.z < h.c.z + 0.1f; }, Color(0.33f, 0.3f, 0.28f));
+    h.eyes(0.34f, 0.24f, 0.042f, Color(0.95f, 0.7f, 0.1f));
+    Vec3 base = h.surface(Vec3(0, -0.12f, 1), 0.78f);
+    h.b.append(render::frustum(0.12f, 0.055f, 0.34f, 6, Color(0.88f, 0.84f, 0.76f)), trs(base, Vec3(90, 0, 0)));
+    h.b.append(render::frustum(0.1f, 0.05f, 0.3f, 6, fur), trs(base + Vec3(0, 0.04f, 0), Vec3(86, 0, 0)));
+    h.nose(base + Vec3(0, 0.045f, 0.33f), 0.04f);
 }
 
 void tiger(Head& h) {
-    Color fur{1.0f, 0.55f, 0.12f};
-    h.skull(fur, Vec3(1.05f, 0.95f, 0.95f), 3);
-    // Stripes down the forehead and across the cheeks.
+    // Big, broad and orange, with white cheek ruffs, amber eyes and round ears.
+    Color fur{1.0f, 0.52f, 0.1f};
+    h.skull(fur, Vec3(1.12f, 0.95f, 0.95f), 3);
     h.paint([&h](const Vec3& p) {
         const float dy = p.y - h.c.y;
         if (dy > 0.12f) return fract((p.x + 2) * 9) < 0.3f;
         return std::abs(p.x) > 0.15f && fract(dy * 12 + 0.3f) < 0.3f;
     }, kBlack);
-    h.ears(Vec3(0.6f, 0.78f, -0.05f), Vec3(0.075f, 0.075f, 0.05f), fur, Vec3(0), kWhite);
-    h.eyes(0.38f, 0.22f, 0.045f, Color(0.3f, 0.6f, 0.2f));
-    Vec3 tip = h.muzzle(Vec3(0.15f, 0.1f, 0.09f), kWhite, -0.15f);
-    h.nose(tip + Vec3(0, 0.04f, -0.01f), 0.035f, kPinkNose);
+    for (float s : {-1.0f, 1.0f}) h.ball(h.surface(Vec3(s * 0.75f, -0.35f, 0.6f), 0.9f), Vec3(0.12f, 0.1f, 0.08f), kWhite, Vec3(0, 0, s * 30));
+    h.ears(Vec3(0.6f, 0.78f, -0.05f), Vec3(0.085f, 0.085f, 0.05f), fur, Vec3(0), kWhite);
+    h.eyes(0.38f, 0.22f, 0.048f, Color(0.95f, 0.65f, 0.1f));
+    Vec3 tip = h.muzzle(Vec3(0.17f, 0.11f, 0.1f), kWhite, -0.15f);
+    h.nose(tip + Vec3(0, 0.04f, -0.01f), 0.04f, kPinkNose);
 }
 
 void sloth(Head& h) {
@@ -404,14 +436,15 @@ void eagle(Head& h) {
 }
 
 void corgi(Head& h) {
-    Color fur{0.95f, 0.6f, 0.25f};
-    h.skull(fur, Vec3(1.0f, 0.92f, 0.95f));
-    h.pointedEars(0.6f, 0.26f, 0.12f, fur, Color(1.0f, 0.8f, 0.7f), 22);
-    h.paint([&h](const Vec3& p) { return (std::abs(p.x) < 0.05f && p.z > h.c.z) || (p.y < h.c.y - 0.08f && p.z > h.c.z); }, kWhite);
+    // Big upright ears on a golden-tan head, a broad white blaze and muzzle, a pink tongue.
+    Color fur{0.88f, 0.6f, 0.3f};
+    h.skull(fur, Vec3(1.05f, 0.92f, 0.95f));
+    h.pointedEars(0.58f, 0.24f, 0.14f, fur, Color(1.0f, 0.8f, 0.75f), 20);
+    h.paint([&h](const Vec3& p) { return (std::abs(p.x) < 0.07f && p.z > h.c.z) || (p.y < h.c.y - 0.02f && p.z > h.c.z - 0.05f); }, kWhite);
     h.eyes(0.38f, 0.22f, 0.05f);
-    Vec3 tip = h.muzzle(Vec3(0.13f, 0.09f, 0.13f), kWhite, -0.12f, 0.85f);
-    h.nose(tip + Vec3(0, 0.03f, -0.01f), 0.04f);
-    h.ball(tip + Vec3(0, -0.08f, -0.02f), Vec3(0.04f, 0.015f, 0.05f), kPinkNose);  // tongue
+    Vec3 tip = h.muzzle(Vec3(0.14f, 0.1f, 0.1f), kWhite, -0.15f, 0.88f);
+    h.nose(tip + Vec3(0, 0.04f, -0.01f), 0.042f);
+    h.ball(tip + Vec3(0, -0.08f, -0.01f), Vec3(0.045f, 0.02f, 0.055f), Color(0.95f, 0.4f, 0.5f), Vec3(20, 0, 0));  // tongue
 }
 
 void camel(Head& h) {
@@ -429,15 +462,22 @@ void camel(Head& h) {
 }
 
 void hyena(Head& h) {
-    Color fur{0.8f, 0.66f, 0.45f};
-    h.skull(fur, Vec3(1.0f, 0.95f, 1.0f));
-    h.paint([](const Vec3& p) { return render::hashNoise(3, int(std::floor((p.x + 1) * 9)), int(std::floor(p.y * 9)), int(std::floor(p.z * 9))) > 0.78f; }, Color(0.3f, 0.22f, 0.15f));
-    h.ears(Vec3(0.55f, 0.85f, -0.1f), Vec3(0.1f, 0.11f, 0.04f), fur, Vec3(0), Color(0.35f, 0.28f, 0.2f));
-    h.eyes(0.38f, 0.22f, 0.04f);
-    Vec3 base = h.surface(Vec3(0, -0.15f, 1), 0.82f);
-    h.b.append(render::frustum(0.12f, 0.08f, 0.2f, 6, Color(0.3f, 0.24f, 0.2f)), trs(base, Vec3(90, 0, 0)));
-    h.nose(base + Vec3(0, 0.03f, 0.2f), 0.04f);
-    for (float s : {-1.0f, 1.0f}) h.spike(base + Vec3(s * 0.05f, -0.06f, 0.15f), 0.05f, 0.015f, Vec3(180, 0, 0), kWhite, 3);
+    // Sandy grey with small dark spots, a bristly dark crest, tall ears and a long dark muzzle.
+    Color fur{0.78f, 0.7f, 0.52f};
+    Color dark{0.26f, 0.2f, 0.15f};
+    h.skull(fur, Vec3(0.95f, 0.95f, 1.05f));
+    h.paint([](const Vec3& p) { return render::hashNoise(3, int(std::floor((p.x + 1) * 14)), int(std::floor(p.y * 14)), int(std::floor(p.z * 14))) > 0.8f; }, dark);
+    for (float s : {-1.0f, 1.0f}) {
+        Vec3 base = h.surface(Vec3(s * 0.5f, 0.9f, -0.1f), 0.9f);
+        h.ball(base + Vec3(s * 0.04f, 0.1f, 0), Vec3(0.075f, 0.13f, 0.035f), fur, Vec3(0, 0, -s * 15));
+        h.ball(base + Vec3(s * 0.04f, 0.1f, 0.02f), Vec3(0.045f, 0.09f, 0.025f), dark, Vec3(0, 0, -s * 15));
+    }
+    for (int i = 0; i < 5; ++i) h.spike(h.surface(Vec3(0, 1, 0.35f - 0.3f * float(i)), 0.92f), 0.1f, 0.035f, Vec3(-30 - 12 * float(i), 0, 0), dark, 4);
+    h.eyes(0.33f, 0.25f, 0.04f, Color(0.55f, 0.35f, 0.1f));
+    Vec3 base = h.surface(Vec3(0, -0.15f, 1), 0.8f);
+    h.b.append(render::frustum(0.13f, 0.08f, 0.27f, 6, Color(0.3f, 0.24f, 0.2f)), trs(base, Vec3(90, 0, 0)));
+    h.nose(base + Vec3(0, 0.03f, 0.27f), 0.045f);
+    for (float s : {-1.0f, 1.0f}) h.spike(base + Vec3(s * 0.055f, -0.07f, 0.2f), 0.05f, 0.015f, Vec3(180, 0, 0), kWhite, 3);
 }
 
 void parrot(Head& h) {
@@ -454,13 +494,20 @@ void parrot(Head& h) {
 }
 
 void zebra(Head& h) {
-    h.skull(kWhite, Vec3(0.9f, 0.95f, 1.05f), 3);
+    // A horse's long face and dark muzzle under the stripes, and an upright mane.
+    h.c = Vec3(0, 0.36f, -0.04f);
+    h.skull(kWhite, Vec3(0.82f, 0.98f, 1.05f), 3);
     h.paint([&h](const Vec3& p) { return fract((p.y - h.c.y) * 8 + std::abs(p.x) * 1.5f) < 0.4f; }, kBlack);
-    h.pointedEars(0.45f, 0.18f, 0.07f, kWhite, kBlack, 10);
+    h.pointedEars(0.42f, 0.2f, 0.07f, kWhite, kBlack, 10);
     for (int i = 0; i < 6; ++i) h.block(h.c + Vec3(0, 0.26f - 0.03f * float(i), -0.04f - 0.07f * float(i)), Vec3(0.05f, 0.14f, 0.07f), i % 2 ? kWhite : kBlack, Vec3(-35, 0, 0));
-    h.eyes(0.45f, 0.22f, 0.045f);
-    Vec3 tip = h.muzzle(Vec3(0.13f, 0.12f, 0.15f), kBlack, -0.25f, 0.8f);
-    for (float s : {-1.0f, 1.0f}) h.ball(tip + Vec3(s * 0.05f, 0.02f, -0.02f), Vec3(0.018f), Color(0.4f, 0.4f, 0.4f));
+    h.eyes(0.5f, 0.25f, 0.042f);
+    // The long face: a striped bridge down to a broad dark muzzle with nostrils.
+    Vec3 base = h.surface(Vec3(0, -0.35f, 1), 0.7f);
+    h.b.append(render::frustum(0.14f, 0.12f, 0.26f, 8, kWhite), trs(base + Vec3(0, 0.02f, 0), Vec3(110, 0, 0)));
+    for (int i = 0; i < 3; ++i) h.block(base + Vec3(0, -0.02f - 0.05f * float(i), 0.06f + 0.06f * float(i)), Vec3(0.27f, 0.025f, 0.05f), kBlack, Vec3(20, 0, 0));
+    Vec3 tip = base + Vec3(0, -0.16f, 0.2f);
+    h.ball(tip, Vec3(0.14f, 0.1f, 0.11f), Color(0.18f, 0.18f, 0.2f));
+    for (float s : {-1.0f, 1.0f}) h.ball(tip + Vec3(s * 0.06f, 0.02f, 0.09f), Vec3(0.022f, 0.03f, 0.015f), kBlack);
 }
 
 void koala(Head& h) {
@@ -483,13 +530,13 @@ struct AnimalDef {
 const AnimalDef kAnimals[] = {
     {"Panda", panda, kBlack, 4, kWhite},
     {"Cow", cow, {0.97f, 0.96f, 0.93f}, 5, kBlack},
-    {"Cat", cat, {1.0f, 0.62f, 0.22f}, 2, {0.78f, 0.4f, 0.1f}},
+    {"Cat", cat, {0.62f, 0.63f, 0.68f}, 2, {0.30f, 0.31f, 0.36f}},
     {"Chicken", chicken, kWhite, 5, kWhite},
     {"Bear", bear, {0.55f, 0.33f, 0.17f}, 4, {0.55f, 0.33f, 0.17f}},
     {"Rhino", rhino, {0.6f, 0.62f, 0.64f}, 5, kBlack},
-    {"Vulture", vulture, {0.35f, 0.25f, 0.2f}, 5, {0.35f, 0.25f, 0.2f}},
+    {"Vulture", vulture, {0.22f, 0.17f, 0.15f}, 5, {0.22f, 0.17f, 0.15f}},
     {"Sheep", sheep, {0.98f, 0.97f, 0.92f}, 4, {0.98f, 0.97f, 0.92f}},
-    {"Fox", fox, {0.95f, 0.45f, 0.12f}, 1, kWhite},
+    {"Fox", fox, {0.92f, 0.36f, 0.08f}, 1, kWhite},
     {"Monkey", monkey, {0.45f, 0.3f, 0.18f}, 3, {0.45f, 0.3f, 0.18f}},
     {"Polarbear", polarbear, {0.97f, 0.96f, 0.9f}, 4, {0.97f, 0.96f, 0.9f}},
     {"Pig", pig, {0.98f, 0.68f, 0.72f}, 3, {0.98f, 0.68f, 0.72f}},
@@ -500,12 +547,12 @@ const AnimalDef kAnimals[] = {
     {"Crocodile", crocodile, {0.3f, 0.62f, 0.25f}, 2, {0.3f, 0.62f, 0.25f}},
     {"Flamingo", flamingo, {0.98f, 0.45f, 0.62f}, 4, kBlack},
     {"Raccoon", raccoon, {0.6f, 0.6f, 0.62f}, 1, kBlack},
-    {"Wolf", wolf, {0.5f, 0.52f, 0.56f}, 1, {0.3f, 0.3f, 0.33f}},
+    {"Wolf", wolf, {0.52f, 0.48f, 0.44f}, 1, {0.9f, 0.86f, 0.78f}},
     {"Tiger", tiger, {1.0f, 0.55f, 0.12f}, 2, kBlack},
     {"Sloth", sloth, {0.62f, 0.52f, 0.4f}, 4, {0.62f, 0.52f, 0.4f}},
     {"Unicorn", unicorn, kWhite, 5, {1.0f, 0.55f, 0.8f}},
     {"Eagle", eagle, {0.35f, 0.22f, 0.12f}, 5, kWhite},
-    {"Corgi", corgi, {0.95f, 0.6f, 0.25f}, 4, kWhite},
+    {"Corgi", corgi, {0.88f, 0.55f, 0.3f}, 4, kWhite},
     {"Camel", camel, {0.85f, 0.68f, 0.45f}, 5, {0.6f, 0.45f, 0.3f}},
     {"Hyena", hyena, {0.8f, 0.66f, 0.45f}, 5, {0.3f, 0.22f, 0.15f}},
     {"Parrot", parrot, {0.9f, 0.12f, 0.12f}, 2, {0.15f, 0.45f, 0.95f}},

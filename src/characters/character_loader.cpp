@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/trace.h"
+
 namespace slopes {
 
 namespace {
@@ -61,6 +63,7 @@ void CharacterLoader::handOverAbilities() {
 void CharacterLoader::onCharacterSelectionChange() {
     if (!setAbilities || !isCharacter || !isCharacter()) return;
     reload(CharacterManagment::selectedCharacter());
+    engine::trace::event("characterLoaded", {{"name", CharacterManagment::selectedCharacter()}, {"player", true}});
 }
 
 }  // namespace slopes

@@ -6,6 +6,7 @@
 #include "characters/character_loader.h"
 #include "characters/unlocked_characters.h"
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
@@ -31,9 +32,17 @@ void CharacterManagment::Initialize() {
     UnlockedCharacters::Initialize();
 
     selecterCharacterData = DataContainer::create<StringContainer>(SELECTED_CHARACTER_DATA_PATH);
-    std::string name(names_tier1[0]);
+    const std::string fallback(names_tier1[0]);
+    std::string name = fallback;
     const Text& saved = selecterCharacterData->data;
-    if (saved && !saved->empty() && engine::world().hasTemplate(headPath(*saved))) name = *saved;
+    if (saved && !saved->empty() && engine::world().hasTemplate(headPath(*saved))) {
+        // Only an owned character can be the selection: a damaged record must not hand out
+        // a character for nothing.
+        if (*saved == fallback || UnlockedCharacters::isUnlocked(*saved))
+            name = *saved;
+        else
+            engine::log::warning("characters: the saved selection \"" + *saved + "\" is not owned; selecting " + fallback);
+    }
 
     selectCharacter(name);
     UnlockedCharacters::unlock(name);
@@ -62,6 +71,7 @@ engine::GameObject* CharacterManagment::loadCharacter(std::string_view name) {
     engine::GameObject* instance = engine::world().instantiate(followerTemplate);
     if (!instance) return nullptr;
     if (auto* loader = instance->getComponent<CharacterLoader>()) loader->load(name);
+    engine::trace::event("characterLoaded", {{"name", name}});
     return instance;
 }
 

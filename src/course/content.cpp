@@ -46,6 +46,10 @@ int nestingDepth(const std::string& text) {
     return deepest;
 }
 
+std::string rangeText(long long lo, long long hi) {
+    return "must be between " + std::to_string(lo) + " and " + std::to_string(hi);
+}
+
 std::string rangeText(double lo, double hi) {
     std::ostringstream o;
     o << "must be between " << lo << " and " << hi;
@@ -158,19 +162,6 @@ float Field::number(std::string_view key, float fallback, bool required) const {
     return f.json().get<float>();
 }
 
-int Field::integer(std::string_view key, int fallback, bool required) const {
-    Field f = child(key);
-    if (f.json().is_null()) {
-        if (required) f.error("missing integer");
-        return fallback;
-    }
-    if (!f.json().is_number_integer()) {
-        f.error("expected an integer");
-        return fallback;
-    }
-    return f.json().get<int>();
-}
-
 bool Field::boolean(std::string_view key, bool fallback, bool required) const {
     Field f = child(key);
     if (f.json().is_null()) {
@@ -226,9 +217,14 @@ engine::Quat Field::quat(std::string_view key, engine::Quat fallback, bool requi
         f.error("expected [x, y, z, w]");
         return fallback;
     }
+    for (size_t i = 0; i < 4; ++i)
+        if (std::abs(j[i].get<double>()) > limits::kMaxQuatComponent) {
+            f.error(rangeText(-limits::kMaxQuatComponent, limits::kMaxQuatComponent) + " in each component");
+            return fallback;
+        }
     engine::Quat q(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     float len = glm::length(q);
-    if (len < 1e-6f) {
+    if (!(len >= 1e-6f)) {
         f.error("rotation has zero length");
         return fallback;
     }
@@ -277,17 +273,30 @@ float Field::number(std::string_view key, float fallback, float lo, float hi, bo
 
 int Field::integer(std::string_view key, int fallback, int lo, int hi, bool required) const {
     Field f = child(key);
-    if (f.json().is_number_integer()) {
-        // Read wide first: 1e12 written as an integer must not wrap into range.
-        long long v = f.json().get<long long>();
-        if (f.json().is_number_unsigned() && f.json().get<unsigned long long>() > static_cast<unsigned long long>(hi)) v = hi + 1LL;
-        if (v < lo || v > hi) {
-            f.error(rangeText(lo, hi));
-            return fallback;
-        }
-        return static_cast<int>(v);
+    const Json& j = f.json();
+    if (j.is_null()) {
+        if (required) f.error("missing integer");
+        return fallback;
     }
-    return integer(key, fallback, required);
+    if (!j.is_number_integer()) {
+        f.error("expected an integer");
+        return fallback;
+    }
+    // Read wide first: 4294967297 must not wrap into range as 1. (The parser keeps every
+    // integer of 0 and above as unsigned.)
+    bool outside = false;
+    if (j.is_number_unsigned()) {
+        const unsigned long long u = j.get<unsigned long long>();
+        outside = hi < 0 || u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo));
+    } else {
+        const long long v = j.get<long long>();
+        outside = v < lo || v > hi;
+    }
+    if (outside) {
+        f.error(rangeText(static_cast<long long>(lo), static_cast<long long>(hi)));
+        return fallback;
+    }
+    return static_cast<int>(j.get<long long>());
 }
 
 namespace {

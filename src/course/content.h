@@ -65,17 +65,17 @@ public:
     // Each reads an optional member; a missing member gives the fallback, a member of the
     // wrong type is reported and gives the fallback. `required` reports a missing member.
     float number(std::string_view key, float fallback, bool required = false) const;
-    int integer(std::string_view key, int fallback, bool required = false) const;
     bool boolean(std::string_view key, bool fallback, bool required = false) const;
     std::string text(std::string_view key, std::string_view fallback, bool required = false) const;
     engine::Vec3 vec3(std::string_view key, engine::Vec3 fallback, bool required = false) const;
-    // Quaternion as [x, y, z, w]; normalised.
+    // Quaternion as [x, y, z, w], each component within +-limits::kMaxQuatComponent; normalised.
     engine::Quat quat(std::string_view key, engine::Quat fallback, bool required = false) const;
     std::vector<float> numbers(std::string_view key, bool required = false) const;
     std::vector<engine::Vec3> vec3s(std::string_view key, bool required = false) const;
 
     // The same, bounded: a value outside [lo, hi] is reported ("must be between ...") and
-    // gives the fallback; a vector's every component must lie within +-limit.
+    // gives the fallback; a vector's every component must lie within +-limit. Integers are
+    // only read bounded, and wide, so a huge one never wraps into range.
     float number(std::string_view key, float fallback, float lo, float hi, bool required = false) const;
     int integer(std::string_view key, int fallback, int lo, int hi, bool required = false) const;
     engine::Vec3 vec3(std::string_view key, engine::Vec3 fallback, float limit, bool required = false) const;

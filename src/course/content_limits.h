@@ -21,5 +21,12 @@ inline constexpr size_t kMaxLayouts = 500;          // layouts in one list
 inline constexpr size_t kMaxRecords = 2000;         // records in one layout
 inline constexpr size_t kMaxSplinePoints = 64;
 inline constexpr int kMaxJsonDepth = 32;            // nesting of any resource file
+inline constexpr float kMaxQuatComponent = 100;     // an authored rotation, before it is normalised
+inline constexpr size_t kMaxCurveKeys = 64;         // keys of one weaving curve
+inline constexpr float kMaxCurveSlope = 1000;       // a curve key's in and out tangents
+inline constexpr size_t kMaxGroomerPoints = 32;     // groomers in one snow-cat alternative
+inline constexpr int kMaxLayoutId = 1000000;        // a spline mover's authored id
+inline constexpr int kMaxEnemySkiers = 12;          // the enemy skiers' pool, for one ski test
+inline constexpr size_t kMaxAbilitiesPerHolder = 8; // abilities one character or buddy carries
 
 }  // namespace slopes::limits

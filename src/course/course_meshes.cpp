@@ -761,12 +761,15 @@ void registerCourseMeshes() {
                rockShape(1.3f, {1.1f, 0.75f, 0.95f}, 1101, kRockDark, 0.5f, 0));
     {
         MeshBuilder b;
-        for (int i = 0; i < 8; ++i) {
-            float a = static_cast<float>(i) * 2 * kPi / 8;
-            float s = 0.7f + 0.5f * hashNoise(1201, i);
-            b.append(rockShape(0.3f * s, {1.1f, 0.9f, 1.0f}, 1210 + static_cast<uint32_t>(i), i % 2 ? kRock : kRockDark,
+        // A ring of big stones shoulder to shoulder round a heap of rubble: one solid
+        // obstacle as wide as its collider, with no gap that looks like a way through.
+        b.append(rockShape(0.75f, {1.45f, 0.55f, 1.45f}, 1200, kRock, 0.5f, 0));
+        for (int i = 0; i < 10; ++i) {
+            float a = static_cast<float>(i) * 2 * kPi / 10;
+            float s = 0.85f + 0.3f * hashNoise(1201, i);
+            b.append(rockShape(0.42f * s, {1.1f, 1.15f, 1.0f}, 1210 + static_cast<uint32_t>(i), i % 2 ? kRock : kRockDark,
                                0.55f, 0),
-                     trs({1.3f * std::sin(a), 0, 1.3f * std::cos(a)}));
+                     trs({1.18f * std::sin(a), 0, 1.18f * std::cos(a)}));
         }
         add("rockcircle", b.take());
     }

@@ -55,7 +55,7 @@ BaseLevelPiece* buildHeadStart(engine::GameObject& o, const Field& desc) {
 BaseLevelPiece* buildSnowCat(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<SnowCatPiece>();
     piece->useRandom = desc.boolean("useRandom", true);
-    piece->index = desc.integer("index", 0);
+    piece->index = desc.integer("index", 0, 0, static_cast<int>(limits::kMaxGroomerPoints));
     piece->emprySpaceAfterLast = desc.number("emprySpaceAfterLast", 5, 0, limits::kMaxLength);
     if (!(piece->emprySpaceAfterLast >= 0)) desc.child("emprySpaceAfterLast").error("must not be negative");
     Field list = desc.child("alternatives");
@@ -64,7 +64,7 @@ BaseLevelPiece* buildSnowCat(engine::GameObject& o, const Field& desc) {
         Field alt = list.at(i);
         if (!alt.isObject()) continue;
         Field points = alt.child("points");
-        if (!points.isArray()) continue;
+        if (!points.isArray() || !points.sizeAtMost(limits::kMaxGroomerPoints)) continue;
         SnowCatPiece::SnowCatAlternativeSpawnPoints a;
         for (size_t k = 0; k < points.size(); ++k) {
             Field p = points.at(k);
@@ -109,7 +109,9 @@ BaseLevelPiece* buildYeti(engine::GameObject& o, const Field& desc) {
 engine::AnimationCurve readCurve(const Field& f) {
     engine::AnimationCurve curve;
     Field keys = f.json().is_object() ? f.child("keys") : f;
-    if (!keys.isArray()) return curve;
+    if (!keys.isArray() || !keys.sizeAtMost(limits::kMaxCurveKeys)) return curve;
+    // Weaving offsets and curve time stay within the course's own bounds.
+    auto inRange = [](const Json& v, float limit) { return v.is_number() && std::abs(v.get<double>()) <= limit; };
     for (size_t i = 0; i < keys.size(); ++i) {
         Field k = keys.at(i);
         if (k.json().is_array()) {
@@ -117,10 +119,17 @@ engine::AnimationCurve readCurve(const Field& f) {
                 k.error("a key is [time, value]");
                 continue;
             }
+            if (!inRange(k.json()[0], limits::kMaxDuration) || !inRange(k.json()[1], limits::kMaxOffset)) {
+                k.error("time must be within +-" + std::to_string(static_cast<int>(limits::kMaxDuration)) + " and value within +-" +
+                        std::to_string(static_cast<int>(limits::kMaxOffset)));
+                continue;
+            }
             curve.addKey(k.json()[0].get<float>(), k.json()[1].get<float>());
         } else if (k.isObject()) {
-            curve.addKey(engine::Keyframe{k.number("time", 0, true), k.number("value", 0, true), k.number("in", 0),
-                                          k.number("out", 0)});
+            curve.addKey(engine::Keyframe{k.number("time", 0, -limits::kMaxDuration, limits::kMaxDuration, true),
+                                          k.number("value", 0, -limits::kMaxOffset, limits::kMaxOffset, true),
+                                          k.number("in", 0, -limits::kMaxCurveSlope, limits::kMaxCurveSlope),
+                                          k.number("out", 0, -limits::kMaxCurveSlope, limits::kMaxCurveSlope)});
         }
     }
     if (curve.length() < 2) keys.error("a weaving curve needs at least two keys");
@@ -129,8 +138,7 @@ engine::AnimationCurve readCurve(const Field& f) {
 
 BaseLevelPiece* buildSkiTest(engine::GameObject& o, const Field& desc) {
     auto* piece = o.addComponent<SkiTestPiece>();
-    piece->count = desc.integer("count", 1);
-    if (piece->count < 1 || piece->count > 12) desc.child("count").error("must be 1 to 12 (the enemy skiers' pool)");
+    piece->count = desc.integer("count", 1, 1, limits::kMaxEnemySkiers);
     piece->minoffset = desc.number("minoffset", -1, -limits::kMaxRowGap, 0);
     piece->maxoffset = desc.number("maxoffset", -1, -limits::kMaxRowGap, 0);
     piece->sameOffsetOnAll = desc.boolean("sameOffsetOnAll", true);

@@ -155,7 +155,7 @@ void Level::forwardCheck() {
                                                    {"kind", piece->kindName()},
                                                    {"layout", piece->layoutName()},
                                                    {"z", position.z},
-                                                   {"lap", LevelData::visualLevel},
+                                                   {"lap", LevelData::lap()},
                                                    {"speed", LevelData::currentMaxSpeed}});
             if (LevelHooks::checkPowerup && LevelHooks::checkPowerup(skier.z) && LevelHooks::triggerCollectablePowerup)
                 LevelHooks::triggerCollectablePowerup(piece->getPowerupSpawnPoint());

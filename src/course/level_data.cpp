@@ -134,6 +134,7 @@ int nextLoaded(int from, int* wraps) {
 void LevelData::resetLevel() {
     int l = nextLoaded(level, nullptr);
     visualLevel = 1;
+    setsBegun = 1;
     currentMaxSpeed = START_SPEED;
     if (l == 0) {
         currentLevel = nullptr;
@@ -150,6 +151,7 @@ void LevelData::advanceLevel() {
     if (l == 0) return;
     level = l;
     visualLevel += wraps;
+    setsBegun += 1;
     currentLevel = levels[static_cast<size_t>(level - 1)];
     raiseSpeed(SPEED_PER_SET);
     currentLevel->currentPiece = -1;
@@ -158,7 +160,7 @@ void LevelData::advanceLevel() {
 void LevelData::raiseSpeed(float by) { currentMaxSpeed = std::min(currentMaxSpeed + by, MAX_SPEED); }
 
 const std::vector<BaseLevelPiece*>& LevelData::activePieces() const {
-    return visualLevel > 1 && !latePieces.empty() ? latePieces : pieces;
+    return lap() > 1 && !latePieces.empty() ? latePieces : pieces;
 }
 
 BaseLevelPiece* LevelData::getNext() {

@@ -3,11 +3,13 @@
 //   {"maxSpeed": 10, "pieces": [{"kind": "PremadeLevelPiece", ...}, ...],
 //    "latePieces": [...]}
 // (piece descriptions: level_piece.h). `latePieces`, optional, replace `pieces` once the
-// sets have wrapped round (visualLevel 2 and on), so the second lap stays at least as dense
-// as set 8 instead of falling back to set 1's gentle start. A set that is missing, broken
+// run has been through all the sets (its second lap, wherever it started), so the second
+// lap stays at least as dense as the first lap's last set instead of falling back to a
+// gentle start. A set that is missing, broken
 // or empty is reported when the sets load and skipped in play.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +48,10 @@ public:
     static inline float currentMaxSpeed = START_SPEED;
     // 1 plus the times the sets wrapped around in this run.
     static inline int visualLevel = 1;
+    // Sets begun in this run, the first one included; lap() counts rounds of all the sets
+    // from wherever the run started.
+    static inline int setsBegun = 1;
+    static int lap() { return (setsBegun - 1) / std::max(1, maxLevel) + 1; }
     static inline BaseLevelPiece* headStartPiece = nullptr;
 
     // Hook: skier's Controller.headstarting. Unset: never.

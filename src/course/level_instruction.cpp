@@ -78,7 +78,7 @@ void parseSpawn(const Field& f, SpawnInstruction& s) {
 
 void parseSpline(const Field& f, SplineInstruction& s) {
     if (!f.isObject()) return;
-    s.id = f.integer("id", 0);
+    s.id = f.integer("id", 0, 0, limits::kMaxLayoutId);
     Field t = f.child("target");
     if (!t.json().is_string()) {
         t.error("expected a moving obstacle name");

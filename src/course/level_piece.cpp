@@ -273,7 +273,10 @@ BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
         list = own.get();
     } else {
         std::string path = desc.text("layouts", "", true);
-        if (path.empty()) return nullptr;
+        if (path.empty()) {
+            if (layouts.json().is_string()) layouts.error("names no layout list");
+            return nullptr;
+        }
         list = LevelInstructions::load(path, desc.report());
         if (!list) {
             layouts.error("layout list \"" + path + "\" did not load");
@@ -288,7 +291,7 @@ BaseLevelPiece* buildPremade(engine::GameObject& o, const Field& desc) {
     else
         p->setInstructions(list);
     p->randomIndex = desc.boolean("randomIndex", true);
-    p->selectIndex = desc.integer("selectIndex", 0);
+    p->selectIndex = desc.integer("selectIndex", 0, 0, static_cast<int>(limits::kMaxLayouts));
     if (!p->randomIndex && (p->selectIndex < 0 || static_cast<size_t>(p->selectIndex) >= list->instructions.size()))
         desc.child("selectIndex").error("no layout at this index");
     return p;
@@ -348,7 +351,7 @@ BaseLevelPiece* LevelPieceKinds::build(const Field& desc, engine::Transform* par
     std::string kind = desc.text("kind", "", true);
     auto it = builders().find(kind);
     if (it == builders().end()) {
-        if (!kind.empty())
+        if (!kind.empty() || desc.child("kind").json().is_string())
             desc.child("kind").error(isKnownName(kind) ? "piece kind \"" + kind + "\" is not available in this build"
                                                        : "unknown piece kind \"" + kind + "\"");
         return nullptr;

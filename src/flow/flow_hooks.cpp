@@ -17,11 +17,17 @@ void FlowHooks::resetForTests() {
     walletUseCoins = nullptr;
     commitScore = nullptr;
     missionRefillCheck = nullptr;
+    buildMissionsScreen = nullptr;
+    buildRewardMultiplierBadge = nullptr;
+    buildPauseMissionList = nullptr;
+    buildDailyChallengeScreen = nullptr;
     adHasPreloaded = nullptr;
     adShow = nullptr;
     adOpenedEvent.clear();
     adClosedEvent.clear();
     markGameStartedSinceLast = nullptr;
+    buildCharacterSelectScreen = nullptr;
+    buildMainMenuCharacter = nullptr;
 }
 
 }  // namespace slopes

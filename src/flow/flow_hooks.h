@@ -46,6 +46,17 @@ struct FlowHooks {
     // missions: on leaving the menu group, refill all three slots if the missions are not
     // all complete and at least 3 current ones are.
     static inline std::function<void()> missionRefillCheck;
+    // missions: the missions screen's cards, set label and reward under `screen`. Unset:
+    // the screen shows its title and buttons only.
+    static inline std::function<void(engine::GameObject& screen)> buildMissionsScreen;
+    // missions: the main menu's badge with the current reward multiplier. Unset: none.
+    static inline std::function<void(engine::GameObject& menu)> buildRewardMultiplierBadge;
+    // missions: the set number and the three mission cards on the pause screen, centred
+    // at `position` (no skip buttons and no renewal during a run). Unset: none.
+    static inline std::function<void(engine::GameObject& screen, engine::Vec2 position)> buildPauseMissionList;
+    // daily: the daily challenge screen's word, day cards and countdown under `screen`.
+    // Unset: the screen shows its title and buttons only.
+    static inline std::function<void(engine::GameObject& screen)> buildDailyChallengeScreen;
 
     // services: KavrinAdSystem.hasAdPreloaded() and show(). Unset: no ad.
     static inline std::function<bool()> adHasPreloaded;
@@ -56,6 +67,13 @@ struct FlowHooks {
     static inline engine::Event<> adClosedEvent;
     // services: OfferEarnCoins.gameStartedSinceLast = true, whenever a game starts.
     static inline std::function<void()> markGameStartedSinceLast;
+
+    // characters: the character select screen's contents under the shell `screen` (title,
+    // SHOP, back). Unset: the shell alone.
+    static inline std::function<void(engine::GameObject& screen)> buildCharacterSelectScreen;
+    // characters: the selected character shown on the main menu `screen`, between the
+    // title and PLAY. Unset: the gap stays empty.
+    static inline std::function<void(engine::GameObject& screen)> buildMainMenuCharacter;
 
     // Drops every hook (tests).
     static void resetForTests();

@@ -195,6 +195,9 @@ void Continue::payCoinsToContinue() {
 
 void Continue::viewAdToContinue() {
     if (!allowContinue_) return;
+    // Subscribed only for an ad that will show: a handler left waiting would be paid by a
+    // later, unrelated ad.
+    if (!FlowHooks::adHasPreloaded || !FlowHooks::adHasPreloaded()) return;
     FlowHooks::adClosedEvent.remove(this, &Continue::continuePlay);
     FlowHooks::adClosedEvent.add(this, &Continue::continuePlay);
     if (FlowHooks::adShow) FlowHooks::adShow();

@@ -9,6 +9,7 @@
 #include "flow/flow_hooks.h"
 #include "flow/tap_pattern_tracker.h"
 #include "flow/kavrin_game.h"
+#include "flow/state_ui.h"
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
 #include "ui/kavrin_dialog.h"
@@ -94,7 +95,12 @@ void GameState::goToState(GameState* target) {
 
 void GameState::enter() {
     ++entries_;
-    engine::trace::event("enter", {{"state", name()}});
+    if (engine::trace::enabled()) {
+        // What a script can press here, so its author need not read the code.
+        GameState* top = getStateWithParent(nullptr);
+        const std::string widgets = ShowUIInState::pressableNamesJson(id(), top ? top->id() : id());
+        engine::trace::event("enter", {{"state", name()}, {"widgets", engine::trace::Value::json(widgets)}});
+    }
     enterStateEvent.invoke();
 }
 

@@ -13,13 +13,19 @@ bool ButtonCooldown::isRunning() { return cooldownTimer()->isRunning(); }
 void ButtonCooldown::start() { cooldownTimer()->setTimer(GLOBAL_COOLDOWN, nullptr, false); }
 
 void SimpleEventDispatcher::UI_simpleSignal() {
-    if (ButtonCooldown::isRunning()) return;
+    if (ButtonCooldown::isRunning()) {
+        ++ButtonCooldown::swallowedTaps;
+        return;
+    }
     if (kavrinEvent != KavrinEvent::Default) EventManager::TriggerEvent(kavrinEvent);
     ButtonCooldown::start();
 }
 
 void KavrinButton::UI_simpleSignal() {
-    if (ButtonCooldown::isRunning()) return;
+    if (ButtonCooldown::isRunning()) {
+        ++ButtonCooldown::swallowedTaps;
+        return;
+    }
     // Copy: a callback may change the list (or destroy this button's screen).
     std::vector<std::function<void()>> callbacks = onClick;
     const KavrinEvent event = kavrinEvent;

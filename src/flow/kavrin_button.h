@@ -15,6 +15,8 @@ struct ButtonCooldown {
     static constexpr float GLOBAL_COOLDOWN = 0.3f;
     static bool isRunning();
     static void start();
+    // Taps the running cooldown swallowed, so a scripted press can tell it did nothing.
+    static inline int swallowedTaps = 0;
 };
 
 // Raises its event when its widget is clicked, unless the cooldown runs; then starts it.

@@ -3,6 +3,7 @@
 // autopilot can press them.
 #include "flow/screens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,8 @@ void buildMainMenu(ScreenSet& s) {
     flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge);
     flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
+    if (FlowHooks::buildRewardMultiplierBadge) FlowHooks::buildRewardMultiplierBadge(m);
+    if (FlowHooks::buildMainMenuCharacter) FlowHooks::buildMainMenuCharacter(m);
 }
 
 void buildOptions(ScreenSet& s) {
@@ -278,10 +281,11 @@ void buildOptions(ScreenSet& s) {
     });
 }
 
-void buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
+engine::GameObject& buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
     engine::GameObject& scr = s.screen(name, {id}, title, true);
     if (shop) flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm);
     flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+    return scr;
 }
 
 void buildInputSelect(ScreenSet& s) {
@@ -352,6 +356,7 @@ void buildGameScreens(ScreenSet& s) {
     dim->depth = -1;
     flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo);
     flowButton(p, "QuitRunButton", "MAIN MENU", {0, -160}, {620, 180}, KavrinEvent::PreGame);
+    if (FlowHooks::buildPauseMissionList) FlowHooks::buildPauseMissionList(p, {0, -600});
 
     s.screen("ResumeScreen", {GameStateID::Resuming}, "GET READY", false);
 
@@ -385,6 +390,12 @@ void buildGameScreens(ScreenSet& s) {
     availability->otherVisuals = &hint->gameObject();
     availability->fade = o.addComponent<ContinueFade>();
     availability->fade->initialize();
+    // Up to full within the first second of the wait, so the offer is readable (and takes
+    // taps) for most of it rather than only at its end.
+    availability->fade->fadeInCurve = [](float t) {
+        const float u = std::min(1.0f, t * 3.0f);
+        return u * u * (3.0f - 2.0f * u);
+    };
 
     engine::GameObject& tutorial = s.screen("TutorialScreen", {GameStateID::Tutorial}, "HOW TO PLAY", true);
     flowButton(tutorial, "StartButton", "START", {0, -400}, {620, 220}, KavrinEvent::Forward, kGo);
@@ -434,9 +445,13 @@ void buildScreens(engine::World& w) {
     buildMainMenu(s);
     buildOptions(s);
     buildSimpleMenu(s, "ShopScreen", GameStateID::Shop, "SHOP", false);
-    buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
-    buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
-    buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    engine::GameObject& daily = buildSimpleMenu(s, "DailyChallengeScreen", GameStateID::DailyChallenge, "DAILY CHALLENGE", false);
+    if (FlowHooks::buildDailyChallengeScreen) FlowHooks::buildDailyChallengeScreen(daily);
+    engine::GameObject& missions = buildSimpleMenu(s, "MissionsScreen", GameStateID::Missions, "MISSIONS", true);
+    if (FlowHooks::buildMissionsScreen) FlowHooks::buildMissionsScreen(missions);
+    engine::GameObject& characters =
+        buildSimpleMenu(s, "CharacterSelectScreen", GameStateID::CharacterSelect, "CHARACTERS", true);
+    if (FlowHooks::buildCharacterSelectScreen) FlowHooks::buildCharacterSelectScreen(characters);
     buildInputSelect(s);
     buildDevOptions(s);
     buildResults(s);

@@ -4,6 +4,7 @@
 
 #include "flow/event_manager.h"
 #include "flow/kavrin_game.h"
+#include "platform/ui/pressable_names.h"
 
 namespace slopes {
 
@@ -16,12 +17,29 @@ bool leafOrTopListed(const std::vector<GameStateID>& ids) {
 }
 }  // namespace
 
+void ShowUIInState::awake() {
+    if (std::find(all_.begin(), all_.end(), this) == all_.end()) all_.push_back(this);
+}
+
+std::string ShowUIInState::pressableNamesJson(GameStateID leaf, GameStateID topTier) {
+    std::string json = "[]";
+    for (const ShowUIInState* s : all_) {
+        if (!s->container) continue;
+        const auto& ids = s->validStates;
+        if (std::find(ids.begin(), ids.end(), leaf) == ids.end() && std::find(ids.begin(), ids.end(), topTier) == ids.end())
+            continue;
+        ::ui::appendPressableNames(*s->container, true, json);
+    }
+    return json;
+}
+
 void ShowUIInState::start() {
     EventManager::StopListening(KavrinEvent::StateChangeComplete, this, &ShowUIInState::evaluate);
     EventManager::StartListening(KavrinEvent::StateChangeComplete, this, &ShowUIInState::evaluate);
     evaluate();
 }
 void ShowUIInState::onDestroy() {
+    std::erase(all_, this);
     EventManager::StopListening(KavrinEvent::StateChangeComplete, this, &ShowUIInState::evaluate);
 }
 ShowUIInState::~ShowUIInState() { onDestroy(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "flow/game_state.h"
@@ -15,10 +16,18 @@ class ShowUIInState : public engine::Component {
 public:
     std::vector<GameStateID> validStates;
     engine::GameObject* container = nullptr;
+    void awake() override;
     void start() override;
     void onDestroy() override;
     ~ShowUIInState() override;
     void evaluate();
+
+    // The names a script can press on the screens shown in the state `leaf` (under the
+    // group `topTier`), as a JSON array; for the trace's "enter" events.
+    static std::string pressableNamesJson(GameStateID leaf, GameStateID topTier);
+
+private:
+    static inline std::vector<ShowUIInState*> all_;
 };
 
 // container is active while the leaf is not listed (group ids never match).

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "persistence/data_container.h"
 #include "persistence/record_codec.h"
@@ -190,6 +192,32 @@ bool DataSerializer::checkFolderWritable() {
     engine::log::warning("the save folder " + inQuotes(folder.root()) + " cannot be written (" + why +
                          "); nothing will be kept after this launch");
     return false;
+}
+
+int DataSerializer::removeLeftoverTemps() {
+    const engine::SaveFolder& folder = engine::SaveFolder::get();
+    std::error_code ec;
+    std::vector<std::string> keys;
+    for (fs::directory_iterator it(folder.root(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 5 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), sec))) continue;
+        const std::string key = name.substr(1, name.size() - 5);
+        if (isValidKey(key)) keys.push_back(key);
+    }
+    int removed = 0;
+    for (const std::string& key : keys) {
+        const std::optional<std::string> bytes = folder.read(key);
+        if (!bytes || bytes->size() > kMaxRecordBytes) continue;
+        std::string error;
+        if (!decodeRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), error)) continue;
+        if (std::remove(tempPath(folder, key).c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        engine::log::info("save folder: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                          " left by an interrupted save");
+    return removed;
 }
 
 std::unique_ptr<DataContainer> DataSerializer::loadRecord(std::string_view key, TypeCheck accepts) {

@@ -39,6 +39,11 @@ public:
     // game asks once at start, so a player learns at once that progress will not be kept.
     static bool checkFolderWritable();
 
+    // Deletes the temporary files `.<key>.tmp` a save killed mid-write left behind, but only
+    // where the record under that key is whole (so nothing is lost); any other file or
+    // folder is never touched. Returns how many went. The game calls it once at start.
+    static int removeLeftoverTemps();
+
     // Deletes the record's file; true when no file is left.
     static bool remove(std::string_view key);
 

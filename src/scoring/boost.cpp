@@ -1,5 +1,7 @@
 #include "scoring/boost.h"
 
+#include "scoring/boosts.h"
+
 #include <algorithm>
 
 #include "audio/audio_manager.h"
@@ -75,7 +77,11 @@ void Boost::awake() {
     Level::levelReset.add(this, &Boost::onLevelReset);
 }
 
-void Boost::onDestroy() { Level::levelReset.remove(this, &Boost::onLevelReset); }
+void Boost::onDestroy() {
+    Level::levelReset.remove(this, &Boost::onLevelReset);
+    // Gone from the list, so listeners can tell a live boost from a destroyed one.
+    if (Boosts::instance) std::erase(Boosts::instance->boosts, this);
+}
 
 Boost::~Boost() { onDestroy(); }
 

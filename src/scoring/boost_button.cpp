@@ -37,8 +37,8 @@ bool BoostButton::buy() {
         return false;
     }
     if (!Wallet::useCoins(price)) return false;  // not saved: not charged, nothing granted
+    // No sound of its own: the button's press sound is the purchase's.
     boost->addToInventory(1);
-    AudioManager::playEffect(AudioID::upgrade);
     engine::trace::event("boostBought", {{"id", toString(boost->id)}, {"price", price},
                                          {"stock", boost->inStockCount()}});
     return true;

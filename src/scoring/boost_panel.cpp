@@ -20,8 +20,6 @@ namespace slopes {
 void Boostbuttons::awake() {
     Level::levelReset.remove(this, &Boostbuttons::onLevelReset);
     Level::levelReset.add(this, &Boostbuttons::onLevelReset);
-    Level::levelStart.remove(this, &Boostbuttons::onLevelStart);
-    Level::levelStart.add(this, &Boostbuttons::onLevelStart);
     Controller::playerDead.remove(this, &Boostbuttons::onPlayerDead);
     Controller::playerDead.add(this, &Boostbuttons::onPlayerDead);
     GameController::gameEndedEvent.remove(this, &Boostbuttons::onGameEnded);
@@ -31,17 +29,13 @@ void Boostbuttons::awake() {
 
 void Boostbuttons::onDestroy() {
     Level::levelReset.remove(this, &Boostbuttons::onLevelReset);
-    Level::levelStart.remove(this, &Boostbuttons::onLevelStart);
     Controller::playerDead.remove(this, &Boostbuttons::onPlayerDead);
     GameController::gameEndedEvent.remove(this, &Boostbuttons::onGameEnded);
 }
 
 Boostbuttons::~Boostbuttons() { onDestroy(); }
 
-void Boostbuttons::onLevelReset() {
-    levelStarted_ = false;
-    show();
-}
+void Boostbuttons::onLevelReset() { show(); }
 
 void Boostbuttons::show() {
     active = true;
@@ -63,9 +57,6 @@ void Boostbuttons::onPlayerDead() {
     if (!active) return;
     hideAt_ = -1;
     hide();
-    // At once: no shrinking panel over the death.
-    tweening_ = false;
-    if (boostUiRoot) boostUiRoot->setActive(false);
 }
 
 void Boostbuttons::scaleTo(float from, float to) {
@@ -78,8 +69,6 @@ void Boostbuttons::scaleTo(float from, float to) {
 
 void Boostbuttons::update() {
     if (hideAt_ >= 0 && engine::time().time >= hideAt_) hide();
-    // A running head start lifts the skier into the panel's place: the panel makes way.
-    if (active && levelStarted_ && Controller::headstarting) hide();
     if (!tweening_ || !boostUiRoot) return;
     tweenElapsed_ += engine::time().unscaledDeltaTime;
     const float f = std::min(1.0f, tweenElapsed_ / SCALE_SECONDS);
@@ -93,9 +82,28 @@ void Boostbuttons::update() {
 
 Boost* BoostButtonUi::boost() const { return Boosts::get(boostId); }
 
+void BoostButtonUi::setUp() {
+    if (subscribed_) subscribed_->stockCountChanged.remove(this, &BoostButtonUi::refresh);
+    subscribed_ = boost();
+    if (subscribed_) {
+        subscribed_->stockCountChanged.remove(this, &BoostButtonUi::refresh);
+        subscribed_->stockCountChanged.add(this, &BoostButtonUi::refresh);
+    }
+    refresh();
+}
+
+void BoostButtonUi::onDestroy() {
+    if (Boosts::isLive(subscribed_)) subscribed_->stockCountChanged.remove(this, &BoostButtonUi::refresh);
+    subscribed_ = nullptr;
+}
+
+BoostButtonUi::~BoostButtonUi() { onDestroy(); }
+
 void BoostButtonUi::UI_activate() {
     Boost* b = boost();
-    if (!b || !b->activate()) return;
+    if (!b || !b->isActivable()) return;
+    BoostButonGrid::holdPlaces();
+    if (!b->activate()) return;
     refresh();
 }
 
@@ -115,21 +123,39 @@ void BoostButtonUi::refresh() {
     }
 }
 
-void BoostButtonUi::update() { refresh(); }
-
 // ---- BoostButonGrid ----
 
 void BoostButonGrid::onEnable() {
     BoostButtonUi::BoostButtonStatusChangedEvent.remove(this, &BoostButonGrid::relayout);
     BoostButtonUi::BoostButtonStatusChangedEvent.add(this, &BoostButonGrid::relayout);
+    current_ = this;
+    placesHeld = false;
+    if (grid) grid->setEnabled(true);
     relayout();
 }
 
 void BoostButonGrid::onDisable() {
     BoostButtonUi::BoostButtonStatusChangedEvent.remove(this, &BoostButonGrid::relayout);
+    if (current_ == this) current_ = nullptr;
+    placesHeld = false;
+    if (grid) grid->setEnabled(true);
+}
+
+void BoostButonGrid::onDestroy() {
+    BoostButtonUi::BoostButtonStatusChangedEvent.remove(this, &BoostButonGrid::relayout);
+    if (current_ == this) current_ = nullptr;
+}
+
+BoostButonGrid::~BoostButonGrid() { onDestroy(); }
+
+void BoostButonGrid::holdPlaces() {
+    placesHeld = true;
+    // The grid would close the gap by itself as soon as a button hides.
+    if (current_ && current_->grid) current_->grid->setEnabled(false);
 }
 
 void BoostButonGrid::relayout() {
+    if (placesHeld) return;
     if (grid) grid->reposition();
 }
 

@@ -1,5 +1,7 @@
 // The in-run boost panel: shown for five seconds from each run's start (or until the
-// player dies), one button per boost that can be used now, each using one unit.
+// player dies, when it scales out), also while a head start runs; one button per boost
+// that can be used now, each using one unit. While the panel is up the buttons keep their
+// places: using one boost never slides the others under the player's finger.
 #pragma once
 
 #include "persistence/stored_enums.h"
@@ -37,8 +39,6 @@ private:
     void onPlayerDead();
     void onGameEnded() { hideAt_ = -1; }
     void onLevelReset();
-    void onLevelStart() { levelStarted_ = true; }
-    bool levelStarted_ = false;
     void scaleTo(float from, float to);
     double hideAt_ = -1;  // game time of the scheduled hide; < 0 none
     bool tweening_ = false;
@@ -56,11 +56,15 @@ public:
     ui::Label* countLabel = nullptr;
 
     Boost* boost() const;
+    // Once boostId and the widgets are set: shows the stock and follows stockCountChanged.
+    void setUp();
     void UI_activate();
     void refresh();
-    void update() override;
+    void onDestroy() override;
+    ~BoostButtonUi() override;
 
 private:
+    Boost* subscribed_ = nullptr;
     int shownStock_ = -1;
     bool shownActivable_ = true;
     bool known_ = false;
@@ -69,10 +73,19 @@ private:
 // Lays the visible buttons out again whenever one comes or goes.
 class BoostButonGrid : public engine::Component {
 public:
+    // Set when the player used a boost from the panel: the others keep their places until
+    // the panel is shown again.
+    static inline bool placesHeld = false;
+    static void holdPlaces();
     ui::Grid* grid = nullptr;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
+    ~BoostButonGrid() override;
     void relayout();
+
+private:
+    static inline BoostButonGrid* current_ = nullptr;
 };
 
 }  // namespace slopes

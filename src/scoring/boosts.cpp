@@ -40,17 +40,14 @@ std::vector<Boosts::Entry> Boosts::parse(const Json& json, std::string_view file
         const Kind* kind = nullptr;
         for (const Kind& k : kKinds)
             if (idName == k.name) kind = &k;
-        if (!kind && !idName.empty()) e.child("id").error("unknown boost \"" + idName + "\"");
+        // An empty name is as unknown as a misspelt one; it must never fall back to a shield.
+        if (!kind && e.child("id").json().is_string()) e.child("id").error("unknown boost \"" + idName + "\"");
         Entry entry{kind ? kind->id : BoostId::shield,
                     e.text("description", "", true),
                     e.text("subtitle", ""),
-                    e.integer("price", 0, true),
-                    e.integer("maxActivationsOnRound", 1),
-                    e.integer("maxStock", 99)};
-        if (entry.price <= 0) e.child("price").error("must be above 0");
-        if (entry.maxActivationsOnRound < 1) e.child("maxActivationsOnRound").error("must be at least 1");
-        if (entry.maxStock < 1 || entry.maxStock > Boost::STOCK_CEILING)
-            e.child("maxStock").error("must be 1 to " + std::to_string(Boost::STOCK_CEILING));
+                    e.integer("price", 0, 1, MAX_PRICE, true),
+                    e.integer("maxActivationsOnRound", 1, 1, Boost::STOCK_CEILING),
+                    e.integer("maxStock", 99, 1, Boost::STOCK_CEILING)};
         for (const Entry& seen : out)
             if (kind && seen.id == entry.id) e.child("id").error("boost \"" + idName + "\" listed twice");
         if (report.errors().size() == errorsBefore) out.push_back(entry);

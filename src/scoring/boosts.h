@@ -6,6 +6,8 @@
 // boost missing from the file is not sold.
 #pragma once
 
+#include <algorithm>
+
 #include <vector>
 
 #include "course/content.h"
@@ -16,12 +18,18 @@ namespace slopes {
 class Boosts : public engine::Component {
 public:
     static constexpr const char* RESOURCE = "Boosts";
+    // Dearer than any wallet a player fills; keeps the price and its sums inside an int.
+    static constexpr int MAX_PRICE = 1000000;
 
     std::vector<Boost*> boosts;
 
     static inline Boosts* instance = nullptr;
     // The boost of that id, or null when none was authored.
     static Boost* get(BoostId id);
+    // Whether `b` is a live boost of the list (compared by address, never read).
+    static bool isLive(const Boost* b) {
+        return instance && std::find(instance->boosts.begin(), instance->boosts.end(), b) != instance->boosts.end();
+    }
 
     // Builds the "Boosts" object under `parent` (or at the scene's root) from the resource.
     static Boosts* build(engine::World& world);

@@ -95,7 +95,7 @@ engine::Routine CoinResultEffects::run() {
                  coinBonusPositions[1], &curvePosition1});
     startMotion({coinAmount, phaseDuration2, 0, 1, 1, nullptr, true, coinAmountPositions[0], coinAmountPositions[1],
                  &curvePosition1});
-    co_await engine::WaitSeconds{phaseDuration2 + phase2To3Pause};
+    co_await engine::WaitSeconds{phase2To3Pause};
 
     // Phase 3: the bonus flies into the score.
     enterPhase(3);
@@ -103,7 +103,7 @@ engine::Routine CoinResultEffects::run() {
                  coinBonusPositions[2], &curvePosition2});
     startMotion({coinAmount, phaseDuration3, 0, 1, 1, nullptr, true, coinAmountPositions[1], coinAmountPositions[2],
                  &curveAmountReturn});
-    co_await engine::WaitSeconds{phaseDuration3 + phase3To4Pause};
+    co_await engine::WaitSeconds{phase3To4Pause};
 
     // Phase 4: the final score.
     enterPhase(4);
@@ -113,8 +113,8 @@ engine::Routine CoinResultEffects::run() {
     if (coinAmount) coinAmount->setPosition(coinAmountPositions[2]);
     startMotion({score, phaseDuration4, 0, 0, 1, &curveScale3, true, scorePositions[0], scorePositions[1],
                  &curvePositionScore});
-    co_await engine::WaitSeconds{phaseDuration4};
 
+    // Each step waits only its pause: the motions run on beside the waits.
     if (LocalHighScores::isNewHiscore) {
         co_await engine::WaitSeconds{phase4To5Pause};
         // Phase 5: the new-best stamp.
@@ -141,10 +141,8 @@ void CoinResultEffects::showFinal() {
         coinAmount->setPosition(coinAmountPositions[2]);
         coinAmount->setScale(1);
     }
-    if (hiscoreStamp) {
-        hiscoreStamp->gameObject().setActive(LocalHighScores::isNewHiscore);
-        hiscoreStamp->setScale(1);
-    }
+    // Shown again this round: the stamp was hidden on showing and stays hidden.
+    if (hiscoreStamp) hiscoreStamp->gameObject().setActive(false);
     phase_ = 6;
     engine::trace::event("resultsTally", {{"phase", phase_}, {"final", true}});
 }

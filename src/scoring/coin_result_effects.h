@@ -37,9 +37,9 @@ public:
     float coinsTweenInDuration = 0.4f;
     float phase1To2Pause = 0.35f;
     float phaseDuration2 = 0.5f;
-    float phase2To3Pause = 0.45f;
+    float phase2To3Pause = 0.6f;   // the pauses run from the start of the step before: its motion plus a beat
     float phaseDuration3 = 0.45f;
-    float phase3To4Pause = 0.05f;
+    float phase3To4Pause = 0.5f;
     float phaseDuration4 = 0.4f;
     float phase4To5Pause = 0.35f;
     float scoreSlameInDuration = 0.35f;

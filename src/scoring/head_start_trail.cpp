@@ -35,8 +35,7 @@ HeadStartTrail* HeadStartTrail::build(engine::World& w, engine::GameObject& skie
 }
 
 void HeadStartTrail::awake() {
-    Boost::boostActivated.remove(this, &HeadStartTrail::onBoostActivate);
-    Boost::boostActivated.add(this, &HeadStartTrail::onBoostActivate);
+    BoostListener::awake();
     Controller::headStartEnd.remove(this, &HeadStartTrail::onHeadStartEnd);
     Controller::headStartEnd.add(this, &HeadStartTrail::onHeadStartEnd);
     Level::levelReset.remove(this, &HeadStartTrail::onLevelReset);
@@ -44,7 +43,7 @@ void HeadStartTrail::awake() {
 }
 
 void HeadStartTrail::onDestroy() {
-    Boost::boostActivated.remove(this, &HeadStartTrail::onBoostActivate);
+    BoostListener::onDestroy();
     Controller::headStartEnd.remove(this, &HeadStartTrail::onHeadStartEnd);
     Level::levelReset.remove(this, &HeadStartTrail::onLevelReset);
 }

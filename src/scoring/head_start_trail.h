@@ -5,6 +5,7 @@
 
 #include "persistence/stored_enums.h"
 #include "platform/engine/object.h"
+#include "scoring/boost_listener.h"
 
 namespace engine {
 class ParticleEmitter;
@@ -14,7 +15,7 @@ namespace slopes {
 
 class Controller;
 
-class HeadStartTrail : public engine::Component {
+class HeadStartTrail : public BoostListener {
 public:
     engine::ParticleEmitter* m_system = nullptr;
     Controller* skier = nullptr;
@@ -24,7 +25,7 @@ public:
     ~HeadStartTrail() override;
     void update() override;
 
-    void onBoostActivate(BoostId id);
+    void onBoostActivate(BoostId id) override;
 
     // Builds the trail under the skier object.
     static HeadStartTrail* build(engine::World& world, engine::GameObject& skierObject);

@@ -78,12 +78,8 @@ void CoinsLabelIngame::refresh() {
 
 void CoinMultiplierLabel::onEnable() {
     if (effect) effect->clear();
-    const float m = ScoringHooks::coinMultiplierNow();
-    lastSeen = m;
-    if (label) {
-        label->gameObject().setActive(m >= 1.5f);
-        label->setText(multiplierText(m));
-    }
+    // Shown: the same rule as a change, against the value seen last.
+    onMultiplierChanged(ScoringHooks::coinMultiplierNow());
 }
 
 void CoinMultiplierLabel::update() {

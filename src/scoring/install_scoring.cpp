@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/head_start_trail.h"
+#include "scoring/kavrin_curve_resources.h"
 #include "scoring/player_save.h"
 #include "pickups/collected_coins.h"
 #include "scoring/scoring.h"
@@ -23,6 +24,7 @@ void installScoring() {
     GameInitialization::Hooks& init = GameInitialization::hooks();
     init.playerSave = [] { PlayerSave::Initialize(); };
     init.scoring = [] { Scoring::Initialize(); };
+    init.curves = [] { KavrinCurveResources::Initialize(); };
 
     FlowHooks::walletHasCoins = [](int64_t amount) { return Wallet::hasCoins(amount); };
     FlowHooks::walletUseCoins = [](int64_t amount) { return Wallet::useCoins(amount); };

@@ -5,6 +5,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/ui/label.h"
+#include "scoring/kavrin_curve_resources.h"
 
 namespace slopes {
 
@@ -16,6 +17,10 @@ ui::Color LabelGradient::at(float t) const {
 
 float MultiplierLabelEffect::curveValue(Curve c, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
+    // The shared curves once start-up has loaded them; the same shapes by formula before.
+    static constexpr const char* kNames[] = {"slamIn", "multiplierDown", "multiplierHIde"};
+    if (const engine::AnimationCurve* shared = KavrinCurveResources::find(kNames[static_cast<int>(c)]))
+        return shared->evaluate(t);
     switch (c) {
     case Curve::SlamIn:
         // Big, then settles with a small rebound.

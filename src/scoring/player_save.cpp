@@ -36,7 +36,8 @@ int64_t PlayerSave::coins() {
 
 int32_t PlayerSave::premiumTickets() {
     load();
-    return premiumTickets_->data;
+    // A damaged record must not owe tickets, as with coins.
+    return std::max<int32_t>(0, premiumTickets_->data);
 }
 
 bool PlayerSave::changeCoinAmount(int64_t count) {

@@ -38,10 +38,8 @@ void ScoreBoardUI::UI_previousView() { setView(views[(currentViewIndex + kViewCo
 void ScoreBoardUI::UI_showOnline() {
     if (statsRoot) statsRoot->setActive(false);
     if (localRoot) localRoot->setActive(false);
+    // The page's own view (the services') sets the title and fills the columns.
     if (onlineRoot) onlineRoot->setActive(true);
-    if (title) title->setText("LEADERBOARD");
-    if (leftContent) leftContent->setText("");
-    if (rightContent) rightContent->setText("");
 }
 
 void ScoreBoardUI::showStats() {
@@ -65,7 +63,6 @@ void ScoreBoardUI::showLocal() {
     std::vector<ScoreDataItem> rows = LocalHighScores::getTopScores();
     if (rows.size() > static_cast<size_t>(MAX_SCORE_TO_DISPLAY)) rows.resize(MAX_SCORE_TO_DISPLAY);
     printAsSplitContent(rows);
-    if (rows.empty() && leftContent) leftContent->setText("No scores yet: finish a run!");
 }
 
 void ScoreBoardUI::printAsSplitContent(const std::vector<ScoreDataItem>& rows) {
@@ -78,8 +75,8 @@ void ScoreBoardUI::printAsSplitContent(const std::vector<ScoreDataItem>& rows) {
             right += "\n";
         }
         const std::string score = formatComposite("{0:0}", row.score);
-        left += mine ? COLOR_TAG_PLAYER + row.name + COLOR_TAG_REVERT : row.name;
-        right += mine ? COLOR_TAG_PLAYER + score + COLOR_TAG_REVERT : score;
+        left += mine ? COLOR_TAG_PLAYER + row.name + playerTagEnd : row.name;
+        right += mine ? COLOR_TAG_PLAYER + score + playerTagEnd : score;
     }
     if (leftContent) leftContent->setText(left);
     if (rightContent) rightContent->setText(right);

@@ -30,12 +30,15 @@ public:
     ui::Label* title = nullptr;
     ui::Label* leftContent = nullptr;
     ui::Label* rightContent = nullptr;
+    // What ends the player's colour: the revert colour for a board with white text; a board
+    // whose text has another colour pops back to it ("[-]").
+    std::string playerTagEnd = COLOR_TAG_REVERT;
 
     void initialize();
     void setView(ScoreView view);
     void UI_nextView();
     void UI_previousView();
-    // The online view's place: the service fills it when signed in; until then it says so.
+    // The leaderboard page (its view, added by the services, asks for the scores).
     void UI_showOnline();
     void printAsSplitContent(const std::vector<ScoreDataItem>& rows);
     void clearCards() {}

@@ -11,6 +11,9 @@ struct ScoreDataItem {
     int64_t score = 0;
     // The score in plain digits.
     std::string scoreFormatted() const { return std::to_string(score); }
+
+    // Highest score first (a sort predicate).
+    static bool compareByScoreBiggerBetter(const ScoreDataItem& a, const ScoreDataItem& b) { return a.score > b.score; }
 };
 
 }  // namespace slopes

@@ -161,6 +161,7 @@ void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
         ::ui::Sprite* badge = ::ui::makeSprite(button->gameObject(), "Badge", "UI-Circle", {85, 68}, {62, 62}, kWhite);
         ui->countLabel = label(badge->gameObject(), "Count", "0", {0, 0}, {52, 44}, 34, kInk, ::ui::HAlign::Center, true);
         ui->button = button;
+        ui->setUp();
     }
 }
 
@@ -203,22 +204,22 @@ void buildResults(engine::GameObject& scr) {
     tally->coinBonusPositions[2] = {0, 620};
 
     // The score board.
-    ::ui::Sprite* board = ::ui::makePanel(content, "ScoreBoard", {0, 25}, {940, 470}, kCard);
+    ::ui::Sprite* board = ::ui::makePanel(content, "ScoreBoard", {0, -20}, {940, 430}, kCard);
     engine::GameObject& bo = board->gameObject();
     auto* sb = bo.addComponent<ScoreBoardUI>();
-    sb->title = label(bo, "Title", "STATISTICS", {0, 180}, {640, 80}, 54, kInk, ::ui::HAlign::Center, true);
-    sb->statsRoot = &::ui::makeWidget(bo, "StatsView", {0, 0}, {940, 470})->gameObject();
-    sb->localRoot = &::ui::makeWidget(bo, "LocalView", {0, 0}, {940, 470})->gameObject();
-    sb->onlineRoot = &::ui::makeWidget(bo, "OnlineView", {0, 0}, {940, 470})->gameObject();
-    label(*sb->onlineRoot, "Note", "The online leaderboard is not available yet. Your best runs are kept in LOCAL TOP SCORES.",
-          {0, -30}, {800, 260}, 42, kInk);
-    sb->leftContent = label(bo, "LeftContent", "", {-190, -40}, {460, 330}, 42, kInk, ::ui::HAlign::Left);
-    sb->rightContent = label(bo, "RightContent", "", {230, -40}, {360, 330}, 42, kInk, ::ui::HAlign::Right, true);
+    sb->title = label(bo, "Title", "STATISTICS", {0, 160}, {640, 80}, 54, kInk, ::ui::HAlign::Center, true);
+    sb->statsRoot = &::ui::makeWidget(bo, "StatsView", {0, 0}, {940, 430})->gameObject();
+    sb->localRoot = &::ui::makeWidget(bo, "LocalView", {0, 0}, {940, 430})->gameObject();
+    sb->onlineRoot = &::ui::makeWidget(bo, "OnlineView", {0, 0}, {940, 430})->gameObject();
+    sb->leftContent = label(bo, "LeftContent", "", {-190, -50}, {460, 310}, 42, kInk, ::ui::HAlign::Left);
+    sb->rightContent = label(bo, "RightContent", "", {230, -50}, {360, 310}, 42, kInk, ::ui::HAlign::Right, true);
     sb->leftContent->verticalAlign = sb->rightContent->verticalAlign = ::ui::VAlign::Top;
+    // The board's text is ink on a light card, not white: the player's colour pops back to it.
+    sb->playerTagEnd = "[-]";
     sb->initialize();
-    pressable(bo, "ScoreBoardPrevButton", "UI-Icon-ArrowLeft", {-400, 180}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
+    pressable(bo, "ScoreBoardPrevButton", "UI-Icon-ArrowLeft", {-400, 160}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
               [sb] { sb->UI_previousView(); });
-    pressable(bo, "ScoreBoardNextButton", "UI-Icon-ArrowRight", {400, 180}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
+    pressable(bo, "ScoreBoardNextButton", "UI-Icon-ArrowRight", {400, 160}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
               [sb] { sb->UI_nextView(); });
     ::ui::Button* online = pressable(scr, "LeaderboardButton", "UI-Icon-Trophy", {-40, -40}, {140, 140}, kWarm,
                                      [sb] { sb->UI_showOnline(); });

@@ -295,8 +295,32 @@ void Autopilot::watchSkier(const Controller& controller, float dt) {
     }
 }
 
+template <class T>
+bool Autopilot::Kept<T>::valid(const engine::World& w) const {
+    if (!object || world != w.serial()) return false;
+    const engine::GameObject* o = w.findObject(object);
+    return o && o->activeInHierarchy();
+}
+
+// The game has one skier: once found, it stays the one a search of the world would find
+// until its object goes away or is parked.
+Controller* Autopilot::skierController(engine::World& world) {
+    if (controller_.valid(world)) return controller_.component;
+    Controller* c = world.findComponent<Controller>();
+    controller_ = Kept<Controller>{world.serial(), c ? c->gameObject().id() : 0, c};
+    return c;
+}
+
+const ui::Widget* Autopilot::sliderThumb(engine::World& world) {
+    if (thumb_.valid(world)) return thumb_.component;
+    const engine::GameObject* ball = ui::findByName("Thumb");
+    const ui::Widget* w = ball ? ball->getComponent<ui::Widget>() : nullptr;
+    thumb_ = Kept<const ui::Widget>{world.serial(), w ? ball->id() : 0, w};
+    return w;
+}
+
 void Autopilot::steer(engine::World& world, engine::Input& input, double now) {
-    Controller* controller = world.findComponent<Controller>();
+    Controller* controller = skierController(world);
     engine::Camera* camera = engine::Camera::main();
     if (!controller || !camera || !controller->enabled()) {
         liftFinger(input);
@@ -318,7 +342,7 @@ void Autopilot::steer(engine::World& world, engine::Input& input, double now) {
     }
     fingerStillDown(input);
     if (InputPositionTracker::useSlider())
-        slide(input, *camera);
+        slide(input, *camera, sliderThumb(world));
     else
         drag(input, *camera);
     fingerJustDown_ = false;
@@ -350,18 +374,17 @@ void Autopilot::drag(engine::Input& input, const engine::Camera& camera) {
     pending_ = 0;
 }
 
-void Autopilot::slide(engine::Input& input, const engine::Camera& camera) {
+void Autopilot::slide(engine::Input& input, const engine::Camera& camera, const ui::Widget* thumb) {
     const Vec2 screen = input.screenSize();
     if (fingerDown_ && pending_ == 0) return;
     const float aim = std::clamp(target_ - sliderBias_, -2 * Controller::MAX_STEER_X, 2 * Controller::MAX_STEER_X);
     // The thumb goes where the slider's ball is drawn, as the game asks ("MOVE THE BALL"),
     // and no finger lands twice on the very same pixel.
     float row = -1;
-    if (const engine::GameObject* ball = ui::findByName("Thumb"))
-        if (const ui::Widget* w = ball->getComponent<ui::Widget>()) {
-            const ui::Rect r = w->screenRect();
-            if (r.height > 0) row = r.y + r.height * 0.5f;
-        }
+    if (thumb) {
+        const ui::Rect r = thumb->screenRect();
+        if (r.height > 0) row = r.y + r.height * 0.5f;
+    }
     if (row >= screen.y * InputPositionTracker::SLIDER_AREA) row = -1;
     Vec2 point = sliderPoint(camera, screen, aim, Controller::characterPosition.z, row);
     point.x += random_.range(-2.0f, 2.0f);

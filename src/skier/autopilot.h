@@ -25,6 +25,10 @@ class Transform;
 class World;
 }  // namespace engine
 
+namespace ui {
+class Widget;
+}
+
 namespace slopes {
 
 class Controller;
@@ -76,17 +80,30 @@ public:
                                     float rowY = -1);
 
 private:
+    // Found once and kept while its object lives and stays active; looked up again after.
+    template <class T>
+    struct Kept {
+        uint64_t world = 0;
+        uint32_t object = 0;
+        T* component = nullptr;
+        bool valid(const engine::World& w) const;
+    };
+    Controller* skierController(engine::World& world);
+    const ui::Widget* sliderThumb(engine::World& world);
+
     // Seen twice, a moving object shows how it moves (units a second; zero the first time).
     engine::Vec3 velocityOf(const engine::Collider& collider, const engine::Vec3& at, double now);
     void menus(engine::World& world, int stateId, double now);
     void steer(engine::World& world, engine::Input& input, double now);
     void watchSkier(const Controller& controller, float dt);
     void drag(engine::Input& input, const engine::Camera& camera);
-    void slide(engine::Input& input, const engine::Camera& camera);
+    void slide(engine::Input& input, const engine::Camera& camera, const ui::Widget* thumb);
     void liftFinger(engine::Input& input);
     bool fingerStillDown(const engine::Input& input);
 
     engine::Random random_;
+    Kept<Controller> controller_;
+    Kept<const ui::Widget> thumb_;
     bool wantSlider_ = false;
     bool insist_ = false;
     bool switchTried_ = false;

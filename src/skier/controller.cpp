@@ -186,7 +186,13 @@ void Controller::onDeath() {
 
 void Controller::onFollowerDeath(Follower* follower) {
     alivePlayers_ -= 1;
-    if (follower && follower->_follower && follower->_follower->isHead()) raise(playerDead, "playerDead");
+    if (follower && follower->_follower && follower->_follower->isHead()) {
+        // Where the player died and what stood there, so deaths can be mapped on the course.
+        const Vec3 at = follower->lastHitSkierPosition, hit = follower->lastHitObstaclePosition;
+        const engine::trace::Field f[] = {{"x", at.x}, {"z", at.z}, {"obstacleX", hit.x}, {"obstacleZ", hit.z}};
+        engine::trace::event("playerDead", std::span<const engine::trace::Field>(f, follower->lastHitHadObstacle ? 4 : 2));
+        playerDead.invoke();
+    }
     raiseAliveChanged(alivePlayers_);
 }
 

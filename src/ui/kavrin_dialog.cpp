@@ -6,7 +6,9 @@
 
 #include "audio/audio_manager.h"
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/ui/pressable_names.h"
 #include "ui/dialog_hooks.h"
 #include "ui/dialog_views.h"
 
@@ -64,6 +66,14 @@ void markOpen(const void* owner, std::function<void()> close) {
         if (d.owner == owner) return;  // shown again: it still belongs where it was opened
     const int state = DialogHooks::currentStateId ? DialogHooks::currentStateId() : -1;
     openDialogs().push_back({owner, state, std::move(close)});
+}
+
+// A dialog opening is traced with what a script can press on it.
+void traceOpened(const char* layout, KavrinDialogView* view) {
+    if (!engine::trace::enabled() || !view) return;
+    const std::string_view name = std::string_view(layout).substr(std::string_view(layout).rfind('/') + 1);
+    const std::string widgets = ::ui::pressableNamesJson(view->gameObject(), false);
+    engine::trace::event("dialog", {{"layout", name}, {"widgets", engine::trace::Value::json(widgets)}});
 }
 
 void markClosed(const void* owner) {
@@ -266,6 +276,7 @@ void KavrinDialog::show(const std::string& title, const std::string& message) {
     // Shown twice before an answer: still one back-key entry.
     registerBack(backRegistered_, [this] { onNegative(); });
     markOpen(this, [this] { close(); });
+    traceOpened(kTwoButton, view_);
 }
 
 void KavrinDialog::unhook() { releaseView(view_, this, backRegistered_, true); }
@@ -305,6 +316,7 @@ void KavrinDialogNote::show(const std::string& title, const std::string& message
     view_->animateIn();
     registerBack(backRegistered_, [this] { onDismiss(); });
     markOpen(this, [this] { unhook(); });
+    traceOpened(kOneButton, view_);
 }
 
 void KavrinDialogNote::unhook() { releaseView(view_, this, backRegistered_, true); }
@@ -327,12 +339,14 @@ void KavrinDialogWait::show(const std::string& title, const std::string& message
     markOpen(this, [this] { releaseView(view_, this, backRegistered_, false); });
     if (!isCancellable) {
         view_->setButtonVisible(false);
+        traceOpened(kWait, view_);
         return;
     }
     view_->setButtonVisible(true);
     view_->positivePressed.remove(this, &KavrinDialogWait::onCancel);
     view_->positivePressed.add(this, &KavrinDialogWait::onCancel);
     registerBack(backRegistered_, [this] { onCancel(); });
+    traceOpened(kWait, view_);
 }
 
 void KavrinDialogWait::setMessage(const std::string& text) {

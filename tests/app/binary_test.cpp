@@ -174,7 +174,8 @@ TEST(SlopesBinary, HeadlessRunWritesValidTraceAndTheSameBytesEveryTime) {
         apptest::RunResult r = runSlopes({"--headless", "--seed", "3", "--seconds", "5", "--script", script, "--trace",
                                           trace, "--save-dir", trace + ".saves", "--clock", "2025-03-01T12:00:00"},
                                          dir);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The press of a widget that does not exist fails its line.
+        ASSERT_EQ(r.exitCode, 3) << r.err;
     }
     const std::string text = readFile(first);
     EXPECT_EQ(text, readFile(second));
@@ -244,7 +245,7 @@ TEST(SlopesBinary, APressUnderADialogSaysWhatCoversIt) {
     apptest::RunResult r = runSlopes({"--headless", "--seconds", "5", "--script", script, "--trace",
                                       dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
                                      dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 3) << r.err;
     std::vector<nlohmann::json> errors;
     for (const nlohmann::json& e : parseJsonLines(readFile(dir.file("t.jsonl"))))
         if (e["event"] == "scriptError") errors.push_back(e);
@@ -261,7 +262,8 @@ TEST(SlopesBinary, APausedRunEndsAtTheUnscaledLimit) {
     apptest::RunResult r = runSlopes({"--headless", "--seconds", "30", "--max-seconds", "20", "--script", script,
                                       "--trace", dir.file("t.jsonl"), "--save-dir", dir.file("saves")},
                                      dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Stopped short of the asked --seconds.
+    ASSERT_EQ(r.exitCode, 4) << r.err;
     std::vector<nlohmann::json> events = parseJsonLines(readFile(dir.file("t.jsonl")));
     ASSERT_FALSE(events.empty());
     EXPECT_TRUE(std::any_of(events.begin(), events.end(),
@@ -463,3 +465,43 @@ TEST(SlopesBinary, AnEssentialResourceThatFailsStopsTheLaunchWithOneLine) {
     auto r = runSlopes({"--headless", "--bot", "--runs", "1"}, dir, {"SLOPES_RESOURCE_DIR=" + res.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
+
+namespace {
+
+// A script line that fails when it runs is said, traced and turns the exit code to 3; a
+// headless run stopped short of its asked end exits 4.
+TEST(SlopesBinary, FailedScriptLinesAndShortRunsSetTheExitCode) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> extra;
+        int exitCode;
+        const char* said;  // part of stderr, or empty
+    };
+    const Case cases[] = {
+        {"every press answered", "4 press OptionsButton\n5 press BackButton\n", {"--seconds", "6"}, 0, ""},
+        // The second press comes 0.1 s after the first: the buttons' cooldown swallows it.
+        {"a press the cooldown swallowed", "4 press OptionsButton\n5 press SoundToggle\n5.1 press SoundToggle\n",
+         {"--seconds", "6"}, 3, "had no effect: the buttons' 0.3 s cooldown"},
+        {"every press failed", "4 press Nothing\n5 press NothingEither\n", {"--seconds", "6"}, 3, "2 lines failed when run"},
+        {"stopped short of --seconds", "", {"--seconds", "30", "--max-seconds", "2"}, 4, "before the asked end"},
+        {"the guard was the only end", "", {"--max-seconds", "2"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--save-dir", dir.file(std::string("saves-") + c.name)};
+        if (*c.script) {
+            args.push_back("--script");
+            args.push_back(dir.write("s.txt", c.script));
+        }
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        apptest::RunResult r = runSlopes(args, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        if (*c.said) {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        }
+    }
+}
+
+}  // namespace

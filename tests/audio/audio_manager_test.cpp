@@ -192,3 +192,18 @@ TEST_F(AudioTest, MusicTriggersRefuseUnknownClipsAndStateIds) {
     EXPECT_TRUE(a->source->clip.empty());
     EXPECT_EQ(engine::world().find("B")->getComponent<MusicTrigger>()->source->clip, "GameMusicLoop");
 }
+
+TEST_F(AudioTest, MusicSavedOffIsNeverStartedAtLaunchAndStartsWhenSwitchedOn) {
+    // Started and paused in one frame, the music still reached the device for one buffer:
+    // a click at launch with the sound off.
+    manager->setMusicMuted(true);
+    AudioManager::init();
+    step();
+    auto* trig = engine::world().find("MenuMusic")->getComponent<MusicTrigger>();
+    MusicTrigger::onStateChanged(0, 60);
+    EXPECT_EQ(trig->source->playCount(), 0);
+    EXPECT_FALSE(trig->source->isPlaying());
+    manager->setMusicMuted(false);
+    EXPECT_TRUE(trig->source->isPlaying());
+    EXPECT_EQ(trig->source->playCount(), 1);
+}

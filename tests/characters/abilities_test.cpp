@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 #include "../support/scratch_save_folder.h"
 
@@ -234,6 +237,137 @@ TEST_F(AbilitiesTest, AFreshBodyWearsTheOutfitItDrew) {
         seen.push_back(selector->currentIndex);
     }
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int i) { return i != 0; }), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Holder files written into a scratch resource folder (with the shipped ability data),
+// each checked when its holder is built.
+class AbilityFilesTest : public AbilitiesTest {
+protected:
+    void SetUp() override {
+        AbilitiesTest::SetUp();
+        res = dir / "res";
+        std::filesystem::create_directories(res / "Abilities");
+        std::filesystem::copy(std::filesystem::path(SLOPES_RESOURCE_DIR) / "AbilityData", res / "AbilityData");
+        sink = engine::log::addSink([](engine::LogLevel, std::string_view m) { logged().emplace_back(m); });
+        logged().clear();
+    }
+    void TearDown() override {
+        engine::log::removeSink(sink);
+        engine::Resources::setRoot(SLOPES_RESOURCE_DIR);
+        AbilitiesTest::TearDown();
+    }
+    static std::vector<std::string>& logged() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    bool loggedContaining(const std::string& part) const {
+        return std::any_of(logged().begin(), logged().end(), [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    }
+    // Builds the holder "Test" from `json`; the abilities it carries.
+    std::vector<Ability*> build(const std::string& json) {
+        std::ofstream(res / "Abilities" / "Test_abilities.json", std::ios::trunc) << json;
+        engine::Resources::setRoot(res.string());
+        Abilities::resetForTests();
+        engine::World::reset();
+        registerAbilityHolders(engine::world());
+        GameObject* o = engine::world().instantiate("Abilities/Test_abilities");
+        std::vector<Ability*> out;
+        if (o) o->getComponentsInChildren<Ability>(out, true);
+        return out;
+    }
+    std::filesystem::path res;
+    int sink = 0;
+};
+
+TEST_F(AbilityFilesTest, ARunawayListIsRefusedWithItsFileAndField) {
+    std::string many = R"({"abilities": [)";
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"kind": "CoinMagnetRadius"})";
+    many += "]}";
+    EXPECT_TRUE(build(many).empty());
+    EXPECT_TRUE(loggedContaining("Abilities/Test_abilities: abilities: holds 1000 entries; at most 8 are allowed"));
+    logged().clear();
+    EXPECT_EQ(build(R"({"abilities": [{"kind": "CoinMagnetRadius"}, {"kind": "Freeze"}]})").size(), 2u);
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(AbilityFilesTest, ValuesThatGiveNonsenseAtSomeLevelAreReportedAndTheDefaultsStand) {
+    struct Case {
+        const char* entry;
+        const char* expected;  // empty: sound
+    };
+    const Case cases[] = {
+        {R"({"kind": "Freeze", "base": 0, "step": 10})", "abilities[0]: the freeze cooldown falls below 0"},
+        {R"({"kind": "Freeze", "step": 10})", "the freeze cooldown falls below 0"},  // -54 s at the top level
+        {R"({"kind": "Freeze", "step": 1})", ""},  // the shipped table: 0 at the top level
+        {R"({"kind": "Freeze", "base": 7, "step": 1})", ""},
+        {R"({"kind": "CoinMultiplier", "base": 0, "step": 0})", "abilities[0]: the coin multiplier falls below 1"},
+        {R"({"kind": "CoinMultiplier", "base": 2, "step": -0.1})", ""},
+        {R"({"kind": "DistanceMultiplier", "base": 1, "step": -0.1})", "the distance multiplier falls below 1"},
+        {R"({"kind": "CoinMagnetRadius", "base": 0.5, "step": -1})", "the magnet radius falls below 0"},
+        {R"({"kind": "CoinMagnetRadius", "base": 0, "step": 0})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        logged().clear();
+        std::vector<Ability*> built = build(std::string(R"({"abilities": [)") + c.entry + "]}");
+        ASSERT_EQ(built.size(), 1u);
+        if (!*c.expected) {
+            EXPECT_TRUE(logged().empty()) << logged().front();
+            continue;
+        }
+        EXPECT_TRUE(loggedContaining(c.expected));
+        EXPECT_TRUE(loggedContaining("Abilities/Test_abilities: abilities[0]"));
+        // Every level of what was built is sound.
+        for (int level = 0; level <= Abilities::MAX_UPGRADE_LEVEL; ++level) {
+            built[0]->setAbilityLevel(level);
+            built[0]->refresh();
+            if (auto* f = dynamic_cast<FreezeAbility*>(built[0])) { EXPECT_GE(f->coolDown, 0.0f); }
+            if (auto* m = dynamic_cast<CoinMultiplierAbility*>(built[0])) { EXPECT_GE(m->multiplier(), 1.0f); }
+            if (auto* d = dynamic_cast<DistanceMultiplierAbility*>(built[0])) { EXPECT_GE(d->multiplier(), 1.0f); }
+            if (auto* g = dynamic_cast<CoinMagnetAbility*>(built[0])) { EXPECT_GE(g->currentRadius(), 0.0f); }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Levels under keys that name no ability are dropped once, with one line, and never saved again.
+TEST_F(AbilitiesTest, UnknownAbilityKeysInTheRecordAreDroppedAndNotSavedAgain) {
+    {
+        DictionaryContainer record;
+        record.path = Abilities::savename;
+        record.data.emplace();
+        (*record.data)[static_cast<CharacterAbility>(-1)] = 3;
+        (*record.data)[static_cast<CharacterAbility>(99)] = 2;
+        (*record.data)[static_cast<CharacterAbility>(INT32_MAX)] = 1;
+        (*record.data)[CharacterAbility::Freeze] = 4;
+        ASSERT_TRUE(record.save());
+    }
+    static std::vector<std::string> logged;
+    logged.clear();
+    const int sink = engine::log::addSink([](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    auto& levels = Abilities::abilityLevelContainer();
+    engine::log::removeSink(sink);
+    ASSERT_TRUE(levels.data);
+    EXPECT_EQ(levels.data->size(), 1u);
+    EXPECT_EQ(levels.data->at(CharacterAbility::Freeze), 4);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("abdata"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("-1, 99, 2147483647"), std::string::npos) << logged[0];
+    holderAbility<FreezeAbility>("Freeze")->setAbilityLevel(5);
+    auto again = DataContainer::create<DictionaryContainer>(Abilities::savename);
+    ASSERT_TRUE(again->data);
+    for (const auto& [kind, level] : *again->data) {
+        EXPECT_GE(static_cast<int>(kind), 1);
+        EXPECT_LE(static_cast<int>(kind), 5);
+    }
+    EXPECT_EQ(again->data->at(CharacterAbility::Freeze), 5);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ protected:
         record.data = name;
         ASSERT_TRUE(record.save());
     }
+    static void saveOwned(std::vector<std::string> names) {
+        ListContainer record;
+        record.path = UnlockedCharacters::SAVE_KEY;
+        record.data.emplace();
+        for (auto& n : names) record.data->push_back(n);
+        ASSERT_TRUE(record.save());
+    }
     static std::vector<std::string> ownedOnDisk() {
         std::vector<std::string> names;
         auto stored = DataSerializer::load<ListContainer>(UnlockedCharacters::SAVE_KEY);
@@ -82,30 +89,36 @@ TEST_F(RosterTest, SavedSelectionFallsBackToPandaUnlessItsHeadExists) {
     struct Case {
         const char* saved;
         bool headExists;
+        bool owned;
         const char* expected;
     };
     const Case cases[] = {
-        {"Koala", true, "Koala"},
-        {"Koala", false, "Panda"},
-        {"", false, "Panda"},
-        {"../../etc/passwd", false, "Panda"},
+        {"Koala", true, true, "Koala"},
+        {"Koala", false, true, "Panda"},
+        // A damaged record naming a character never bought gives nothing away.
+        {"Koala", true, false, "Panda"},
+        {"", false, false, "Panda"},
+        {"../../etc/passwd", false, false, "Panda"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         TearDown();
         SetUp();
         saveSelection(c.saved);
+        if (c.owned) saveOwned({"Panda", c.saved});
         if (c.headExists) registerHead(c.saved);
         CharacterManagment::Initialize();
         EXPECT_EQ(CharacterManagment::selectedCharacter(), c.expected);
         EXPECT_EQ(selectionOnDisk(), c.expected);  // the fallback overwrites the bad record
         EXPECT_TRUE(UnlockedCharacters::isUnlocked(c.expected));
+        EXPECT_EQ(UnlockedCharacters::isUnlocked(c.saved), c.owned) << "ownership changes only by buying";
     }
 }
 
-TEST_F(RosterTest, SelectionSurvivesARestartAndIsAddedToTheOwnedList) {
+TEST_F(RosterTest, SelectionOfAnOwnedCharacterSurvivesARestart) {
     registerHead("Koala");
     CharacterManagment::Initialize();
+    UnlockedCharacters::unlock("Koala");
     CharacterManagment::selectCharacter("Koala");
     // A new process: only the files remain.
     CharacterManagment::reset();
@@ -128,6 +141,7 @@ TEST_F(RosterTest, SecondInitializeChangesNothingAndRaisesNothing) {
 TEST_F(RosterTest, RosterIsInTierOrderWithTierPricesRegardlessOfOwnership) {
     registerHead("Zebra");
     saveSelection("Zebra");
+    saveOwned({"Zebra"});
     CharacterManagment::Initialize();
     ASSERT_EQ(CharacterData::characters.size(), 30u);
     struct Row {

@@ -216,29 +216,104 @@ TEST(ContentCheck, LayoutsArePlacedInTimeUpToTheCourseSpeedCap) {
     EXPECT_FLOAT_EQ(CheckOptions{}.maxSpeed, LevelData::MAX_SPEED);
 }
 
+// A fence row at the end of one layout and another at the start of the next, their gaps at
+// opposite walls, leave no time to get across: the join is checked with both sides.
+TEST(ContentCheck, AJoinBetweenTwoPassableLayoutsCanStillBlock) {
+    auto row = [](const std::string& name, float gapX, float z) {
+        std::string records;
+        int n = 0;
+        for (float x = -5; x <= 5.01f; x += 2)
+            if (std::abs(x - gapX) > 1.5f) records += (n++ ? "," : "") + std::string(R"({"target": "fence", "offset": [)") + std::to_string(x) + ", 0, " + std::to_string(z) + "]}";
+        return R"({"instructions": [{"name": ")" + name + R"(", "length": 30, "instructions": [)" + records + "]}]}";
+    };
+    struct Case {
+        float endGap, startGap, startZ;
+        bool passable;
+    };
+    for (Case c : {Case{-4, 4, -0.6f, false}, Case{-4, -4, -0.6f, true}, Case{-4, 4, -20, true}}) {
+        SCOPED_TRACE(std::to_string(c.startGap) + " at " + std::to_string(c.startZ));
+        SchemaReport report;
+        LevelInstruction a = parseOne(row("a", c.endGap, -29), report), b = parseOne(row("b", c.startGap, c.startZ), report);
+        ASSERT_TRUE(report.ok());
+        CheckResult joined;
+        content::checkJoin(a, b, "LevelData/9: pieces[2] (join)", CheckOptions{}, joined);
+        EXPECT_EQ(joined.ok(), c.passable);
+        if (!c.passable) {
+            EXPECT_TRUE(anyContains(joined.errors, "layout \"a then b\" is not passable")) << joined.errors[0];
+        }
+    }
+}
+
+TEST(ContentCheck, DesignsAreNamedByTheLayoutTool) {
+    EXPECT_EQ(content::designOf("fence_rows_3@fences_b"), "fence_rows");
+    EXPECT_EQ(content::designOf("glade_12@meadow"), "glade");
+    EXPECT_EQ(content::designOf("handmade"), "handmade");
+}
+
+// Sets by their place in a new save's first run: its first run starts on set 3 and the
+// sets follow in order, wrapping from 8 to 1.
+int setOfPlace(int place) { return (place + 1) % 8 + 1; }
+
 TEST(ContentCheck, TheAuthoredContentPasses) {
     CheckResult result = content::checkResources(SLOPES_RESOURCE_DIR);
     for (const auto& e : result.errors) ADD_FAILURE() << e;
     EXPECT_EQ(result.sets, 8);
-    EXPECT_GE(result.layouts, 40);
+    EXPECT_GE(result.layouts, 200);
     for (int mode = 0; mode < 4; ++mode) EXPECT_GT(result.fillModesUsed[static_cast<size_t>(mode)], 0) << "fill mode " << mode;
-    const std::set<std::string> general{"PremadeLevelPiece", "PremadeLevelPieceWithSplines", "GridGeneratePiece",
-                                        "LevelPieceEmpty"};
-    for (size_t s = 0; s < 8; ++s) {
-        EXPECT_GE(result.piecesPerSet[s], 6) << "set " << s + 1;
-        std::set<std::string> used(result.pieceKindsPerSet[s].begin(), result.pieceKindsPerSet[s].end());
-        for (const auto& k : general) EXPECT_TRUE(used.count(k)) << "set " << s + 1 << " lacks " << k;
-        // Groomers from set 2, enemy lines from set 3, the yeti from set 4.
-        const int set = static_cast<int>(s) + 1;
-        EXPECT_TRUE(set < 2 || used.count("SnowCatPiece") || used.count("SnowCatPiece2")) << "set " << set << " has no groomers";
-        EXPECT_TRUE(set < 3 || used.count("SkiTestPiece")) << "set " << set << " has no enemy line";
-        EXPECT_TRUE(set < 4 || used.count("YetiPiece")) << "set " << set << " has no yeti";
-    }
     // Layouts are "<design>_<difficulty>@<list>": many designs, not one respaced.
-    std::set<std::string> designs;
-    for (const std::string& name : result.layoutNames) designs.insert(name.substr(0, name.rfind('_', name.find('@'))));
-    EXPECT_GE(designs.size(), 30u);
+    std::set<std::string> designs, breathers;
+    for (const std::string& name : result.layoutNames) {
+        designs.insert(content::designOf(name));
+        if (name.find("@breather") != std::string::npos) breathers.insert(content::designOf(name));
+    }
+    EXPECT_GE(designs.size(), 60u);
+    EXPECT_GE(breathers.size(), 15u);
+    int yetiSets = 0;
+    for (int place = 1; place <= 8; ++place) {
+        const size_t s = static_cast<size_t>(setOfPlace(place) - 1);
+        SCOPED_TRACE("set " + std::to_string(s + 1) + ", played " + std::to_string(place) + " on a new save");
+        EXPECT_GE(result.piecesPerSet[s], 8);  // pieces and late pieces
+        std::set<std::string> used(result.pieceKindsPerSet[s].begin(), result.pieceKindsPerSet[s].end());
+        EXPECT_TRUE(used.count("PremadeLevelPiece"));
+        yetiSets += used.count("YetiPiece") ? 1 : 0;
+        // The first set a new player meets is the gentle forest: nothing moves in it.
+        if (place == 1) {
+            for (const char* mover : {"SnowCatPiece", "SnowCatPiece2", "SkiTestPiece", "YetiPiece"}) EXPECT_FALSE(used.count(mover)) << mover;
+        }
+        if (place == 2) {
+            EXPECT_TRUE(used.count("SnowCatPiece") || used.count("SnowCatPiece2")) << "the groomers' introduction";
+        }
+    }
+    // One chase in the middle of a lap and the two-strike chase later.
+    EXPECT_EQ(yetiSets, 2);
     engine::World::reset();
+}
+
+// Any run may begin on any set at the start speed: every set opens with a lead-in and a
+// premade layout (nothing that moves), and holds one coin breather.
+TEST(ContentCheck, EverySetOpensFairlyAndBreathes) {
+    setResourceRoot(SLOPES_RESOURCE_DIR);
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("set " + std::to_string(n));
+        const Json* set = loadJson("LevelData/" + std::to_string(n));
+        ASSERT_NE(set, nullptr);
+        for (const char* key : {"pieces", "latePieces"}) {
+            const Json& pieces = (*set)[key];
+            ASSERT_GE(pieces.size(), 3u);
+            EXPECT_EQ(pieces[0]["kind"], "LevelPieceEmpty");
+            EXPECT_GE(pieces[0]["pieceLength"].get<float>(), 8.0f);
+            EXPECT_EQ(pieces[1]["kind"], "PremadeLevelPiece");
+            // On the first lap the opening layouts are made no harder than the third set's.
+            const std::string opener = pieces[1]["layouts"].get<std::string>();
+            if (std::string(key) == "pieces") {
+                EXPECT_LE(std::stoi(opener.substr(opener.rfind('_') + 1)), 3) << opener;
+            }
+            int breathers = 0;
+            for (const Json& p : pieces) breathers += p.value("layouts", "").find("/breather_") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(breathers, 1) << key;
+        }
+    }
+    clearJsonCache();
 }
 
 }  // namespace

@@ -137,6 +137,57 @@ TEST_F(HostileContent, OutOfRangeValuesAreReportedWithFileAndField) {
     }
 }
 
+// Values that used to be read wrongly without a word: wrapped integers, empty names,
+// rotations and curves whose effect is undefined, lists no pool can fill.
+TEST_F(HostileContent, WrappedEmptyAndUnboundedValuesAreReported) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* expected;
+    };
+    const std::string set = "LevelData/1";
+    const std::string manyGroomers = [] {
+        Json points = Json::array();
+        for (int i = 0; i < 3001; ++i) points.push_back({{"position", {0, 0, -i % 100}}});
+        return Json{{"pieces", {{{"kind", "SnowCatPiece"}, {"alternatives", {{{"points", points}}}}}}}}.dump();
+    }();
+    const Case cases[] = {
+        {"LevelData/1", R"({"pieces": [{"kind": "PremadeLevelPiece", "layouts": "LevelData/Layouts/a", "randomIndex": false, "selectIndex": 4294967296}]})",
+         "LevelData/1: pieces[0].selectIndex: must be between 0 and 500"},
+        {"LevelData/Layouts/a", layout("", R"(, "splineInstructions": [{"id": 4294967297, "target": "SkiDude", "offset": [0, 0, -5],
+            "points": [[0, 0, 0], [0, 0, -1], [0, 0, -2], [0, 0, -3]], "duration": 2}])"),
+         "LevelData/Layouts/a: instructions[0].splineInstructions[0].id: must be between 0 and 1000000"},
+        {"LevelData/1", R"({"pieces": [{"kind": "SnowCatPiece", "useRandom": false, "index": -4294967296, "alternatives": [{"points": [{"position": [0, 0, 0]}]}]}]})",
+         "LevelData/1: pieces[0].index: must be between 0 and 32"},
+        {"LevelData/1", R"({"pieces": [{"kind": "SkiTestPiece", "count": 4294967298, "curves": [[[0, 0], [1, 1]]]}]})",
+         "LevelData/1: pieces[0].count: must be between 1 and 12"},
+        {"LevelData/1", R"({"pieces": [{"kind": ""}]})", "LevelData/1: pieces[0].kind: unknown piece kind \"\""},
+        {"LevelData/1", R"({"pieces": [{"kind": "PremadeLevelPiece", "layouts": ""}]})", "LevelData/1: pieces[0].layouts: names no layout list"},
+        {"LevelData/Layouts/a", layout(R"({"target": "tree1", "offset": [0, 0, -10], "rotation": [1e6, 0, 0, 1]})"),
+         "LevelData/Layouts/a: instructions[0].instructions[0].rotation: must be between -100 and 100 in each component"},
+        {"LevelData/Layouts/a", layout(R"({"target": "tree1", "offset": [0, 0, -10], "rotation": [1e30, 1e30, 1e30, 1e30]})"),
+         "LevelData/Layouts/a: instructions[0].instructions[0].rotation: must be between -100 and 100 in each component"},
+        {"LevelData/1", R"({"pieces": [{"kind": "SkiTestPiece", "curves": [[[0, 0], [1e30, 1]]]}]})",
+         "LevelData/1: pieces[0].curves[0][1]: time must be within +-600"},
+        {"LevelData/1", R"({"pieces": [{"kind": "SkiTestPiece", "curves": [{"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1e30}]}]}]})",
+         "LevelData/1: pieces[0].curves[0].keys[1].value: must be between -1000 and 1000"},
+        {"LevelData/1", manyGroomers, "LevelData/1: pieces[0].alternatives[0].points: holds 3001 entries; at most 32 are allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " = " + c.text.substr(0, 120));
+        engine::World::reset();
+        logged.clear();
+        writeBase();
+        writeFile(c.file, c.text);
+        load();
+        EXPECT_TRUE(loggedContaining(c.expected)) << "logged:\n" << [&] {
+            std::string all;
+            for (const auto& m : logged) all += m + "\n";
+            return all;
+        }();
+    }
+}
+
 TEST_F(HostileContent, AFileOutsideTheResourceFolderIsNeverRead) {
     // A layout list that does exist beside the resource folder is still refused.
     writeBase();

@@ -162,6 +162,30 @@ TEST_F(LevelTest, SetsWrapWithTheSpeedStillRising) {
     EXPECT_FLOAT_EQ(LevelData::currentMaxSpeed, 9);
 }
 
+// A new save's first run starts on set 3: its second lap, and so the late pieces, begin
+// when it comes back round to set 3, not at the wrap from set 8 to set 1.
+TEST_F(LevelTest, ARunsSecondLapCountsFromTheSetItStartedOn) {
+    std::vector<LevelData*> sets;
+    for (int i = 0; i < 8; ++i)
+        sets.push_back(makeSet(R"({"pieces": [{"kind": "LevelPieceEmpty", "pieceLength": 20}],
+                                   "latePieces": [{"kind": "LevelPieceEmpty", "pieceLength": 30}]})",
+                               "set " + std::to_string(i + 1)));
+    makeLevel(sets);
+    LevelData::resetLevel();  // the scene's own reset chose set 1; this run takes set 2
+    LevelData::resetLevel();  // and the next one set 3
+    ASSERT_EQ(LevelData::level, 3);
+    for (int k = 0; k < 8; ++k) {
+        const int n = (2 + k) % 8 + 1;
+        EXPECT_EQ(LevelData::getNextLevelPiece(), sets[static_cast<size_t>(n - 1)]->pieces[0]) << "set " << n;
+        EXPECT_EQ(LevelData::lap(), 1);
+    }
+    EXPECT_EQ(LevelData::visualLevel, 2);  // wrapped from 8 to 1 on the way
+    EXPECT_EQ(LevelData::getNextLevelPiece(), sets[2]->latePieces[0]);
+    EXPECT_EQ(LevelData::lap(), 2);
+    LevelData::resetLevel();
+    EXPECT_EQ(LevelData::lap(), 1);
+}
+
 TEST_F(LevelTest, AfterTheFirstLapSetsPlayTheirLatePiecesAndTheSpeedStopsAtTheCap) {
     std::vector<LevelData*> sets;
     for (int i = 0; i < 8; ++i)

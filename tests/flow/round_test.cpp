@@ -193,6 +193,7 @@ TEST_F(RoundTest, ContinueGrantedLateInTheWaitReallyContinues) {
 
 TEST_F(RoundTest, AdOpenedStopsTheWaitAndTheClosedAdContinues) {
     toWait();
+    FlowHooks::adHasPreloaded = [] { return true; };
     FlowHooks::adShow = [] { FlowHooks::adOpenedEvent.invoke(); };
     Continue::Instance().viewAdToContinue();
     run(4.0f);
@@ -201,6 +202,20 @@ TEST_F(RoundTest, AdOpenedStopsTheWaitAndTheClosedAdContinues) {
     FlowHooks::adClosedEvent.invoke();
     run(0.3f);
     EXPECT_EQ(current(), AllStates::playGameState);
+}
+
+TEST_F(RoundTest, WithNoAdReadyTheContinueWaitsForNoAdAndALaterAdPaysNothing) {
+    toWait();
+    bool shown = false;
+    FlowHooks::adHasPreloaded = [] { return false; };
+    FlowHooks::adShow = [&shown] { shown = true; };
+    Continue::Instance().viewAdToContinue();
+    EXPECT_FALSE(shown);
+    // Some other ad closes while the wait still runs: it is not this continue's ad.
+    FlowHooks::adClosedEvent.invoke();
+    run(0.3f);
+    EXPECT_EQ(current(), AllStates::endGameWaitState);
+    EXPECT_TRUE(Continue::Instance().allowContinue());
 }
 
 TEST_F(RoundTest, AnAdClosingAfterTheWaitWasLeftStartsNothing) {

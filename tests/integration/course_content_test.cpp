@@ -1,8 +1,9 @@
-// The course's content in whole games: bot sessions meet many layout designs, none more
-// than three times in a session, each set lays its own special pieces, and the laps after
-// the first play the sets' late pieces, made harder than set 8.
+// The course's content in whole games: a new save's first run meets the gentle forest
+// first; a 60-run bot session meets many designs and none more than twelve times, and its
+// deaths say where they happened.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -14,63 +15,94 @@ namespace {
 
 // "<design>_<difficulty>@<list>" as the layout tool names layouts.
 std::string designOf(const std::string& layout) { return layout.substr(0, layout.rfind('_', layout.find('@'))); }
-int difficultyOf(const std::string& layout) {
-    size_t at = layout.find('@'), us = layout.rfind('_', at);
-    return std::stoi(layout.substr(us + 1, at - us - 1));
-}
 
-integ::Trace session(int seed, int seconds) {
+struct Session {
+    integ::Trace trace;
+    integ::Json summary;
+};
+
+Session botSession(const std::vector<std::string>& limit, int seed) {
     apptest::TempDir dir;
     const std::string trace = dir.file("trace.jsonl");
-    apptest::RunResult r = apptest::runSlopes({"--headless", "--bot", "--seed", std::to_string(seed), "--seconds",
-                                               std::to_string(seconds), "--trace", trace, "--save-dir", dir.file("saves"),
-                                               "--prefs", dir.file("prefs.json")},
-                                              dir);
+    std::vector<std::string> args{"--headless", "--bot", "--seed", std::to_string(seed), "--summary", "--trace", trace,
+                                  "--save-dir", dir.file("saves"), "--prefs", dir.file("prefs.json")};
+    args.insert(args.end(), limit.begin(), limit.end());
+    apptest::RunResult r = apptest::runSlopes(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    return integ::Trace(apptest::readFile(trace));
+    return {integ::Trace(apptest::readFile(trace)), integ::Json::parse(r.out.empty() ? "{}" : r.out, nullptr, false)};
 }
 
-TEST(CourseContent, BotSessionsMeetManyDesignsEachSetsSpecialsAndHarderLaterLaps) {
-    std::set<std::string> designs;
-    std::map<int, std::set<std::string>> kindsBySet;
-    int lateLaps = 0;
-    // Three five-minute sessions, and a ten-minute one whose bot gets round the eight sets
-    // within one run (seed 9 does in this course).
-    for (auto [seed, seconds] : {std::pair{5, 300}, {4, 300}, {12, 300}, {9, 600}}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        integ::Trace t = session(seed, seconds);
-        std::map<std::string, int> met;
-        for (size_t i : t.findAll("pieceLaid")) {
-            const integ::Json& e = t[i];
-            const int set = e["set"].get<int>(), lap = e["lap"].get<int>();
-            kindsBySet[set].insert(e["kind"].get<std::string>());
-            const std::string layout = e["layout"].get<std::string>();
-            if (layout.empty()) continue;
-            met[designOf(layout)] += 1;
-            designs.insert(designOf(layout));
-            // First lap: made for the set's own difficulty; later laps: past set 8's.
-            if (lap == 1) {
-                EXPECT_EQ(difficultyOf(layout), set) << layout;
-            }
-            if (lap > 1) {
-                EXPECT_EQ(difficultyOf(layout), 8 + set) << layout;
-                ++lateLaps;
-            }
+bool moves(const std::string& kind) {
+    return kind == "SnowCatPiece" || kind == "SnowCatPiece2" || kind == "SkiTestPiece" || kind == "YetiPiece";
+}
+
+TEST(CourseContent, ANewSavesFirstRunMeetsTheGentleForestFirstAndTheGroomersNext) {
+    Session s = botSession({"--runs", "1"}, 5);
+    const integ::Trace& t = s.trace;
+    const std::vector<size_t> laid = t.findAll("pieceLaid");
+    ASSERT_GT(laid.size(), 8u) << t.excerpt();
+    // The scene's own reset took set 2: the first run plays set 3, the gentle forest.
+    EXPECT_EQ(t[laid[0]]["set"].get<int>(), 3);
+    EXPECT_NE(t[laid[1]]["layout"].get<std::string>().find("@meadow"), std::string::npos) << t[laid[1]]["layout"];
+    bool groomers = false;
+    for (size_t i : laid) {
+        const int set = t[i]["set"].get<int>();
+        const std::string kind = t[i]["kind"].get<std::string>();
+        if (set == 3) {
+            EXPECT_FALSE(moves(kind)) << kind << " in the gentle forest";
         }
-        if (seconds > 300) continue;
-        for (const auto& [design, n] : met) EXPECT_LE(n, 3) << design << " met " << n << " times in five minutes";
-        EXPECT_GE(met.size(), 15u);
+        if (set == 4 && (kind == "SnowCatPiece" || kind == "SnowCatPiece2")) groomers = true;
+        if (set != 3 && set != 4) break;
     }
-    EXPECT_GE(designs.size(), 25u);
-    EXPECT_GT(lateLaps, 0) << "no session reached a second lap";
-    // Groomers from set 2, enemy lines from set 3, the yeti from set 4, as far as played.
-    for (int set = 3; set <= 7; ++set) {
-        SCOPED_TRACE("set " + std::to_string(set));
-        const auto& k = kindsBySet[set];
-        EXPECT_TRUE(k.count("SnowCatPiece") || k.count("SnowCatPiece2"));
-        EXPECT_TRUE(k.count("SkiTestPiece"));
-        EXPECT_TRUE(set < 4 || k.count("YetiPiece"));
+    EXPECT_TRUE(groomers || t[laid.back()]["set"].get<int>() == 3) << "the groomers' introduction comes second";
+}
+
+// Over a 60-run session no design comes round often enough to be learnt by heart; the
+// summary names every death, and the trace says where each was.
+TEST(CourseContent, ASixtyRunBotSessionMeetsNoDesignMoreThanTwelveTimes) {
+    Session s = botSession({"--runs", "60"}, 3);
+    const integ::Trace& t = s.trace;
+    std::map<std::string, int> met;
+    std::set<int> startSets;
+    bool nextStarts = true;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const integ::Json& e = t[i];
+        const std::string ev = e["event"].get<std::string>();
+        if (ev == "levelReset") nextStarts = true;
+        if (ev != "pieceLaid") continue;
+        if (nextStarts) startSets.insert(e["set"].get<int>());
+        nextStarts = false;
+        const std::string layout = e["layout"].get<std::string>();
+        if (layout.empty()) continue;
+        met[designOf(layout)] += 1;
+        // A run's first lap plays layouts made for the first eight sets; a second lap, if
+        // the bot gets that far, the late ones.
+        const size_t at = layout.find('@'), us = layout.rfind('_', at);
+        const int difficulty = std::stoi(layout.substr(us + 1, at - us - 1));
+        EXPECT_EQ(difficulty > 8, e["lap"].get<int>() > 1) << layout;
     }
+    ASSERT_EQ(s.summary["runs"].size(), 60u);
+    EXPECT_EQ(startSets.size(), 8u) << "runs start on every set in turn";
+    EXPECT_GE(met.size(), 55u);
+    for (const auto& [design, n] : met) EXPECT_LE(n, 12) << design << " met " << n << " times in 60 runs";
+
+    const std::vector<size_t> deaths = t.findAll("playerDead");
+    ASSERT_EQ(deaths.size(), 60u);
+    int byObstacle = 0;
+    for (size_t i : deaths) {
+        const integ::Json& e = t[i];
+        ASSERT_TRUE(e.contains("x") && e.contains("z")) << e.dump();
+        if (!e.contains("obstacleX")) continue;  // the yeti's strike has no obstacle
+        ++byObstacle;
+        // The obstacle stood where the skier hit it.
+        EXPECT_LT(std::hypot(e["obstacleX"].get<double>() - e["x"].get<double>(), e["obstacleZ"].get<double>() - e["z"].get<double>()),
+                  4.0)
+            << e.dump();
+    }
+    EXPECT_GT(byObstacle, 30);
+    const std::vector<size_t> skierDeaths = t.findAll("followerDeath");
+    ASSERT_FALSE(skierDeaths.empty());
+    for (size_t i : skierDeaths) EXPECT_TRUE(t[i].contains("x") && t[i].contains("z")) << t[i].dump();
 }
 
 }  // namespace

@@ -245,12 +245,12 @@ Launch Device::launch(const Script& script, double seconds, uint64_t seed, const
     }
     // A run that hangs is killed: a whole-game run takes well under a few seconds.
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds_);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            ADD_FAILURE() << "slopes did not finish within 120 s: " << scriptFile;
+            ADD_FAILURE() << "slopes did not finish within " << timeLimitSeconds_ << " s: " << scriptFile;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

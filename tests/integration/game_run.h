@@ -111,6 +111,10 @@ public:
     Launch launch(const Script& script, double seconds, uint64_t seed, const Window& window,
                   const std::vector<std::string>& extraArgs = {}) const;
 
+    // A launch still running after this many real seconds is killed and fails the test.
+    // Long bot sessions raise it: on a loaded machine they can take minutes.
+    void setTimeLimit(int seconds) { timeLimitSeconds_ = seconds; }
+
     // Names of the files directly in the save folder, sorted.
     std::vector<std::string> saveFiles() const;
     // The "StartCount" record, or -1 when it cannot be read.
@@ -119,6 +123,7 @@ public:
 private:
     std::filesystem::path root_;
     mutable int launches_ = 0;
+    int timeLimitSeconds_ = 120;
 };
 
 std::string readFile(const std::filesystem::path& path);

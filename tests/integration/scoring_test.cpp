@@ -49,6 +49,10 @@ TEST(Scoring, ABotSessionKeepsEveryRunsCoinsAndTheBestScore) {
     }
     ASSERT_EQ(runs, 10u);
     ASSERT_GT(coins, 0) << "the bot collects coins";
+    // Finished daily words and mission sets pay coins of their own.
+    for (size_t i : session.trace.findAll("wordComplete")) coins += session.trace[i]["reward"].get<int64_t>();
+    for (size_t i : session.trace.findAll("toast"))
+        if (session.trace[i]["title"] == "ALL MISSIONS COMPLETE") coins += 2600;
     // The summary's score is the result set's.
     std::vector<size_t> results = session.trace.findAll("results");
     ASSERT_EQ(results.size(), 10u);
@@ -188,12 +192,39 @@ TEST(Scoring, AContinueCanBeBoughtWithCoins) {
         Device device;
         Script s;
         for (int i = 0; i < c.gifts; ++i) s.at(kMenuReady + 0.1 * i, "event DebugCoins");
-        s.playFromMenu(kMenuReady + 0.3).at(9, "event PlayerDeath").at(10.5, "press ContinueCoinsButton");
+        s.playFromMenu(kMenuReady + 0.3).at(9, "event PlayerDeath").at(11.2, "press ContinueCoinsButton");
         Launch run = device.launch(s, 13);
-        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        // Without coins the offer shows no coin button to press: that script line fails.
+        ASSERT_EQ(run.exitCode, c.continued ? 0 : 3) << run.errHead();
         const size_t wait = run.trace.find("enter", "EndGameWaitState");
         ASSERT_NE(wait, Trace::npos) << run.trace.excerpt();
         EXPECT_EQ(run.trace.find("levelContinue", {}, wait) != Trace::npos, c.continued) << run.trace.excerpt(wait);
         EXPECT_EQ(record<slopes::IntContainer>(device, "coins"), c.coinsAfter);
+    }
+}
+
+// The continue offer fades in as the end-of-run wait begins: a tap before it can be read
+// buys nothing; once it shows, the same press continues the run.
+TEST(Scoring, TheContinueOfferTakesNoTapUntilItCanBeRead) {
+    struct Case {
+        const char* name;
+        double pressAfterWait;
+        bool continued;
+    };
+    for (Case c : {Case{"as the wait begins", 0.12, false}, Case{"once it shows", 1.2, true}}) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        Script s;
+        s.at(kMenuReady, "event DebugCoins").playFromMenu(kMenuReady + 0.3).at(6.5, "event PlayerDeath");
+        // The scripted death goes straight to the end-of-run wait.
+        s.at(6.5 + c.pressAfterWait, "press ContinueCoinsButton");
+        Launch run = device.launch(s, 14);
+        // A press the offer does not take yet is a script line that failed (exit 3).
+        ASSERT_EQ(run.exitCode, c.continued ? 0 : 3) << run.errHead();
+        const size_t wait = run.trace.find("enter", "EndGameWaitState");
+        ASSERT_NE(wait, Trace::npos) << run.trace.excerpt();
+        EXPECT_NEAR(run.trace.ut(wait), 6.5, 0.05);
+        EXPECT_EQ(run.trace.find("levelContinue", {}, wait) != Trace::npos, c.continued) << run.trace.excerpt(wait);
+        EXPECT_EQ(record<slopes::IntContainer>(device, "coins"), c.continued ? 500 : 1000) << "coins paid only for a continue seen";
     }
 }

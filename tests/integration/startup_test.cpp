@@ -69,8 +69,8 @@ TEST(Startup, ResetRequestWipesEverySaveAtTheNextLaunchOnly) {
     Script first;
     first.at(kMenuReady, "press OptionsButton")
         .at(5.0, "press SoundToggle")
-        .at(5.5, "press QualityToggle")
-        .at(6.0, "press ShadowsToggle")
+        .at(5.5, "press LowQualityToggle")
+        .at(6.0, "press ShadowsOffToggle")
         .at(7.0, "press BackButton")
         .playFromMenu(8.0)
         .at(11.0, "event PlayerDeath")
@@ -118,7 +118,7 @@ TEST(Startup, ResetRequestWipesEverySaveAtTheNextLaunchOnly) {
 TEST(Startup, EveryRecordWrittenIsTraced) {
     Device device;
     Script s;
-    s.at(kMenuReady, "press OptionsButton").at(5, "press SoundToggle").at(5.5, "press QualityToggle");
+    s.at(kMenuReady, "press OptionsButton").at(5, "press SoundToggle").at(5.5, "press LowQualityToggle");
     Launch run = device.launch(s, 7);
     EXPECT_EQ(run.exitCode, 0) << run.errHead();
     const Trace& tr = run.trace;

@@ -166,7 +166,8 @@ TEST(QuitPrompt, ClosesWhenTheMainMenuIsLeftDuringTheWipe) {
                                        .at(check, "press PositiveButton")
                                        .at(check + 0.5, "back"),  // a paused run resumes
                                    check + 1);
-        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        // The check has nothing to press: that script line fails, and the exit code says so.
+        ASSERT_EQ(run.exitCode, 3) << run.errHead();
         const Trace& tr = run.trace;
         const size_t entered = tr.findAfter(play, "enter", c.nextState);
         ASSERT_NE(entered, Trace::npos) << tr.excerpt();

@@ -30,10 +30,17 @@ ListContainer generation(std::uint32_t n) {
     return record;
 }
 
-[[noreturn]] void saveForever() {
+// Tells the parent through `ready` once the first save is whole, so the kill always
+// lands in the saving loop however slowly a busy machine starts the child.
+[[noreturn]] void saveForever(int ready) {
     for (std::uint32_t n = 1;; ++n) {
         ListContainer record = generation(n);
         record.save();
+        if (n == 1) {
+            const char byte = 1;
+            (void)!::write(ready, &byte, 1);
+            ::close(ready);
+        }
     }
 }
 
@@ -45,16 +52,25 @@ TEST_F(CrashTest, KilledMidSaveLeavesAWholeRecord) {
     };
     int loaded = 0;
     for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever();
+        if (child == 0) {
+            ::close(ready[0]);
+            saveForever(ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "round " << round << ": the child died before its first save";
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(nextDelay().count()));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        if (!fs::exists(file("u_c"))) continue;  // killed before the first save finished
+        ASSERT_TRUE(fs::exists(file("u_c"))) << "round " << round;
         LogCapture log;
         std::unique_ptr<ListContainer> record = DataSerializer::load<ListContainer>("u_c");
         ASSERT_NE(record, nullptr) << "round " << round << ": " << (log.lines().empty() ? "" : log.lines().front());

@@ -405,3 +405,46 @@ TEST_F(CleanUpTest, ComponentWipesTheSaveFolderWhenCreated) {
 
 }  // namespace
 }  // namespace slopes::test
+
+namespace slopes::test {
+namespace {
+
+// A kill mid-save leaves ".<key>.tmp"; the next start removes it only where the key's own
+// record is whole, and never anything else in the folder.
+TEST_F(SaveFolderTest, LeftoverTemporaryFilesGoOnlyWhereTheRecordIsWhole) {
+    IntContainer coins;
+    coins.path = "coins";
+    coins.data = 12;
+    ASSERT_TRUE(coins.save());
+    std::ofstream(file("broken"), std::ios::binary) << "not a record";
+    struct Entry {
+        const char* name;
+        bool folder;
+        bool kept;
+    };
+    const Entry entries[] = {
+        {".coins.tmp", false, false},   // the record is whole: the leftover goes
+        {".broken.tmp", false, true},   // the record is damaged: keep what may be newer
+        {".missing.tmp", false, true},  // no record at all
+        {".hiscore.tmp", true, true},   // a folder is never ours to delete
+        {"coins.tmp", false, true},     // not a temporary name
+        {"notes.txt", false, true},
+    };
+    for (const Entry& e : entries) {
+        if (e.folder)
+            fs::create_directories(file(e.name) / "inside");
+        else
+            std::ofstream(file(e.name), std::ios::binary) << "partial";
+    }
+    LogCapture log;
+    EXPECT_EQ(DataSerializer::removeLeftoverTemps(), 1);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(fs::exists(file(e.name)), e.kept);
+    }
+    EXPECT_TRUE(log.contains("removed 1 temporary file"));
+    EXPECT_EQ(DataContainer::create<IntContainer>("coins")->data, 12);
+}
+
+}  // namespace
+}  // namespace slopes::test

@@ -156,6 +156,14 @@ TEST_F(BoostTest, TheAuthoredListIsChecked) {
         {"twice", R"({"boosts":[{"id":"shield","description":"S","price":1},{"id":"shield","description":"S","price":2}]})", 1,
          "listed twice"},
         {"not a list", R"({"boosts":3})", 0, "boosts"},
+        // Integers past 2^32 must not wrap into a cheap or tiny value.
+        {"price wraps", R"({"boosts":[{"id":"headstart","description":"H","price":4294967696}]})", 0,
+         "boosts[0].price: must be between 1 and 1000000"},
+        {"stock wraps", R"({"boosts":[{"id":"shield","description":"S","price":5,"maxStock":4294967297}]})", 0,
+         "boosts[0].maxStock: must be between 1 and 9999"},
+        {"uses wrap", R"({"boosts":[{"id":"shield","description":"S","price":5,"maxActivationsOnRound":-4294967295}]})", 0,
+         "boosts[0].maxActivationsOnRound: must be between 1 and 9999"},
+        {"empty id", R"({"boosts":[{"id":"","description":"S","price":5}]})", 0, "boosts[0].id: unknown boost \"\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

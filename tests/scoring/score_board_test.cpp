@@ -71,7 +71,7 @@ TEST_F(ScoreBoardTest, StatisticsListTheRunsFigures) {
 
 TEST_F(ScoreBoardTest, TopScoresAreRankedAndThePlayersRowIsMarked) {
     board->setView(ScoreView::Local);
-    EXPECT_EQ(board->leftContent->text(), "No scores yet: finish a run!");
+    EXPECT_EQ(board->leftContent->text(), "");  // no rows yet: an empty list
     LocalHighScores::commitNewScore(300);
     LocalHighScores::commitNewScore(900);
     board->setView(ScoreView::Local);

@@ -138,3 +138,43 @@ TEST_F(ScoringTest, AStoredListOutOfOrderIsSortedAndCutOnLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Well-typed but hostile records: a negative balance reads as none, a huge best score is
+// the player's own and stays as written.
+TEST_F(ScoringTest, HostileBalancesReadAsNoneAndTheBestScoreAsWritten) {
+    struct Case {
+        const char* key;
+        int64_t stored;
+        int64_t read;
+    };
+    const Case cases[] = {
+        {"coins", INT32_MIN, 0},
+        {"tickets", INT32_MIN, 0},
+        {"tickets", -1, 0},
+        {"tickets", 7, 7},
+        {"hiscore", INT64_MAX, INT64_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        scoringtest::resetScoring();
+        if (std::string_view(c.key) == "hiscore") {
+            LongContainer r;
+            r.path = c.key;
+            r.data = c.stored;
+            ASSERT_TRUE(r.save());
+        } else {
+            IntContainer r;
+            r.path = c.key;
+            r.data = static_cast<int32_t>(c.stored);
+            ASSERT_TRUE(r.save());
+        }
+        const int64_t read = std::string_view(c.key) == "coins"     ? PlayerSave::coins()
+                             : std::string_view(c.key) == "tickets" ? PlayerSave::premiumTickets()
+                                                                    : PlayerSave::hiscore();
+        EXPECT_EQ(read, c.read);
+    }
+}
+
+}  // namespace

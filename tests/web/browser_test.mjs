@@ -5,9 +5,14 @@
 // Environment: SLOPES_WEB_OUT (the folder with slopes.html), SLOPES_CHROMIUM (the
 // browser binary), SLOPES_WEB_SHOTS (where the screenshots go), SLOPES_WEB_MODULES
 // (web/node_modules), SLOPES_DESKTOP_MENU (optional: the desktop build's picture of the
-// same menu, to compare with). Prints what it measured; exits 1 on the first failed check.
+// same menu, to compare with). Prints what it measured, the download budgets among it;
+// exits 1 on the first failed check.
+//
+// The page is served from a copy of the build's folder, so that a new build can be
+// served over it halfway (the service worker's update).
 import { createRequire } from "node:module";
-import { mkdirSync, readFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
 import { serve } from "../../web/serve.mjs";
@@ -19,8 +24,17 @@ const out = process.env.SLOPES_WEB_OUT;
 const shots = process.env.SLOPES_WEB_SHOTS;
 const width = 720;
 const height = 1280;
-const menuBudgetMs = 3000;
-const minFps = 30;
+// What the page promises a player: the menu within 2 s on this machine and within 10 s
+// on a slow phone connection, and a reload that moves less than 100 KB. The first two
+// are printed beside their budgets; a busy machine can miss them, so only a clear miss
+// (the guards) fails the test. The reload's size does not depend on the machine.
+const menuBudgetMs = 2000;
+const menuGuardMs = 3000;
+const slowMenuBudgetMs = 10000;
+const slowMenuGuardMs = 15000;
+const reloadBudgetBytes = 100 * 1024;
+const slowLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 };
+const minFps = Number(process.env.SLOPES_WEB_MIN_FPS || 30);  // lower it by hand on a machine busy with other work
 mkdirSync(shots, { recursive: true });
 
 function fail(message) {
@@ -107,8 +121,41 @@ function differingShare(a, b, tolerance) {
   return differing / (a.w * a.h);
 }
 
-const server = await serve(out);
-const base = `http://127.0.0.1:${server.address().port}/slopes.html`;
+// What a page moved over the network: bytes on the wire per response, and how each came.
+function watchNetwork(cdp) {
+  const byId = new Map();
+  const seen = [];
+  cdp.on("Network.responseReceived", (e) => {
+    byId.set(e.requestId, {
+      url: e.response.url, status: e.response.status, encoding: (e.response.headers["content-encoding"] || e.response.headers["Content-Encoding"] || ""),
+      fromWorker: !!e.response.fromServiceWorker, fromCache: !!e.response.fromDiskCache, bytes: 0,
+    });
+  });
+  cdp.on("Network.loadingFinished", (e) => {
+    const r = byId.get(e.requestId);
+    if (!r) return;
+    r.bytes = e.encodedDataLength;
+    seen.push(r);
+  });
+  return {
+    reset() { seen.length = 0; },
+    responses: () => seen.slice(),
+    // Bytes the network carried: a service worker's answer comes from its cache.
+    bytes: () => seen.reduce((n, r) => n + (r.fromWorker ? 0 : r.bytes), 0),
+  };
+}
+
+const name = (url) => new URL(url).pathname.split("/").pop() || "slopes.html";
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+// The served copy of the build (see the top).
+const served = mkdtempSync(join(tmpdir(), "slopes-web-"));
+for (const file of readdirSync(out))
+  if (/\.(html|js|wasm|data|webmanifest|png)(\.br|\.gz)?$/.test(file)) cpSync(join(out, file), join(served, file));
+
+const server = await serve(served);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const base = `${origin}/slopes.html`;
 const args = [
   "--autoplay-policy=no-user-gesture-required",
   "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -125,18 +172,60 @@ try {
   process.exit(1);
 }
 
+// A phone's extras, watched: the wake lock and vibration the page asks for (headless
+// chromium grants neither), and full-screen requests (passed on to the browser).
+const phoneWatch = () => {
+  window.slopesWake = [];
+  window.slopesVibrations = [];
+  window.slopesFullscreenAsked = 0;
+  Object.defineProperty(navigator, "wakeLock", {
+    configurable: true,
+    value: {
+      request(type) {
+        slopesWake.push("request");
+        const sentinel = new EventTarget();
+        sentinel.type = type;
+        sentinel.released = false;
+        sentinel.release = () => {
+          if (!sentinel.released) {
+            sentinel.released = true;
+            slopesWake.push("release");
+            sentinel.dispatchEvent(new Event("release"));
+          }
+          return Promise.resolve();
+        };
+        return Promise.resolve(sentinel);
+      },
+    },
+  });
+  navigator.vibrate = (pattern) => {
+    slopesVibrations.push(pattern);
+    return true;
+  };
+  const ask = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...rest) {
+    ++slopesFullscreenAsked;
+    return ask.apply(this, rest);
+  };
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    window.slopesPersistAsked = 0;
+    navigator.storage.persist = () => {
+      ++window.slopesPersistAsked;
+      return persist();
+    };
+  }
+};
+
 const problems = [];
 let lastTrace = async () => [];
-try {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
+
+// One page of the game, with the trace it writes (?trace) and a player's hands.
+function gamePage(page, pageWidth = width, pageHeight = height) {
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(`console error: ${message.text()}`);
   });
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  const touch = await context.newCDPSession(page);
-
-  // The trace the game writes in the page's memory (?trace), read back as events.
   const trace = () =>
     page.evaluate(() => {
       if (!window.Module || !Module.calledRun) return [];
@@ -148,23 +237,16 @@ try {
         return [];
       }
     });
-  lastTrace = trace;
-  const waitFor = async (what, predicate, ms) => {
+  // The first event after the first `since` ones that matches.
+  const waitFor = async (what, predicate, ms, since = 0) => {
     const end = Date.now() + ms;
     for (;;) {
-      const hit = (await trace()).find(predicate);
+      const hit = (await trace()).slice(since).find(predicate);
       if (hit) return hit;
       if (Date.now() > end) fail(`no ${what} within ${ms} ms`);
       await page.waitForTimeout(40);
     }
   };
-  const entered = (state) => (e) => e.event === "enter" && e.state === state;
-  const tap = (fx, fy) => page.touchscreen.tap(Math.round(fx * width), Math.round(fy * height));
-  const finger = (type, x, y) =>
-    touch.send("Input.dispatchTouchEvent", {
-      type, touchPoints: type === "touchEnd" ? [] : [{ x: Math.round(x), y: Math.round(y), id: 1 }],
-    });
-  const frames = () => page.evaluate(() => Module._slopes_frame_count());
   const files = () =>
     page.evaluate(() => {
       const dir = "/slopes-data/saves";
@@ -182,14 +264,45 @@ try {
       await page.waitForTimeout(20);
     }
   };
+  return {
+    page, trace, waitFor, files, storageSettled,
+    tap: (fx, fy) => page.touchscreen.tap(Math.round(fx * pageWidth), Math.round(fy * pageHeight)),
+    frames: () => page.evaluate(() => Module._slopes_frame_count()),
+  };
+}
+const entered = (state) => (e) => e.event === "enter" && e.state === state;
 
-  // 1. Load: the menu comes up quickly; the splash leaves after its 3 s.
+try {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await context.addInitScript(phoneWatch);
+  const page = await context.newPage();
+  const game = gamePage(page);
+  const { trace, waitFor, tap, frames, files, storageSettled } = game;
+  lastTrace = trace;
+  const touch = await context.newCDPSession(page);
+  await touch.send("Network.enable");
+  const network = watchNetwork(touch);
+  const finger = (type, x, y) =>
+    touch.send("Input.dispatchTouchEvent", {
+      type, touchPoints: type === "touchEnd" ? [] : [{ x: Math.round(x), y: Math.round(y), id: 1 }],
+    });
+
+  // 1. A first visit: the menu comes up quickly; the splash leaves after its 3 s. What
+  //    moved, and how, is printed.
   const started = Date.now();
   await page.goto(`${base}?trace&seed=11`);
-  await waitFor("main menu", entered("PreGameState"), menuBudgetMs + 2000);
+  await waitFor("main menu", entered("PreGameState"), menuGuardMs + 2000);
   const menuMs = Date.now() - started;
-  console.log(`menu reached ${menuMs} ms after the page was opened`);
-  check(menuMs <= menuBudgetMs, `the menu is up within ${menuBudgetMs} ms`);
+  console.log(`budget: first menu on loopback ${menuMs} ms (budget ${menuBudgetMs} ms: ${menuMs <= menuBudgetMs ? "within" : "OVER"})`);
+  check(menuMs <= menuGuardMs, `the menu is up within ${menuGuardMs} ms`);
+  const firstVisit = network.responses();
+  for (const r of firstVisit.filter((r) => /slopes\.(html|js|wasm|data)$/.test(name(r.url))))
+    console.log(`on the wire: ${name(r.url)} ${r.bytes} bytes${r.encoding ? " as " + r.encoding : ""}`);
+  console.log(`on the wire: the first visit moved ${kb(network.bytes())} in ${firstVisit.length} responses`);
+  for (const file of ["slopes.html", "slopes.js", "slopes.wasm", "slopes.data"]) {
+    const r = firstVisit.find((x) => name(x.url) === file);
+    check(r && (r.encoding === "br" || r.encoding === "gzip"), `${file} arrives compressed (${r && r.encoding})`);
+  }
   const renderer = await page.evaluate(() => {
     const gl = document.createElement("canvas").getContext("webgl2");
     const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
@@ -207,26 +320,42 @@ try {
     const share = differingShare(decodePng(menuShot), decodePng(readFileSync(process.env.SLOPES_DESKTOP_MENU)), 16);
     check(share < 0.001, `the menu looks as on the desktop (${(100 * share).toFixed(3)}% of pixels differ by more than 16 levels)`);
   }
+  check(await page.evaluate(() => Module.slopesSaves.state === "stored" && window.slopesPersistAsked === 1),
+        "saves are stored, and the page asked the browser to keep them (navigator.storage.persist)");
 
-  // 2. PLAY, then the steering choice a first start asks for: drag.
+  // 2. PLAY, then the steering choice a first start asks for: drag. The first tap on a
+  //    phone asks for full screen.
   await tap(0.5, 0.42);
   await waitFor("steering choice", entered("InputSelectState"), 3000);
+  check(await page.evaluate(() => window.slopesFullscreenAsked === 1), "the first tap on a phone asks for full screen");
   await page.waitForTimeout(400);
   await page.screenshot({ path: join(shots, "steering-choice.png") });
   await tap(0.5, 0.42);
   await waitFor("run", entered("PlayGameState"), 3000);
   const savedChoice = await waitFor("saved steering choice", (e) => e.event === "save" && e.key === "fv_input", 2000);
   check(savedChoice, "the steering choice is saved");
+  check(await page.evaluate(() => window.slopesFullscreenAsked === 1), "full screen is asked for once, not at every tap");
 
   // 3. Escape pauses the run; the browser's back gesture is back too, and closes the pause.
+  //    The screen stays on while the run is skied, not while it is paused.
   await waitFor("the start of the round", (e) => e.event === "roundStartedEvent", 8000);
+  check(await page.evaluate(() => Module.slopesWakeLock.wanted && !!Module.slopesWakeLock.sentinel),
+        "a run holds a screen wake lock");
   await page.keyboard.press("Escape");
   check(await waitFor("pause on Escape", entered("PauseGameState"), 3000), "Escape pauses the run");
   await page.waitForTimeout(300);
+  check(await page.evaluate(() => !Module.slopesWakeLock.wanted && !Module.slopesWakeLock.sentinel &&
+                                  slopesWake.join(",") === "request,release"),
+        "pausing lets the wake lock go");
+  const pausedAt = (await trace()).length;
   await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
   await waitFor("resume on back", (e) => e.event === "exit" && e.state === "PauseGameState", 3000);
   await page.waitForTimeout(800);  // the game counts back in
   check(page.url().startsWith(base), "the browser's back closes the pause and stays on the game's page");
+  await waitFor("the run going on after the pause", (e) => e.event === "gameResumedEvent", 5000, pausedAt);
+  await page.waitForTimeout(100);
+  check(await page.evaluate(() => Module.slopesWakeLock.wanted && !!Module.slopesWakeLock.sentinel),
+        "resuming takes the wake lock again");
 
   // 4. Steer by dragging a finger left and right: a picture early in the drag, then the
   //    frame rate while it goes on.
@@ -270,18 +399,28 @@ try {
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
+  const hiddenAt = (await trace()).length;
   await setHidden(true);
-  check(await waitFor("suspension", (e) => e.event === "appSuspended", 1000), "a hidden page suspends the game");
+  check(await waitFor("suspension", (e) => e.event === "appSuspended", 1000, hiddenAt), "a hidden page suspends the game");
   await storageSettled();
   await setHidden(false);
-  check(await waitFor("resumption", (e) => e.event === "appResumed", 2000), "showing the page resumes it");
+  check(await waitFor("resumption", (e) => e.event === "appResumed", 2000, hiddenAt), "showing the page resumes it");
 
-  // 6. Reload: what was saved is still there, and PLAY no longer asks how to steer.
+  // 6. Reload: what was saved is still there, and PLAY no longer asks how to steer. The
+  //    reload comes from the service worker's cache; one that asks the server instead
+  //    (no worker) is measured further down.
   await storageSettled();
   const before = await files();
   check(Object.keys(before).length > 0, `records were saved (${Object.keys(before).join(", ")})`);
+  check(await page.evaluate(async () => !!(await navigator.serviceWorker.ready).active &&
+                                        !!navigator.serviceWorker.controller),
+        "the service worker is installed and serves the page");
+  network.reset();
   await page.reload();
-  await waitFor("main menu after the reload", entered("PreGameState"), menuBudgetMs + 2000);
+  await waitFor("main menu after the reload", entered("PreGameState"), menuGuardMs + 2000);
+  const reloadBytes = network.bytes();
+  console.log(`budget: a reload with the service worker moved ${kb(reloadBytes)} (budget ${kb(reloadBudgetBytes)}: ${reloadBytes < reloadBudgetBytes ? "within" : "OVER"})`);
+  check(reloadBytes < reloadBudgetBytes, `a reload downloads less than ${kb(reloadBudgetBytes)}`);
   // Files first, then the saves the trace names: a record written in between is named.
   const after = await files();
   const resaved = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
@@ -295,11 +434,52 @@ try {
   await waitFor("run after the reload", entered("PlayGameState"), 3000);
   check(!(await trace()).some(entered("InputSelectState")), "PLAY goes straight to the slope: the choice was kept");
 
-  // 7. A whole run: nobody steers, so the skier soon meets something; the results screen
-  //    follows. Whatever the run saved (coins, records) comes back after another reload.
+  // 7. Early in that run the browser takes the WebGL context away: the game pauses and
+  //    waits; when it comes back, everything is drawn again from what the game holds
+  //    (nothing is fetched), and the run goes on where it was.
+  await waitFor("the start of the round after the reload", (e) => e.event === "roundStartedEvent", 8000);
+  await page.waitForTimeout(300);
+  const lostAt = (await trace()).length;
+  network.reset();
+  await page.evaluate(() => {
+    window.slopesLoseContext = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+    slopesLoseContext.loseContext();
+  });
+  await waitFor("the context loss", (e) => e.event === "contextLost", 2000);
+  await waitFor("suspension on the context loss", (e) => e.event === "appSuspended", 2000, lostAt);
+  const heldFrames = await frames();
+  await page.waitForTimeout(500);
+  check((await frames()) === heldFrames, "no frames run while the context is lost");
+  await page.evaluate(() => slopesLoseContext.restoreContext());
+  await waitFor("the context's return", (e) => e.event === "contextRestored", 3000, lostAt);
+  await waitFor("resumption after the context's return", (e) => e.event === "appResumed", 3000, lostAt);
+  await page.waitForTimeout(700);
+  const restoredShot = await page.screenshot({ path: join(shots, "context-restored.png") });
+  const restored = colourStats(restoredShot);
+  check(restored.colours > 200 && restored.topShare < 0.95,
+        `after the context came back the slope is drawn again (${restored.colours} colours)`);
+  check((await frames()) > heldFrames + 10, "frames run again after the context came back");
+  check(network.responses().every((r) => !/slopes\.(wasm|data|js)$/.test(name(r.url))),
+        "nothing was fetched again to rebuild the picture");
+  const afterLoss = (await trace()).slice(lostAt);
+  check(afterLoss.some(entered("PauseGameState")) && !afterLoss.some((e) => e.event === "playerDead"),
+        "the context loss paused the run");
+  await page.keyboard.press("Escape");
+  await waitFor("the run resumed after the context loss", (e) => e.event === "exit" && e.state === "PauseGameState",
+                3000, lostAt);
+  await page.waitForTimeout(800);
+
+
+  // 8. A whole run: nobody steers, so the skier soon meets something, and the phone
+  //    buzzes; the results screen follows. Whatever the run saved (coins, records) comes
+  //    back after another reload.
   const sessionStart = (await trace()).length;
   await waitFor("the end of the run", (e) => e.event === "playerDead", 120000);
+  await page.waitForTimeout(200);
+  check(await page.evaluate(() => slopesVibrations.length === 1 && slopesVibrations[0] > 0 && slopesVibrations[0] <= 200),
+        "the crash buzzes the phone once, briefly");
   await waitFor("results screen", entered("PostGameState"), 20000);
+  check(await page.evaluate(() => !Module.slopesWakeLock.wanted), "the finished run lets the wake lock go");
   await page.waitForTimeout(800);
   await page.screenshot({ path: join(shots, "results.png") });
   check(true, "the run ended on the results screen");
@@ -307,54 +487,34 @@ try {
   const runSaves = new Set((await trace()).slice(sessionStart).filter((e) => e.event === "save").map((e) => e.key));
   const afterRun = await files();
   await page.reload();
-  await waitFor("main menu after the second reload", entered("PreGameState"), menuBudgetMs + 2000);
+  await waitFor("main menu after the second reload", entered("PreGameState"), menuGuardMs + 2000);
   const afterSecond = await files();
   const resavedAgain = new Set((await trace()).filter((e) => e.event === "save").map((e) => e.key));
   const fromRun = [...runSaves].filter((name) => !resavedAgain.has(name) && name in afterRun);
   if (fromRun.length === 0) console.log("note: this run saved no records of its own");
   for (const name of fromRun) check(afterSecond[name] === afterRun[name], `record ${name} from the run came back unchanged`);
 
-  // 8. A browser without WebGL2 gets a plain message instead of a broken game.
-  const bare = await context.newPage();
-  await bare.addInitScript(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
-    };
-  });
-  await bare.goto(base);
-  await bare.waitForTimeout(500);
-  const message = await bare.evaluate(() => ({
-    shown: !document.getElementById("nowebgl").hidden,
-    text: document.getElementById("nowebgl").innerText,
+  // 9. A second tab while this one plays: it waits, saying why, and writes nothing, so
+  //    neither tab's saves are lost. (Before, each tab's commit replaced the whole store.)
+  await storageSettled();
+  const ownRecords = await files();
+  const second = await context.newPage();
+  const other = gamePage(second);
+  await second.goto(`${base}?trace&seed=12`);
+  await second.waitForTimeout(1500);
+  const waiting = await second.evaluate(() => ({
+    shown: !document.getElementById("elsewhere").hidden,
+    text: document.getElementById("elsewhere").innerText,
     started: typeof Module !== "undefined" && !!Module.calledRun,
   }));
-  await bare.screenshot({ path: join(shots, "no-webgl2.png") });
-  await bare.close();
-  check(message.shown && /WebGL2/.test(message.text) && !message.started,
-        "without WebGL2 the page says so and the game does not start");
+  await second.screenshot({ path: join(shots, "second-tab.png") });
+  check(waiting.shown && /already open/.test(waiting.text) && !waiting.started,
+        "a second tab does not start the game while the first plays, and says why");
 
-  // 9. On a slow connection the loading bar fills as the data arrives.
-  const slow = await context.newPage();
-  const network = await context.newCDPSession(slow);
-  await network.send("Network.enable");
-  await network.send("Network.emulateNetworkConditions", {
-    offline: false, latency: 20, downloadThroughput: 600 * 1024, uploadThroughput: 600 * 1024,
-  });
-  await slow.goto(base, { waitUntil: "commit" });
-  let bar = null;
-  for (let i = 0; i < 100 && !(bar && bar.percent >= 20); ++i) {
-    await slow.waitForTimeout(100);
-    bar = await slow.evaluate(() => ({
-      shown: !document.getElementById("loading").hidden,
-      percent: parseFloat(document.getElementById("fill").style.width) || 0,
-    }));
-  }
-  await slow.screenshot({ path: join(shots, "loading.png") });
-  await slow.close();
-  check(bar && bar.shown && bar.percent > 0 && bar.percent < 100, `the loading bar shows the download (${bar && bar.percent}%)`);
-
-  // 10. Back on the menu asks whether to leave; yes ends the game, and the page says so.
+  // 10. Back on the menu asks whether to leave; yes ends the game, the page says so, and
+  //     the browser's back now leaves the page. The waiting tab starts then, with every
+  //     record the first one saved.
+  await page.bringToFront();  // the second tab came to the front; the first one is played again
   await waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
   await page.keyboard.press("Escape");
   await page.waitForTimeout(800);
@@ -363,6 +523,315 @@ try {
   await waitFor("quit", (e) => e.event === "quit", 3000).catch(() => fail("the exit prompt did not end the game"));
   await page.waitForTimeout(300);
   check(await page.evaluate(() => !document.getElementById("stopped").hidden), "leaving the game shows the page's goodbye");
+  await page.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {});
+  for (let i = 0; i < 50 && page.url().startsWith(origin); ++i) await page.waitForTimeout(40);
+  check(!page.url().startsWith(origin), `after quitting, back leaves the game's page (now at ${page.url()})`);
+
+  await other.waitFor("main menu in the second tab", entered("PreGameState"), 8000);
+  const inherited = await other.files();
+  for (const [record, bytes] of Object.entries(ownRecords))
+    check(inherited[record] === bytes, `the second tab starts with record ${record} as the first tab saved it`);
+
+  // 11. Offline: the service worker holds this build, so the game starts and plays with
+  //     no network at all.
+  await second.bringToFront();
+  await context.setOffline(true);
+  await second.reload();
+  await other.waitFor("main menu offline", entered("PreGameState"), menuGuardMs + 3000);
+  await other.waitFor("splash removal offline", (e) => e.event === "splashRemovedEvent", 8000);
+  await second.waitForTimeout(600);
+  await other.tap(0.5, 0.42);
+  await other.waitFor("a run offline", entered("PlayGameState"), 3000);
+  await other.waitFor("the round offline", (e) => e.event === "roundStartedEvent", 8000);
+  await second.waitForTimeout(500);
+  await second.screenshot({ path: join(shots, "offline-run.png") });
+  check(colourStats(await second.screenshot()).colours > 200, "offline, the game starts and a run is skied");
+  await context.setOffline(false);
+
+  // 12. A new build on the server: the worker fetches it whole into a cache of its own,
+  //     drops the old one after, and the next load is the new build.
+  const oldCaches = await second.evaluate(() => caches.keys());
+  const worker = readFileSync(join(served, "sw.js"), "utf8");
+  const oldBuild = /const BUILD = "([^"]+)"/.exec(worker)[1];
+  check(oldCaches.length === 1 && oldCaches[0] === `slopes-${oldBuild}`, `one offline cache, this build's (${oldCaches})`);
+  const newBuild = "0123456789abcdef";
+  for (const suffix of ["", ".br", ".gz"]) {
+    rmSync(join(served, "sw.js" + suffix), { force: true });
+    rmSync(join(served, "slopes.html" + suffix), { force: true });
+  }
+  writeFileSync(join(served, "sw.js"), worker.replace(oldBuild, newBuild));
+  writeFileSync(join(served, "slopes.html"),
+                readFileSync(join(out, "slopes.html"), "utf8").replace("<title>Slopes</title>", "<title>Slopes</title><!-- the next build -->"));
+  await second.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  let cacheNames = [];
+  for (let i = 0; i < 100; ++i) {
+    cacheNames = await second.evaluate(() => caches.keys());
+    if (cacheNames.length === 1 && cacheNames[0] === `slopes-${newBuild}`) break;
+    await second.waitForTimeout(100);
+  }
+  check(cacheNames.length === 1 && cacheNames[0] === `slopes-${newBuild}`, `the new build's cache replaced the old one (${cacheNames})`);
+  await second.reload();
+  await other.waitFor("main menu of the new build", entered("PreGameState"), menuGuardMs + 3000);
+  check((await second.content()).includes("the next build"), "the next load is the new build");
+
+  // The sound switched off in the options: a crash no longer buzzes.
+  await other.waitFor("splash removal in the new build", (e) => e.event === "splashRemovedEvent", 8000);
+  await second.waitForTimeout(600);
+  const optionsAt = (await other.trace()).length;
+  await other.tap(0.5, 0.79);
+  await other.waitFor("the options", entered("OptionsState"), 3000, optionsAt);
+  await second.waitForTimeout(400);
+  await other.tap(0.5, 0.28);
+  await other.waitFor("the sound switch saved", (e) => e.event === "save", 3000, optionsAt);
+  await second.keyboard.press("Escape");
+  await other.waitFor("the menu again", entered("PreGameState"), 3000, optionsAt);
+  await second.waitForTimeout(600);
+  await other.tap(0.5, 0.42);
+  await other.waitFor("a run without sound", entered("PlayGameState"), 3000, optionsAt);
+  await other.waitFor("the end of the run without sound", (e) => e.event === "playerDead", 120000, optionsAt);
+  await second.waitForTimeout(300);
+  check(await second.evaluate(() => slopesVibrations.length === 0), "with the sound off, the crash does not buzz");
+  await second.close();
+  await page.close();
+  await context.close();
+
+  // 13. Saves that cannot be kept: the game still starts and plays, and the page tells
+  //     the player once, in the game's words. A table of browsers: none, refused, full.
+  const storageCases = [
+    { label: "no IndexedDB (a private window)", state: "memory", shot: "storage-none.png",
+      script: () => { Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined }); } },
+    { label: "IndexedDB refused (SecurityError)", state: "memory", shot: null,
+      script: () => {
+        IDBFactory.prototype.open = () => { throw new DOMException("Access to storage is not allowed.", "SecurityError"); };
+      } },
+    { label: "storage full (QuotaExceededError)", state: "failing", shot: "storage-warning.png",
+      script: () => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...rest) {
+          const request = put.apply(this, rest);
+          const transaction = this.transaction;
+          Object.defineProperty(transaction, "error", {
+            configurable: true, value: new DOMException("The quota has been exceeded.", "QuotaExceededError"),
+          });
+          setTimeout(() => { try { transaction.abort(); } catch (e) {} }, 0);
+          return request;
+        };
+      } },
+  ];
+  for (const c of storageCases) {
+    const ctx = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
+    await ctx.addInitScript(c.script);
+    const p = await ctx.newPage();
+    const g = gamePage(p);
+    const warnings = [];
+    p.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+    await p.goto(`${base}?trace&seed=11`);
+    await g.waitFor(`main menu with ${c.label}`, entered("PreGameState"), 8000);
+    if (c.shot && c.state === "memory") await p.screenshot({ path: join(shots, c.shot) });
+    await g.waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
+    await p.waitForTimeout(300);
+    await g.tap(0.5, 0.42);
+    await g.waitFor("steering choice", entered("InputSelectState"), 3000);
+    await p.waitForTimeout(300);
+    await g.tap(0.5, 0.42);
+    await g.waitFor("run", entered("PlayGameState"), 3000);
+    await g.waitFor("a save", (e) => e.event === "save", 3000);
+    await p.waitForTimeout(500);
+    const seen = await p.evaluate(() => ({
+      state: Module.slopesSaves.state, error: Module.slopesSaves.error, busy: Module._slopes_storage_busy(),
+      notice: document.getElementById("notice").textContent,
+      shown: window.slopesNoticesShown || [],
+    }));
+    if (c.shot && c.state === "failing") await p.screenshot({ path: join(shots, c.shot) });
+    check(seen.state === c.state, `${c.label}: the saves are ${c.state === "memory" ? "kept in memory" : "seen failing"} (${seen.state}, ${seen.error})`);
+    check(/PROGRESS/.test(seen.notice) && /page closes/.test(seen.notice) && seen.shown.length === 1,
+          `${c.label}: the player is told once that progress is not kept ("${seen.notice.replace(/\s+/g, " ")}")`);
+    if (c.state === "failing") {
+      check(seen.busy === 1, "storage full: the page's script sees the records as not stored yet");
+      check(warnings.some((w) => /refused to store the saves \(QuotaExceededError\)/.test(w)), "storage full: the console says why");
+    }
+    check((await g.trace()).some(entered("PlayGameState")), `${c.label}: the game plays on`);
+    await ctx.close();
+  }
+
+  // 14. Page options: what the game takes is passed on, what it does not is refused
+  //     aloud. (A table: address, the seed the game uses, the bot, what is refused.)
+  const optionCases = [
+    { query: "seed=18446744073709551615&bot=0", seed: "18446744073709551615", bot: false, refused: [] },
+    { query: "seed=abc&bot=maybe&colour=red", seed: null, bot: false, refused: ["seed=abc", "bot=maybe", "colour"] },
+    { query: "seed=18446744073709551616&bot=1", seed: null, bot: true, refused: ["seed=18446744073709551616"] },
+    { query: "seed=007&bot", seed: "7", bot: true, refused: [] },
+  ];
+  {
+    const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, serviceWorkers: "block" });
+    for (const c of optionCases) {
+      const p = await ctx.newPage();
+      const warnings = [];
+      p.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+      p.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+      await p.goto(`${base}?trace&${c.query}`);
+      let launch = null;
+      for (let i = 0; i < 100 && !launch; ++i) {
+        await p.waitForTimeout(50);
+        launch = await p.evaluate(() => {
+          if (!window.Module || !Module.calledRun) return null;
+          Module._slopes_flush_trace();
+          try {
+            const text = FS.readFile("/tmp/slopes-trace.jsonl", { encoding: "utf8" });
+            const line = text.split("\n").find((l) => l.includes('"event":"launch"'));
+            return line ? { line, args: Module.arguments } : null;
+          } catch (e) {
+            return null;
+          }
+        });
+      }
+      check(launch, `?${c.query}: the game starts`);
+      const seed = /"seed":(\d+)/.exec(launch.line)[1];
+      if (c.seed) check(seed === c.seed, `?${c.query}: the game's seed is ${c.seed} (${seed})`);
+      else check(!launch.args.includes("--seed"), `?${c.query}: no seed is passed, the game picks one (${seed})`);
+      check(launch.args.includes("--bot") === c.bot, `?${c.query}: the autopilot is ${c.bot ? "on" : "off"}`);
+      const refusals = warnings.filter((w) => w.includes("page option refused"));
+      check(refusals.length === c.refused.length && c.refused.every((r) => refusals.some((w) => w.includes(r))),
+            `?${c.query}: refused on the console: ${refusals.length ? refusals.join("; ") : "nothing"}`);
+      await p.close();
+    }
+    await ctx.close();
+  }
+
+  // 15. A phone held sideways is asked to turn; a desktop window keeps the 9:16 column.
+  {
+    const phone = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
+    const p = await phone.newPage();
+    const g = gamePage(p, 1280, 720);
+    await p.goto(`${base}?trace&seed=11`);
+    await g.waitFor("main menu sideways", entered("PreGameState"), 8000);
+    await p.waitForTimeout(800);
+    await p.screenshot({ path: join(shots, "landscape-hint.png") });
+    const hint = await p.evaluate(() => ({
+      shown: !document.getElementById("turn").hidden, text: document.getElementById("turn").innerText,
+    }));
+    check(hint.shown && /TURN YOUR PHONE/.test(hint.text), "a phone held sideways shows the hint to turn it");
+    await p.setViewportSize({ width: 720, height: 1280 });
+    await p.waitForTimeout(300);
+    check(await p.evaluate(() => document.getElementById("turn").hidden), "turned upright, the hint goes");
+    await phone.close();
+
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 }, serviceWorkers: "block" });
+    await desk.addInitScript(phoneWatch);
+    const d = await desk.newPage();
+    const dg = gamePage(d, 1280, 720);
+    await d.goto(`${base}?trace&seed=11`);
+    await dg.waitFor("main menu on a desktop", entered("PreGameState"), 8000);
+    await d.mouse.click(640, 300);
+    await d.waitForTimeout(300);
+    const desktop = await d.evaluate(() => ({
+      hint: !document.getElementById("turn").hidden, column: document.getElementById("column").clientWidth,
+      fullscreen: window.slopesFullscreenAsked,
+    }));
+    check(!desktop.hint && desktop.column === Math.floor(720 * 9 / 16),
+          `a desktop window keeps the 9:16 column (${desktop.column} px wide) and shows no hint`);
+    check(desktop.fullscreen === 0, "a click on a desktop does not ask for full screen");
+    await desk.close();
+  }
+
+  // 16. Installable: the manifest names the game and its icons, made from the game's
+  //     own picture, at the sizes phones use; the favicon is one of them. The picture
+  //     shows the icon as a phone's home screen would.
+  {
+    const ctx = await browser.newContext({ viewport: { width: 360, height: 400 }, serviceWorkers: "block" });
+    const p = await ctx.newPage();
+    const manifestResponse = await p.goto(`${origin}/manifest.webmanifest`);
+    const manifest = await manifestResponse.json();
+    check(manifest.name === "Slopes" && manifest.display === "standalone" && manifest.orientation === "portrait" &&
+          /^#[0-9a-f]{6}$/.test(manifest.theme_color) && manifest.start_url,
+          "the manifest names the game, opens standalone, upright, with a theme colour");
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose !== "maskable");
+      check(icon, `the manifest has a ${size}x${size} icon`);
+      const png = decodePng(readFileSync(join(served, icon.src)));
+      const stats = colourStats(readFileSync(join(served, icon.src)));
+      check(png.w === size && png.h === size && stats.colours > 100, `${icon.src} is ${png.w}x${png.h}, a picture (${stats.colours} colours)`);
+    }
+    check(manifest.icons.some((i) => i.purpose === "maskable"), "the manifest has a maskable icon");
+    const html = await (await p.request.get(base)).text();
+    const favicon = new URL(/<link rel="icon"[^>]*href="([^"]+)"/.exec(html)[1], base).href;
+    const faviconResponse = await p.request.get(favicon);
+    check(faviconResponse.ok() && faviconResponse.headers()["content-type"] === "image/png", `the favicon is a PNG (${name(favicon)})`);
+    await p.goto(`${origin}/manifest.webmanifest`);
+    await p.setContent(`<body style="margin:0;height:100vh;background:linear-gradient(#2b4f7e,#16263d);font-family:sans-serif">
+      <div style="display:grid;grid-template-columns:repeat(4,72px);gap:26px 14px;padding:40px 20px">
+        ${["#8ab17d", "#e76f51", "#2a9d8f"].map((c) => `<div style="text-align:center;color:#fff;font-size:12px"><div style="width:64px;height:64px;border-radius:16px;background:${c};margin:0 auto 6px"></div>App</div>`).join("")}
+        <div style="text-align:center;color:#fff;font-size:12px"><img src="${manifest.icons[0].src}" style="width:64px;height:64px;border-radius:16px;display:block;margin:0 auto 6px">${manifest.short_name}</div>
+      </div></body>`);
+    await p.waitForTimeout(200);
+    await p.screenshot({ path: join(shots, "manifest-icon.png") });
+    await ctx.close();
+  }
+
+  // 17. A browser without WebGL2 gets a plain message instead of a broken game.
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, serviceWorkers: "block" });
+    const bare = await ctx.newPage();
+    await bare.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(base);
+    await bare.waitForTimeout(500);
+    const message = await bare.evaluate(() => ({
+      shown: !document.getElementById("nowebgl").hidden,
+      text: document.getElementById("nowebgl").innerText,
+      started: typeof Module !== "undefined" && !!Module.calledRun,
+    }));
+    await bare.screenshot({ path: join(shots, "no-webgl2.png") });
+    await ctx.close();
+    check(message.shown && /WebGL2/.test(message.text) && !message.started,
+          "without WebGL2 the page says so and the game does not start");
+  }
+
+  // 18. A first visit on a slow phone connection (1.6 Mbit/s, 150 ms): the loading bar
+  //     fills as the data arrives, and the menu is up within its budget. Then a reload
+  //     of a browser that only has its HTTP cache (no service worker) asks, and is
+  //     answered "not modified".
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true, serviceWorkers: "block" });
+    const slow = await ctx.newPage();
+    const g = gamePage(slow);
+    const cdp = await ctx.newCDPSession(slow);
+    await cdp.send("Network.enable");
+    const wire = watchNetwork(cdp);
+    await cdp.send("Network.emulateNetworkConditions", slowLink);
+    const slowStart = Date.now();
+    await slow.goto(`${base}?trace&seed=11`, { waitUntil: "commit" });
+    let bar = null;
+    for (let i = 0; i < 100 && !(bar && bar.percent >= 20); ++i) {
+      await slow.waitForTimeout(100);
+      bar = await slow.evaluate(() => ({
+        shown: !document.getElementById("loading").hidden,
+        percent: parseFloat(document.getElementById("fill").style.width) || 0,
+      }));
+    }
+    await slow.screenshot({ path: join(shots, "loading.png") });
+    check(bar && bar.shown && bar.percent > 0 && bar.percent < 100, `the loading bar shows the download (${bar && bar.percent}%)`);
+    await g.waitFor("main menu on a slow link", entered("PreGameState"), slowMenuGuardMs + 5000);
+    const slowMs = Date.now() - slowStart;
+    console.log(`budget: first menu at 1.6 Mbit/s and 150 ms ${slowMs} ms (budget ${slowMenuBudgetMs} ms: ${slowMs <= slowMenuBudgetMs ? "within" : "OVER"}), ${kb(wire.bytes())} on the wire`);
+    check(slowMs <= slowMenuGuardMs, `on a slow link the menu is up within ${slowMenuGuardMs} ms`);
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    wire.reset();
+    await slow.reload();
+    await g.waitFor("main menu after a reload from the HTTP cache", entered("PreGameState"), menuGuardMs + 3000);
+    const revalidated = wire.responses().filter((r) => /slopes\.(html|js|wasm|data)$/.test(name(r.url)));
+    console.log(`budget: a reload without the service worker moved ${kb(wire.bytes())} (${revalidated.map((r) => `${name(r.url)} ${r.status}`).join(", ")})`);
+    // DevTools reports a revalidated file as the cached 200 it stands for; its few
+    // bytes on the wire are the 304's.
+    check(wire.bytes() < reloadBudgetBytes && new Set(revalidated.map((r) => name(r.url))).size === 4 &&
+          revalidated.every((r) => r.status === 304 || r.bytes < 1024),
+          "without the worker, a reload asks for each file and is answered 304 Not Modified");
+    await ctx.close();
+  }
 
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
@@ -375,4 +844,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  rmSync(served, { recursive: true, force: true });
 }

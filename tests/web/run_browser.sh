@@ -3,7 +3,8 @@
 # (build-web/ beside the other builds, reused between runs), runs the browser build's
 # library checks under node (tests/web/charconv_test.cpp), installs playwright-core
 # from web/package-lock.json, then plays the game in Debian's chromium, headless, with
-# touch (tests/web/browser_test.mjs). Prints the download sizes and what the page
+# touch (tests/web/browser_test.mjs). Checks web/serve.mjs on its own first
+# (tests/web/serve_test.mjs). Prints the download sizes, the budgets and what the page
 # measured; fails when any check fails or chromium cannot start. The screenshots are
 # left in build-web/screenshots/.
 set -euo pipefail
@@ -17,8 +18,9 @@ ensure_npm
 build="$root/build-web"
 SLOPES_WEB_BUILD_DIR="$build" "$root/scripts/web.sh" --build-only
 
-# The browser build's own library checks, under node.
+# The browser build's own library checks, under node, and the page's server.
 node --no-experimental-fetch "$build/test_web_charconv.js"
+node "$root/tests/web/serve_test.mjs"
 
 limit=$((8 * 1024 * 1024))
 bytes=$(($(stat -c %s "$build/app/slopes.wasm") + $(stat -c %s "$build/app/slopes.data")))

@@ -255,7 +255,38 @@ void checkPickupPoint(const Vec3& p, const std::vector<Rect>& rects, float lengt
         }
 }
 
+// The obstacle footprints of a layout's static records, as checkLayout measures them
+// (problems with the records themselves are checkLayout's to report).
+std::vector<Rect> staticRects(const LevelInstruction& layout) {
+    std::vector<Rect> rects;
+    for (const SpawnInstruction& r : layout.instructions) {
+        auto rotations = possibleRotations(r.rotation, r.randomRotateAroundY, r.autoRotateHillAngle);
+        Rect all{};
+        bool any = false;
+        for (ObjectId kind : possibleKinds(layout, r)) {
+            const CourseObjectKind* k = courseObjectKind(kind);
+            Rect fp;
+            if (!k || !isObstacle(kind) || !footprint(k->collider, r.offset, rotations, fp)) continue;
+            if (!any) all = fp;
+            all.x0 = std::min(all.x0, fp.x0), all.x1 = std::max(all.x1, fp.x1);
+            all.z0 = std::min(all.z0, fp.z0), all.z1 = std::max(all.z1, fp.z1);
+            any = true;
+        }
+        if (!any) continue;
+        all.what = std::string(objectIdName(r.target)) + "@x=" + num(r.offset.x) + ",z=" + num(r.offset.z);
+        rects.push_back(all);
+    }
+    return rects;
+}
+
 }  // namespace
+
+std::string designOf(std::string_view name) {
+    const size_t at = name.find('@');
+    if (at == std::string_view::npos) return std::string(name);
+    const size_t us = name.rfind('_', at);
+    return std::string(name.substr(0, us == std::string_view::npos ? at : us));
+}
 
 void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls, const CheckOptions& o,
                  CheckResult& result) {
@@ -381,6 +412,24 @@ void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::s
             return;
         }
     }
+}
+
+void checkJoin(const LevelInstruction& a, const LevelInstruction& b, std::string_view where, const CheckOptions& o,
+               CheckResult& result) {
+    // The whole of a, then the first JOIN_WINDOW of b: a passes from any entry on its own,
+    // so any entry trapped now is trapped by the join.
+    std::vector<Rect> rects;
+    for (Rect r : staticRects(a)) {
+        r.what = a.name + ": " + r.what;
+        rects.push_back(r);
+    }
+    for (Rect r : staticRects(b)) {
+        r.z0 -= a.length, r.z1 -= a.length;
+        if (r.z1 + o.skierRadius < -a.length - JOIN_WINDOW) continue;
+        r.what = b.name + ": " + r.what;
+        rects.push_back(r);
+    }
+    checkPassable(rects, [&](float) { return a.length + JOIN_WINDOW; }, where, a.name + " then " + b.name, o, result);
 }
 
 namespace {
@@ -676,17 +725,40 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
         if (key == "latePieces" && !root.has(key)) continue;
         if (root.isObject() && list.isArray()) {
             if (list.size() == 0) list.error("holds no piece");
+            const LevelInstructions* previous = nullptr;
             for (size_t i = 0; i < list.size(); ++i) {
                 Field desc = list.at(i);
                 BaseLevelPiece* piece = LevelPieceKinds::build(desc, &holder->transform());
-                if (!piece) continue;
+                if (!piece) {
+                    previous = nullptr;
+                    continue;
+                }
                 ++result.pieces;
                 result.piecesPerSet[static_cast<size_t>(n - 1)] += 1;
                 auto& kinds = result.pieceKindsPerSet[static_cast<size_t>(n - 1)];
                 if (std::find(kinds.begin(), kinds.end(), piece->kindName()) == kinds.end()) kinds.emplace_back(piece->kindName());
                 std::string where = path + ": " + std::string(key) + "[" + std::to_string(i) + "]";
-                if (auto* premade = dynamic_cast<PremadeLevelPiece*>(piece)) {
+                auto* premade = dynamic_cast<PremadeLevelPiece*>(piece);
+                const LevelInstructions* before = previous;
+                previous = premade ? premade->premadeMadeLevelSet : nullptr;
+                if (premade) {
                     const LevelInstructions* layouts = premade->premadeMadeLevelSet;
+                    if (layouts) {
+                        std::set<std::string> designs;
+                        for (const LevelInstruction& l : layouts->instructions) designs.insert(designOf(l.name));
+                        if (designs.size() < MIN_DESIGNS_PER_LIST)
+                            result.errors.push_back(where + ": " + layouts->path + " holds " + std::to_string(designs.size()) +
+                                                    " designs; a premade piece chooses among at least " +
+                                                    std::to_string(MIN_DESIGNS_PER_LIST));
+                    }
+                    // Where one layout ends and the next begins, the two together must leave a way.
+                    if (before && layouts)
+                        for (const LevelInstruction& a : before->instructions)
+                            for (const LevelInstruction& b : layouts->instructions) {
+                                const size_t errors = result.errors.size();
+                                checkJoin(a, b, where + " (join)", options, result);
+                                if (result.errors.size() > errors) break;
+                            }
                     bool firstToLast = dynamic_cast<PremadeLevelPieceWithSplines*>(piece) != nullptr;
                     for (size_t l = 0; layouts && l < layouts->instructions.size(); ++l) {
                         const LevelInstruction& layout = layouts->instructions[l];

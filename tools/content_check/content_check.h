@@ -57,6 +57,15 @@ struct CheckResult {
     bool ok() const { return errors.empty(); }
 };
 
+// A premade piece chooses among at least this many designs, so a run is not the same
+// every time; how far either side of a join between two layouts is checked together.
+inline constexpr size_t MIN_DESIGNS_PER_LIST = 4;
+inline constexpr float JOIN_WINDOW = 14;
+
+// The design a layout is made from: its name up to "_<difficulty>@<list>" as the layout
+// tool names them, else the whole name.
+std::string designOf(std::string_view layoutName);
+
 // One layout; problems name the file, the layout and, for a blocked one, the blocking row.
 void checkLayout(const LevelInstruction& layout, std::string_view file, const WallSetup& walls,
                  const CheckOptions& options, CheckResult& result);
@@ -66,6 +75,11 @@ void checkLayout(const LevelInstruction& layout, std::string_view file, const Wa
 // rate each must still appear placementLead ahead of the skier.
 void checkPlacementLead(const LevelInstruction& layout, bool firstToLast, std::string_view file, const CheckOptions& options,
                         CheckResult& result);
+
+// Two layouts laid one after the other: a, then the start of b, must be passable from any
+// entry, at every speed.
+void checkJoin(const LevelInstruction& a, const LevelInstruction& b, std::string_view where, const CheckOptions& options,
+               CheckResult& result);
 
 // Special pieces with movers: the skier must get by every area a mover may sweep while
 // the skier passes. Problems name `where` (file and piece).

@@ -115,8 +115,13 @@ def pickup_points(records, length, candidates=None, fill="keepOriginals", allowe
         for x in (-3.0, -1.5, 0.0, 1.5, 3.0):
             pts.append((x, float(z)))
     # Coins lie on a skier's line: near obstacles they still do; open snow must be open.
+    def crowded(x, z):
+        # Squeezed between two obstacles, a pickup is out of reach at speed.
+        near = [r for r in records if r["target"] != "coin" and math.hypot(x - r["offset"][0], z - r["offset"][2]) < 3.2]
+        return len(near) >= 2
+    pts = [(x, z) for (x, z) in pts if (x, z) in (candidates or []) or not crowded(x, z)]
     good = [(x, z) for (x, z) in pts
-            if ((x, z) in (candidates or []) or clearance(x, z, records, fill, allowed, splines) > (1.0 if (x, z) in coins else 1.8))
+            if ((x, z) in (candidates or []) or clearance(x, z, records, fill, allowed, splines) > (1.3 if (x, z) in coins and fill != "keepOriginals" else 1.8))
             and -length + 6 < z < -3 and abs(x) < 4.0]
     good = good[:1] + sorted(good[1:], key=lambda p: -clearance(p[0], p[1], records, fill, allowed, splines))[:1]
     return [[round(x, 2), 0, round(z, 2)] for (x, z) in good]
@@ -135,7 +140,9 @@ def fit_lead(records, length):
     rs = list(records)
     while not ok(rs):
         coins = [r for r in rs if r["target"] == "coin"]
-        pool = coins or rs
+        # A fence taken out of a row would leave a false gap: trees and rocks go first.
+        loose = [r for r in rs if not r["target"].startswith("fence")]
+        pool = coins or loose or rs
         rs.remove(pool[len(pool) // 2])
     return rs
 
@@ -166,7 +173,7 @@ def layout(name, length, records, fill="keepOriginals", allowed=None, splines=No
 
 def glade(d):
     """Trees scattered with room between them; fewer and wider apart when easy."""
-    L = 44
+    L = 57
     spacing = at(d, 4.4, 3.0)
     out, tries = [], 0
     while tries < 600:
@@ -180,7 +187,7 @@ def glade(d):
 
 def avenue(d):
     """A winding path lined with trees on both sides."""
-    L = 48
+    L = 62
     out = []
     width = at(d, 3.6, 2.3)
     z = -4.0
@@ -195,7 +202,7 @@ def avenue(d):
 
 def islands(d):
     """Clusters of three or four trees, left, right and centre by turns."""
-    L = 46
+    L = 60
     out = []
     z = -6.0
     spots = [-3.2, 2.8, -0.2, 3.3, -3.0, 0.4]
@@ -215,7 +222,7 @@ def islands(d):
 
 def coin_meadow(d):
     """Open snow with an S of coins and a few bushes to steer round."""
-    L = 40
+    L = 52
     out = [coin(3.2 * math.sin(i / 3.0), -4 - i * 2.2) for i in range(16)]
     for z, x in ((-10, -4.0), (-18, 4.2), (-26, -3.8), (-33, 3.9)):
         out.append(rec("bush", x, z, yaw=True))
@@ -226,7 +233,7 @@ def coin_meadow(d):
 
 def birch_gates(d):
     """Pairs of trees make gates; the gate moves left, centre, right."""
-    L = 44
+    L = 57
     out = []
     z, i = -6.0, 0
     half = at(d, 1.9, 1.3)
@@ -244,7 +251,7 @@ def birch_gates(d):
 
 def forest_rows(d, fill="fillrandomFromLIst"):
     """Rows of trees with one gap each, the gap wandering across the slope."""
-    L = 46
+    L = 60
     out = []
     per_row = int(at(d, 4, 7))
     gap = at(d, 4.2, 2.4)
@@ -264,7 +271,7 @@ def forest_rows(d, fill="fillrandomFromLIst"):
 def tree_tunnel(d):
     """A straight, narrow run between two walls of trees, coins down the middle: where the
     yeti likes to chase."""
-    L = 44
+    L = 57
     out = []
     half = at(d, 2.4, 1.6)
     c = rng.choice([-1.8, 0.0, 1.8])
@@ -280,7 +287,7 @@ def tree_tunnel(d):
 
 def tree_wedge(d):
     """A V of trees opening up the slope: pick a side early, then a second V the other way."""
-    L = 46
+    L = 60
     out = []
     n = int(at(d, 3, 5))
     # The first V splits the run round its tip; the second gathers it again, its mouth at
@@ -299,7 +306,7 @@ def tree_wedge(d):
 
 def bush_garden(d):
     """Bushes in loose clumps of two, any of them may turn out a young tree or a rock."""
-    L = 42
+    L = 55
     out = []
     z = -6.0
     xs = [-3.5, 1.5, -0.5, 3.6, -2.6, 2.4]
@@ -313,7 +320,7 @@ def bush_garden(d):
 
 def lone_giants(d):
     """Open snow with a few great boulders and stone circles standing alone."""
-    L = 44
+    L = 57
     spots = [(-2.6, -10.0, "Rock3Big"), (2.4, -19.0, "RockCircle"), (-1.0, -29.0, "Rock3Big"), (2.8, -37.0, "Rock3Big")]
     out = [rec(k, x, z, lean=False) for (x, z, k) in spots[: int(at(d, 3, 4))]]
     out += coin_line(2.0, -2.6, -12, -26, step=2.5)
@@ -322,7 +329,7 @@ def lone_giants(d):
 
 def bush_line(d):
     """Bushes in long diagonal lines, like hedges: cross where a line breaks."""
-    L = 44
+    L = 57
     out = []
     for k, (x0, x1, z0) in enumerate(((-5.0, 3.0, -8.0), (5.0, -3.0, -26.0))):
         n = int(at(d, 5, 7))
@@ -336,7 +343,7 @@ def bush_line(d):
 # ---- set 2: rock garden ------------------------------------------------------------------
 
 def boulder_slalom(d):
-    L = 46
+    L = 60
     out = []
     z, side = -7.0, rng.choice([-1, 1])
     while z > -L + 6:
@@ -351,7 +358,7 @@ def boulder_slalom(d):
 def rubble_lanes(d):
     """Three lanes between two lines of small rocks; now and then a line breaks to let
     the skier change lanes."""
-    L = 46
+    L = 60
     out = []
     lines = (-1.7, 1.7)
     z = -5.0
@@ -372,7 +379,7 @@ def rubble_lanes(d):
 
 def stone_circles(d):
     """Flat stone circles with a coin ring inside... round them, not through them."""
-    L = 44
+    L = 57
     out = []
     z = -8.0
     xs = [-2.4, 2.6, -0.6, 2.8, -2.8]
@@ -387,7 +394,7 @@ def stone_circles(d):
 
 def rock_scatter(d):
     """Staggered rocks of any size, rows of three and rows of two by turns."""
-    L = 42
+    L = 55
     out = []
     step = at(d, 8.0, 5.6)
     spread = 3.3
@@ -404,7 +411,7 @@ def rock_scatter(d):
 def rock_diamonds(d):
     """Diamonds of four rocks left and right by turns: pass each on its inner side and
     swing across to the next; the coins show the line."""
-    L = 48
+    L = 62
     out = []
     centres = [-2.0, 2.2, -1.0, 2.0][: int(at(d, 3, 4))]
     r = at(d, 2.3, 1.8)
@@ -422,9 +429,9 @@ def rock_diamonds(d):
 
 def rock_walls(d):
     """Walls of rocks across the slope, each with one gap, the gaps zigzagging."""
-    L = 44
+    L = 57
     out = []
-    z = -6.0
+    z = -8.0
     gap = at(d, 3.6, 2.3)
     g = rng.choice([-3.0, 3.0])
     while z > -L + 5:
@@ -461,9 +468,9 @@ def fence_row(gx, gap, z, kind="fence"):
 
 
 def fence_rows(d):
-    L = 46
+    L = 60
     out = []
-    z = -6.0
+    z = -8.0
     gap = at(d, 3.4, 2.0)
     gx = 0.0
     while z > -L + 6:
@@ -476,9 +483,9 @@ def fence_rows(d):
 
 def fence_chicane(d):
     """Fences from one wall past the middle, then from the other: a zigzag."""
-    L = 46
+    L = 60
     out = []
-    z = -6.0
+    z = -8.0
     reach = at(d, -0.5, 1.6)
     side = rng.choice([-1, 1])
     while z > -L + 6:
@@ -495,7 +502,7 @@ def fence_chicane(d):
 
 def fence_corral(d):
     """A funnel of fences narrowing to one gate in the middle, then opening again."""
-    L = 46
+    L = 60
     out = []
     gate = at(d, 3.4, 2.2)
     for i, z in enumerate((-6.0, -13.0, -20.0)):
@@ -511,7 +518,7 @@ def fence_corral(d):
 
 def fence_posts(d):
     """Short fences dotted over the slope; the fill turns all of them into one kind."""
-    L = 44
+    L = 57
     out = []
     z = -6.0
     row = 0
@@ -528,11 +535,11 @@ def fence_posts(d):
 
 def fence_maze(d):
     """Staggered fence pieces: a path that bends three times."""
-    L = 48
+    L = 62
     out = []
     gap = at(d, 3.4, 2.2)
     path = [-2.2, 0.4, 2.6, 0.2, -2.4]
-    for i, z in enumerate(range(-6, -L + 6, -int(at(d, 12, 9)))):
+    for i, z in enumerate(range(-8, -L + 6, -int(at(d, 12, 9)))):
         gx = path[i % len(path)]
         out += fence_row(gx, gap, float(z))
         if i % 2 == 0:
@@ -542,7 +549,7 @@ def fence_maze(d):
 
 def twin_gaps(d):
     """Fence rows with two gaps: the coin side or the safe side."""
-    L = 46
+    L = 60
     out = []
     gap = at(d, 2.8, 1.9)
     for i, z in enumerate(range(-7, -L + 6, -int(at(d, 11, 8)))):
@@ -555,7 +562,7 @@ def twin_gaps(d):
 # ---- set 4: slalom -----------------------------------------------------------------------
 
 def slalom_gates(d):
-    L = 46
+    L = 60
     out = []
     swing = at(d, 2.0, 3.3)
     half = at(d, 1.9, 1.3)
@@ -572,7 +579,7 @@ def slalom_gates(d):
 
 def gate_pairs(d):
     """Two gates abreast: red on the left, blue on the right; bushes between the pairs."""
-    L = 46
+    L = 60
     out = []
     half = at(d, 1.4, 1.05)
     z = -7.0
@@ -588,7 +595,7 @@ def gate_pairs(d):
 
 def flag_forest(d):
     """Flags of both colours dotted like trees, coins threading between them."""
-    L = 44
+    L = 57
     out, tries = [], 0
     spacing = at(d, 4.8, 3.4)
     while tries < 400:
@@ -601,7 +608,7 @@ def flag_forest(d):
 
 def flag_chicane(d):
     """Flags hung on the ends of fences: a gate at one wall, then at the other."""
-    L = 46
+    L = 60
     out = []
     side = rng.choice([-1, 1])
     for z in range(-7, -L + 6, -int(at(d, 12, 9))):
@@ -618,7 +625,7 @@ def flag_chicane(d):
 
 def giant_slalom(d):
     """Wide turns: gates far apart, the outside of each turn lined by bushes and trees."""
-    L = 50
+    L = 65
     out = []
     z, side = -7.0, rng.choice([-1, 1])
     while z > -L + 6:
@@ -637,7 +644,7 @@ def giant_slalom(d):
 
 def groomer_yard(d):
     """A yard of fences and rocks by the track where the groomers come out."""
-    L = 42
+    L = 55
     out = fence_run(-6.0, -2.0, -8.0) + fence_run(2.0, 6.0, -16.0)
     out += [rec("rock2", -3.4, -24.0, yaw=True), rec("rock2", 3.2, -28.0, yaw=True), rec("rock1", 0.0, -33.0, yaw=True)]
     if d >= 6:
@@ -648,12 +655,13 @@ def groomer_yard(d):
 
 def snowbank_bends(d):
     """Rocks and bushes in bends along the walls, like a groomed track's banks."""
-    L = 44
+    L = 57
     out = []
     for z in range(-5, -L + 4, -4):
         w = 3.9 + 0.9 * math.sin(z / 6.0) - at(d, 0, 0.6)
-        out.append(rec("bush" if (z // 4) % 2 else "rock1", -w - 0.7, float(z), yaw=True))
-        out.append(rec("rock1" if (z // 4) % 2 else "bush", w + 0.7, float(z) - 2, yaw=True))
+        x = min(w + 0.7, 5.0)
+        out.append(rec("bush" if (z // 4) % 2 else "rock1", -x, float(z), yaw=True))
+        out.append(rec("rock1" if (z // 4) % 2 else "bush", x, float(z) - 2, yaw=True))
     out += coin_line(-1.5, 1.5, -8, -38, step=3.0)
     return layout(f"snowbank_bends_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "bush", "tree2"])
 
@@ -662,7 +670,7 @@ def snowbank_bends(d):
 
 def scatter(d):
     """A few objects of any static kind: each may turn out as large as a double fence."""
-    L = 40
+    L = 52
     out = []
     z, side = -6.0, rng.choice([-1, 1])
     while z > -L + 6:
@@ -684,7 +692,7 @@ def spline_lane(x, z, length, weave, duration):
 
 
 def skidude_lanes(d):
-    L = 46
+    L = 60
     splines = [spline_lane(-3.4, -6, 32, 0.7, round(at(d, 6.0, 4.0), 2))]
     if d >= 6:
         splines.append(spline_lane(3.4, -10, 28, 0.7, round(at(d, 5.0, 3.5), 2)))
@@ -694,7 +702,7 @@ def skidude_lanes(d):
 
 def skidude_cross(d):
     """Two weaving skiers whose paths cross in the middle of the piece."""
-    L = 46
+    L = 60
     a = {"id": 0, "target": "SkiDude", "offset": [-3.6, 0, -6], "rotation": IDENTITY,
          "points": [[0, 0, 0], [0.5, 0, -8], [2.2, 0, -14], [3.6, 0, -22], [5.0, 0, -30], [6.6, 0, -32], [7.2, 0, -34]],
          "duration": round(at(d, 6.5, 4.5), 2)}
@@ -704,6 +712,527 @@ def skidude_cross(d):
     out = [tree(-5.4, -12.0), tree(5.4, -30.0)]
     # The pickup waits above the crossing, before either skier's path.
     return layout(f"skidude_cross_{d}", L, out, splines=[a, b], candidates=[(0.0, -3.2)])
+
+
+# ---- coin breathers: open snow, coins only, a moment to breathe between the obstacles ----
+
+def coin_snake(d):
+    """One long S of coins from wall to wall."""
+    L = 30
+    amp = at(d, 2.6, 3.8)
+    out = [coin(amp * math.sin(i / 2.4), -3 - i * 1.9) for i in range(14)]
+    return layout(f"coin_snake_{d}", L, out)
+
+
+def coin_fork(d):
+    """A line that splits round nothing and joins again: both ways pay the same."""
+    L = 30
+    out = coin_line(0, 0, -3, -8, step=2.5)
+    for side in (-1, 1):
+        out += [coin(side * 3.0 * math.sin(math.pi * i / 6), -9 - i * 2.0) for i in range(1, 6)]
+    out += coin_line(0, 0, -22, -27, step=2.5)
+    return layout(f"coin_fork_{d}", L, out)
+
+
+def coin_chevrons(d):
+    """Chevrons of coins pointing down the slope, left, centre, right."""
+    L = 28
+    out = []
+    for k, cx in enumerate([-2.4, 1.8, -0.4][: 3]):
+        z0 = -4 - k * 8
+        for i in range(3):
+            out.append(coin(cx - 1.2 * (2 - i), z0 - i * 1.2))
+            out.append(coin(cx + 1.2 * (2 - i), z0 - i * 1.2))
+        out.append(coin(cx, z0 - 3.6))
+    return layout(f"coin_chevrons_{d}", L, out)
+
+
+def coin_diamond(d):
+    """A diamond of coins: ride one edge and cut across for the middle row."""
+    L = 30
+    out = []
+    for i in range(7):
+        w = 3.4 * (1 - abs(i - 3) / 3)
+        out.append(coin(-w, -4 - i * 3.0))
+        if w > 0.1:
+            out.append(coin(w, -4 - i * 3.0))
+    out += coin_line(-2.2, 2.2, -13, -13, step=1.1)
+    return layout(f"coin_diamond_{d}", L, out)
+
+
+def coin_steps(d):
+    """Short lines of coins stepping across the slope like stairs."""
+    L = 30
+    out = []
+    xs = [-3.4, -1.2, 1.0, 3.2]
+    if rng.random() < 0.5:
+        xs.reverse()
+    for k, x in enumerate(xs):
+        out += coin_line(x, x, -3 - k * 6.5, -7 - k * 6.5, step=2.0)
+    return layout(f"coin_steps_{d}", L, out)
+
+
+def coin_zigzag(d):
+    """Sharp zigzags of coins from one side to the other."""
+    L = 30
+    out = []
+    for i in range(13):
+        k = i % 4
+        x = (-3.2, -1.0, 3.2, 1.0)[k] if i % 8 < 4 else (3.2, 1.0, -3.2, -1.0)[k]
+        out.append(coin(x, -3 - i * 2.0))
+    return layout(f"coin_zigzag_{d}", L, out)
+
+
+def coin_rings(d):
+    """Two rings of coins, one each side: take a ring whole or clip both."""
+    L = 30
+    out = []
+    for cx, cz in ((-2.4, -9.0), (2.4, -21.0)):
+        for k in range(8):
+            a = k * math.pi / 4
+            out.append(coin(cx + 1.6 * math.cos(a), cz + 1.6 * math.sin(a)))
+    return layout(f"coin_rings_{d}", L, out)
+
+
+def coin_twin_waves(d):
+    """Two waves of coins side by side, crossing twice."""
+    L = 30
+    out = []
+    for i in range(12):
+        z = -3 - i * 2.1
+        w = 2.6 * math.cos(i * math.pi / 5.5)
+        out.append(coin(w, z))
+        if abs(w) > 0.6:
+            out.append(coin(-w, z))
+    return layout(f"coin_twin_waves_{d}", L, out)
+
+
+def coin_arrow(d):
+    """An arrowhead of coins pointing the way, then its shaft down one side."""
+    L = 30
+    side = rng.choice([-1, 1])
+    out = []
+    for i in range(4):
+        out.append(coin(-i * 1.1, -4 - i * 1.4))
+        if i:
+            out.append(coin(i * 1.1, -4 - i * 1.4))
+    out += coin_line(0, side * 3.4, -10, -18, step=2.0) + coin_line(side * 3.4, side * 3.4, -20, -27, step=2.3)
+    return layout(f"coin_arrow_{d}", L, out)
+
+
+def coin_scatter(d):
+    """Coins strewn loose over the snow, a few in clumps of three."""
+    L = 28
+    out = []
+    for k in range(6):
+        cx, cz = rng.uniform(-3.6, 3.6), -4 - k * 4.0
+        out += [coin(cx, cz), coin(cx + 0.9, cz - 0.7), coin(cx - 0.9, cz - 0.7)]
+    return layout(f"coin_scatter_{d}", L, out)
+
+
+def coin_spiral(d):
+    """A corkscrew of coins turning round the centre line."""
+    L = 30
+    out = [coin(3.0 * math.sin(i * 0.9) * (0.4 + 0.6 * (i % 5) / 4), -3 - i * 1.6) for i in range(16)]
+    return layout(f"coin_spiral_{d}", L, out)
+
+
+def coin_ladder(d):
+    """Rungs of three coins across the slope with an open rail down each side."""
+    L = 30
+    out = []
+    for k in range(5):
+        z = -4 - k * 5.0
+        cx = (-2.2, 0.6, 2.4, -0.6, -2.6)[k]
+        out += [coin(cx - 1.0, z), coin(cx, z), coin(cx + 1.0, z)]
+    return layout(f"coin_ladder_{d}", L, out)
+
+
+def coin_hook(d):
+    """A long straight down one side that hooks across at the bottom."""
+    L = 30
+    side = rng.choice([-1, 1])
+    out = coin_line(side * 3.4, side * 3.4, -3, -17, step=2.0)
+    out += [coin(side * 3.4 * math.cos(i * math.pi / 6), -19 - 2.4 * math.sin(i * math.pi / 6)) for i in range(1, 7)]
+    return layout(f"coin_hook_{d}", L, out)
+
+
+def coin_switch(d):
+    """Two lines of coins that swap sides halfway: cross over to keep a line."""
+    L = 30
+    out = coin_line(-2.8, -2.8, -3, -11, step=2.0) + coin_line(2.8, 2.8, -3, -11, step=2.0)
+    out += coin_line(-2.8, 2.8, -13, -21, step=2.0) + coin_line(2.8, -2.8, -14, -22, step=2.0)
+    return layout(f"coin_switch_{d}", L, [r for r in out if abs(r["offset"][0]) > 0.5 or r["offset"][2] > -17])
+
+
+def coin_bubbles(d):
+    """Little circles of coins like bubbles, drifting across."""
+    L = 30
+    out = []
+    for k, (cx, cz) in enumerate(((-3.0, -5.0), (-0.6, -11.0), (2.2, -17.0), (0.0, -23.5))):
+        for j in range(5):
+            a = j * 2 * math.pi / 5
+            out.append(coin(cx + 0.9 * math.cos(a), cz + 0.9 * math.sin(a)))
+    return layout(f"coin_bubbles_{d}", L, out)
+
+
+def tree_crescents(d):
+    """Crescents of trees, horns up the slope, on alternate sides: ride round the horns."""
+    L = 60
+    out = []
+    z, side = -9.0, rng.choice([-1, 1])
+    while z > -L + 8:
+        cx = side * at(d, 2.6, 1.8)
+        for k in range(5):
+            a = math.pi * (0.15 + 0.7 * k / 4)
+            out.append(tree(cx + 1.8 * math.cos(a), z - 1.8 * math.sin(a) + 1.8))
+        out.append(coin(-side * 3.2, z))
+        side = -side
+        z -= at(d, 11.0, 8.5)
+    return layout(f"tree_crescents_{d}", L, out)
+
+
+def fence_pens(d):
+    """Pens of three fences open to the middle, one each side by turns: coins wait inside."""
+    L = 60
+    out = []
+    z, side = -9.0, rng.choice([-1, 1])
+    while z > -L + 8:
+        out.append(rec("fence", side * 5.0, z, lean=False))
+        out.append(rec("fence", side * 5.0, z - 3.0, lean=False))
+        out.append(coin(side * 4.6, z - 1.5))
+        if d >= 5:
+            out.append(rec("bush", -side * 1.0, z - 1.5, yaw=True))
+        side = -side
+        z -= at(d, 9.0, 7.0)
+    return layout(f"fence_pens_{d}", L, out)
+
+
+def boulder_pairs(d):
+    """Pairs of great boulders with a tight gap between them and room round the outside."""
+    L = 60
+    out = []
+    gap = at(d, 2.8, 2.2)
+    z = -11.0
+    cx = rng.choice([-1.4, 1.4])
+    while z > -L + 8:
+        out.append(rec("Rock3Big", cx - gap / 2 - 1.4, z, lean=False))
+        out.append(rec("Rock3Big", cx + gap / 2 + 1.4, z, lean=False))
+        out.append(coin(cx, z + 0.4))
+        cx = -cx
+        z -= at(d, 12.0, 9.5)
+    return layout(f"boulder_pairs_{d}", L, out)
+
+
+def mixed_islands(d):
+    """Islands of a tree, a rock and a bush together, dotted in a loose zigzag."""
+    L = 60
+    out = []
+    z, i = -8.0, 0
+    xs = [-2.8, 2.2, -0.4, 3.0, -2.4, 1.0]
+    while z > -L + 8:
+        cx = xs[i % len(xs)]
+        out += [tree(cx, z), rec("rock1", cx + 1.0, z - 0.6, yaw=True), rec("bush", cx - 0.9, z - 0.8, yaw=True)]
+        out.append(coin(cx + (2.8 if cx < 0 else -2.8), z - 0.5))
+        z -= at(d, 8.5, 6.5)
+        i += 1
+    return layout(f"mixed_islands_{d}", L, out)
+
+
+def flag_wall(d):
+    """Walls of red and blue flags across the slope, each with one gap that moves."""
+    L = 60
+    out = []
+    gap = at(d, 3.4, 2.6)
+    z, g = -9.0, rng.choice([-2.5, 2.5])
+    while z > -L + 8:
+        x = -5.2
+        k = 0
+        while x <= 5.3:
+            if abs(x - g) > gap / 2 + 0.6:
+                out.append(rec("FlagRed" if k % 2 else "FlagBlue", x, z, lean=False, preserve=True))
+            x += 1.3
+            k += 1
+        out.append(coin(g, z + 1.2))
+        g = max(-3.2, min(3.2, -g + rng.uniform(-1.0, 1.0)))
+        z -= at(d, 12.0, 9.0)
+    return layout(f"flag_wall_{d}", L, out)
+
+
+def tree_diagonals(d):
+    """Three diagonal lines of trees, each broken once: cut through where it breaks."""
+    L = 60
+    out = []
+    for k in range(3):
+        z0 = -8.0 - k * 16.0
+        x0, x1 = (-5.2, 2.0) if k % 2 == 0 else (5.2, -2.0)
+        n = 7
+        skip = rng.randrange(2, 5)
+        for i in range(n):
+            if i not in (skip, skip + 1):
+                out.append(tree(lerp(x0, x1, i / (n - 1)), z0 - i * at(d, 1.4, 1.1)))
+    out += coin_line(0, 0, -6, -54, step=4.0)
+    return layout(f"tree_diagonals_{d}", L, out)
+
+
+def rock_stairs(d):
+    """Rocks stepping down and across in pairs: a stair to run along, then back again."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    z = -8.0
+    for i in range(int(at(d, 6, 8))):
+        x = side * (4.6 - (i % 4) * 2.6)
+        out += [rec("rock1", x, z, yaw=True), rec("rock1", x - side * 0.9, z - 0.4, yaw=True)]
+        out.append(coin(x + side * 2.0, z - 1.2) if abs(x + side * 2.0) < 4.4 else coin(x - side * 2.2, z - 1.2))
+        if i % 4 == 3:
+            side = -side
+        z -= at(d, 6.5, 5.5)
+    return layout(f"rock_stairs_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "bush"])
+
+
+def cairn_gates(d):
+    """A great boulder in the middle with a flag out on each side: left or right of it."""
+    L = 60
+    out = []
+    z = -10.0
+    while z > -L + 8:
+        cx = rng.uniform(-0.8, 0.8)
+        out.append(rec("Rock3Big", cx, z, lean=False))
+        out.append(rec("FlagRed", cx - at(d, 4.2, 3.6), z - 0.5, lean=False, preserve=True))
+        out.append(rec("FlagBlue", cx + at(d, 4.2, 3.6), z - 0.5, lean=False, preserve=True))
+        out.append(coin(cx + rng.choice([-2.2, 2.2]), z))
+        z -= at(d, 12.0, 9.0)
+    return layout(f"cairn_gates_{d}", L, out)
+
+
+def coin_heart(d):
+    """Two lobes of coins that meet at a point down the slope."""
+    L = 30
+    out = []
+    for i in range(9):
+        t = i / 8
+        x = 3.2 * math.sin(t * math.pi) * (1 - 0.4 * t)
+        out += [coin(x, -4 - t * 20), coin(-x, -4 - t * 20)] if x > 0.3 else [coin(0, -4 - t * 20)]
+    return layout(f"coin_heart_{d}", L, out)
+
+
+def coin_wedges(d):
+    """Wedges of coins thickening towards one wall, then towards the other."""
+    L = 30
+    out = []
+    for k in range(2):
+        side = 1 if k == 0 else -1
+        for i in range(4):
+            for j in range(i + 1):
+                out.append(coin(side * (1.0 + j * 1.0), -4 - k * 12 - i * 2.2))
+    return layout(f"coin_wedges_{d}", L, out)
+
+
+def coin_comb(d):
+    """A comb: a line across the slope with teeth of coins hanging down from it."""
+    L = 30
+    out = coin_line(-3.6, 3.6, -5, -5, step=1.2)
+    for x in (-3.0, 0.0, 3.0):
+        out += coin_line(x, x, -7, -15, step=2.0)
+    return layout(f"coin_comb_{d}", L, out)
+
+
+def coin_slalom(d):
+    """Coins marking a slalom line with no gates at all: the turns without the flags."""
+    L = 32
+    out = []
+    for i in range(5):
+        side = 1 if i % 2 == 0 else -1
+        out += [coin(side * 2.8, -4 - i * 5.5), coin(side * 1.8, -5.4 - i * 5.5), coin(side * 0.6, -6.8 - i * 5.5)]
+    return layout(f"coin_slalom_{d}", L, out)
+
+
+def coin_crosses(d):
+    """Crosses of five coins, each a little off the last."""
+    L = 30
+    out = []
+    for k, cx in enumerate((-2.6, 0.8, 2.8, -0.8)):
+        cz = -5 - k * 6.0
+        out += [coin(cx, cz), coin(cx - 1.1, cz), coin(cx + 1.1, cz), coin(cx, cz - 1.1), coin(cx, cz + 1.1)]
+    return layout(f"coin_crosses_{d}", L, out)
+
+
+def tree_pairs(d):
+    """Pairs of trees standing close, staggered left and right: an S between them."""
+    L = 60
+    out = []
+    z, side = -8.0, rng.choice([-1, 1])
+    while z > -L + 6:
+        x = side * at(d, 2.6, 1.6)
+        out += [tree(x - 0.8, z), tree(x + 0.8, z - 0.6)]
+        out.append(tree(side * 5.3, z - 2.0))
+        out.append(coin(-side * 2.4, z))
+        side = -side
+        z -= at(d, 8.5, 6.5)
+    return layout(f"tree_pairs_{d}", L, out)
+
+
+def rock_gates(d):
+    """Gates between two boulders, swinging from side to side like a slalom of stone."""
+    L = 60
+    out = []
+    half = at(d, 2.0, 1.5)
+    z, side = -8.0, rng.choice([-1, 1])
+    while z > -L + 6:
+        cx = side * at(d, 1.8, 2.8)
+        out.append(rec("rock2", cx - half - 0.7, z, yaw=True))
+        out.append(rec("rock2", cx + half + 0.7, z, yaw=True))
+        out.append(coin(cx, z))
+        side = -side
+        z -= at(d, 10.0, 7.5)
+    return layout(f"rock_gates_{d}", L, out)
+
+
+# ---- more forest ---------------------------------------------------------------------
+
+def tree_ladder(d):
+    """Spurs of trees from the left wall and the right wall by turns: a zigzag between."""
+    L = 60
+    out = []
+    reach = at(d, -1.0, 1.0)
+    z, side = -6.0, rng.choice([-1, 1])
+    while z > -L + 6:
+        x = side * 5.3
+        while side * x > -reach:
+            out.append(tree(x, z + rng.uniform(-0.3, 0.3)))
+            x -= side * 1.3
+        out.append(coin(-side * 3.0, z))
+        side = -side
+        z -= at(d, 9.5, 7.0)
+    return layout(f"tree_ladder_{d}", L, out)
+
+
+def clearing(d):
+    """Dense woods along both walls that bulge in and fall back: a wide clearing to weave."""
+    L = 60
+    out = []
+    for z in range(-4, -L + 3, -2):
+        bulge = 1.4 * max(0.0, math.sin(z / 7.0))
+        bulge2 = 1.4 * max(0.0, -math.sin(z / 7.0 + 0.8))
+        out.append(tree(-5.3 + bulge * at(d, 0.8, 1.4), float(z)))
+        out.append(tree(5.3 - bulge2 * at(d, 0.8, 1.4), float(z) - 1.0))
+    if d >= 4:
+        out += [tree(0.0, -24.0, "tree2")]
+    out += [coin(1.2 * math.sin(zz / 5.0), -zz) for zz in range(6, 42, 3) if d < 4 or abs(zz - 24) > 3]
+    return layout(f"clearing_{d}", L, out, fill="fillrandomFromLIst", allowed=["tree1", "tree2"])
+
+
+# ---- more rocks ----------------------------------------------------------------------
+
+def boulder_field(d):
+    """Great boulders and split rocks strewn wide apart, small rocks between."""
+    L = 60
+    out, tries = [], 0
+    spacing = at(d, 6.2, 5.2)
+    while tries < 500:
+        tries += 1
+        x, z = rng.uniform(-4.4, 4.4), rng.uniform(-L + 5, -8)
+        if all(math.hypot(x - r["offset"][0], z - r["offset"][2]) > spacing for r in out):
+            big = len(out) % 3 == 0
+            out.append(rec("Rock3Big" if big else rng.choice(["rock1", "rock2"]), x, z, lean=False, yaw=not big))
+    out += coin_line(0, 0, -6, -40, step=3.4)
+    return layout(f"boulder_field_{d}", L, out)
+
+
+def rock_funnel(d):
+    """Two lines of rocks closing into a narrow neck, then opening out again."""
+    L = 57
+    out = []
+    neck = at(d, 3.4, 2.4)
+    cx = rng.choice([-1.5, 0.0, 1.5])
+    for i in range(7):
+        w = neck / 2 + 0.9 + abs(i - 3) * 0.9
+        z = -6.0 - i * 2.6
+        for side in (-1, 1):
+            x = cx + side * w
+            if abs(x) < 5.3:
+                out.append(rec("rock1", x, z, yaw=True))
+    out += coin_line(cx, cx, -10, -20, step=2.0)
+    out.append(rec("Rock3Big", -cx * 1.5 + (2.5 if cx == 0 else 0), -32.0, lean=False))
+    return layout(f"rock_funnel_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "bush"])
+
+
+# ---- more fences ---------------------------------------------------------------------
+
+def fence_steps(d):
+    """Short fences stepping down and across from one wall to the other: a staircase to
+    ride along on its open side."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    xs = [side * 5.0, side * 3.0, side * 1.0, -side * 1.0, -side * 3.0, -side * 5.0][: int(at(d, 5, 6))]
+    z = -6.0
+    for x in xs:
+        out.append(rec("fence", x, z, lean=False))
+        out.append(coin(x - side * 2.2, z - 1.5))
+        z -= at(d, 7.0, 6.0)
+    return layout(f"fence_steps_{d}", L, out)
+
+
+# ---- more slalom ---------------------------------------------------------------------
+
+def flag_corridor(d):
+    """Flags marking both sides of a winding course, like a race's gates seen end on."""
+    L = 60
+    out = []
+    width = at(d, 3.6, 2.8)
+    phase = rng.uniform(0, math.pi)
+    for i, z in enumerate(range(-6, -L + 5, -4)):
+        c = 2.0 * math.sin(phase + z / 9.0)
+        flag = "FlagRed" if i % 2 else "FlagBlue"
+        out.append(rec(flag, c - width / 2 - 0.6, float(z), lean=False, preserve=True))
+        out.append(rec(flag, c + width / 2 + 0.6, float(z) - 1.0, lean=False, preserve=True))
+        out.append(coin(c, float(z) - 2.0))
+    return layout(f"flag_corridor_{d}", L, out)
+
+
+# ---- mixed ---------------------------------------------------------------------------
+
+def mixed_alley(d):
+    """A row of fences, a row of rocks, a row of trees: each row's gap somewhere else."""
+    L = 60
+    out = []
+    gap = at(d, 3.6, 2.4)
+    z = -9.0
+    g = rng.choice([-2.6, 2.6])
+    kinds = ["rock", "fence", "tree"]
+    k = 0
+    while z > -L + 6:
+        kind = kinds[k % 3]
+        if kind == "fence":
+            out += fence_row(g, gap, z)
+        else:
+            x = -5.2
+            while x <= 5.3:
+                if abs(x - g) > gap / 2 + 0.8:
+                    out.append(rec("rock1", x, z, yaw=True) if kind == "rock" else tree(x, z))
+                x += 1.4
+        out.append(coin(g, z))
+        g = max(-3.0, min(3.0, -g * rng.uniform(0.3, 1.0)))
+        k += 1
+        z -= at(d, 10.0, 7.5)
+    return layout(f"mixed_alley_{d}", L, out)
+
+
+# ---- more weaving skiers -------------------------------------------------------------
+
+def skidude_slalom(d):
+    """One skier carving wide turns across the whole slope; trees mark the edges."""
+    L = 60
+    pts = []
+    for s in range(7):
+        t = s / 6
+        pts.append([round(2.4 * math.sin(t * math.pi * 3), 2), 0, round(-t * 30, 2)])
+    splines = [{"id": 0, "target": "SkiDude", "offset": [0.0, 0, -8], "rotation": IDENTITY, "points": pts,
+                "duration": round(at(d, 7.0, 5.0), 2)}]
+    out = [tree(-5.4, -14.0), tree(5.4, -26.0), tree(-5.4, -38.0)]
+    return layout(f"skidude_slalom_{d}", L, out, splines=splines, candidates=[(0.0, -3.2)])
 
 
 # ---- special pieces ------------------------------------------------------------------------
@@ -750,13 +1279,14 @@ def enemy_line(d, style):
         "snake": [[[0, -0.7], [0.25, 0.0], [0.5, 0.7], [0.75, 0.0], [1, -0.7]]],
         "drift": [[[0, -0.9], [1, 0.9], [2, -0.9]], [[0, 0.9], [1, -0.9], [2, 0.9]]],
     }[style]
-    count = {"sway": int(at(d, 2, 4)), "snake": int(at(d, 3, 5)), "drift": int(at(d, 2, 4))}[style]
-    gap = at(d, 9.0, 6.5)
+    # Short lines: a line holds the course until the skier has passed it, at half its speed.
+    count = {"sway": int(at(d, 2, 3.5)), "snake": int(at(d, 3, 4.5)), "drift": int(at(d, 2, 3.5))}[style]
+    gap = at(d, 8.0, 6.0)
     return {"kind": "SkiTestPiece", "count": count, "minoffset": -round(gap + 1, 1), "maxoffset": -round(gap, 1),
             "sameOffsetOnAll": style != "drift", "minTimeOffset": 0.15, "maxTimeOffset": 0.45,
             "sameTimeOffsetOnAll": style == "snake", "minXSpeed": 0.12, "maxXSpeed": round(at(d, 0.16, 0.25), 2),
             "sameXSpeedOnAll": True, "curves": curves, "sameCurveOnAll": style != "drift",
-            "relativeSpeedToPlayer": 0.5, "emptyAfterLast": 10}
+            "relativeSpeedToPlayer": 0.5, "emptyAfterLast": 6}
 
 
 def yeti(attacks):
@@ -799,57 +1329,73 @@ def premade(name, d, designs, kind="PremadeLevelPiece"):
     return {"kind": kind, "layouts": f"LevelData/Layouts/{key}"}
 
 
-def set_pieces(n, d):
-    """The pieces of set n at difficulty d. Each set has its own character; no design list
-    is used twice in a set, and a design sits in few lists, so a player meets many."""
-    if n == 1:
-        return [empty(at(d, 20, 12)), premade("meadow", d, [coin_meadow, glade]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True),
-                premade("forest", d, [avenue, islands]), empty(8), premade("forest_b", d, [birch_gates, tree_wedge]),
-                premade("scatter", d, [scatter, bush_garden], "PremadeLevelPieceWithSplines"), premade("rows", d, [forest_rows, glade])]
-    if n == 2:
-        return [empty(at(d, 14, 10)), premade("rocks", d, [boulder_slalom, stone_circles]),
-                premade("rock_fill", d, [rock_scatter, lone_giants], "PremadeLevelPieceWithSplines"), groomers_cross(d),
-                premade("rocks_b", d, [rubble_lanes, rock_diamonds]), grid(d, [-2.8, 2.8], ["rock1", "bush"], False, 45),
-                groomers_random(d), premade("rocks_c", d, [rock_walls, boulder_slalom])]
-    if n == 3:
-        return [empty(at(d, 12, 8)), premade("fences", d, [fence_rows, twin_gaps]),
-                premade("posts", d, [fence_posts, bush_line], "PremadeLevelPieceWithSplines"), enemy_line(d, "sway"),
-                premade("fences_b", d, [fence_chicane, fence_corral]), groomers_random(d), premade("fences_c", d, [fence_maze, fence_rows]),
-                grid(d, [-3.0, 0.0, 3.0], ["rock1", "bush"], True, 40), premade("forest", d, [islands, avenue])]
-    if n == 4:
-        return [empty(at(d, 12, 8)), premade("slalom", d, [slalom_gates, gate_pairs]), premade("slalom_b", d, [flag_forest, giant_slalom]),
-                enemy_line(d, "sway"), groomers_cross(d), premade("slalom_c", d, [flag_chicane, slalom_gates]),
-                grid(d, [-2.6, 2.6], ["bush"], True, 36), yeti(1), premade("slalom_d", d, [gate_pairs, giant_slalom]),
-                premade("bushes", d, [bush_garden, lone_giants], "PremadeLevelPieceWithSplines")]
-    if n == 5:
-        return [empty(at(d, 12, 8)), premade("yard", d, [groomer_yard, snowbank_bends]), groomers_convoy(d),
-                premade("fences", d, [twin_gaps, fence_corral]), groomers_cross(d), groomers_random(d),
-                premade("yard_b", d, [snowbank_bends, rock_diamonds]), grid(d, [-3.0, 0.0, 3.0], ["rock1", "rock2"], False, 40),
-                enemy_line(d, "snake"), premade("posts", d, [fence_posts, rock_scatter], "PremadeLevelPieceWithSplines"), groomers_convoy(d), yeti(1)]
-    if n == 6:
-        return [empty(at(d, 12, 8)), premade("lanes", d, [skidude_lanes, skidude_cross]), enemy_line(d, "snake"),
-                premade("forest", d, [tree_wedge, birch_gates]), yeti(1), enemy_line(d, "drift"), groomers_random(d),
-                premade("lanes_b", d, [skidude_cross, skidude_lanes]), enemy_line(d, "sway"),
-                premade("mixed", d, [flag_forest, stone_circles]), grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("bushes", d, [bush_line, scatter], "PremadeLevelPieceWithSplines")]
-    if n == 7:
-        return [empty(at(d, 10, 8)), premade("tunnel", d, [tree_tunnel, forest_rows]), premade("forest", d, [glade, avenue]), yeti(2),
-                premade("tunnel_b", d, [tree_tunnel, islands]), grid(d, [-3.4, 0.0, 3.4], ["tree1", "tree2", "bush"], False),
-                enemy_line(d, "drift"), groomers_convoy(d), premade("hedges", d, [bush_line, bush_garden], "PremadeLevelPieceWithSplines"),
-                premade("forest_b", d, [forest_rows, tree_wedge]), yeti(2)]
-    return [empty(8), premade("finale_a", d, [forest_rows, rock_walls, fence_maze]), groomers_random(d),
-            premade("finale_b", d, [slalom_gates, fence_chicane, boulder_slalom]), enemy_line(d, "snake"),
-            premade("finale_c", d, [tree_tunnel, gate_pairs, rubble_lanes]), groomers_convoy(d),
-            premade("finale_d", d, [scatter, rock_scatter, fence_posts], "PremadeLevelPieceWithSplines"), premade("lanes", d, [skidude_lanes, skidude_cross]),
-            grid(d, [-3.4, 0.0, 3.4], ["tree1", "rock1", "bush"], False, 45), yeti(2),
-            premade("finale_e", d, [giant_slalom, twin_gaps, rock_diamonds])]
+BREATHERS = [coin_snake, coin_fork, coin_chevrons, coin_diamond, coin_steps, coin_zigzag, coin_rings, coin_twin_waves,
+             coin_arrow, coin_scatter, coin_spiral, coin_ladder, coin_hook, coin_switch, coin_bubbles,
+             coin_heart, coin_wedges, coin_comb, coin_slalom, coin_crosses]
+
+
+def breather(p, d):
+    """A short stretch of open snow and coins; each set draws ten of the twenty patterns,
+    so a pattern comes round in few sets."""
+    designs = [BREATHERS[(p * 5 + k) % len(BREATHERS)] for k in range(10)]
+    return premade("breather", d, designs)
+
+
+def set_pieces(p, d):
+    """The pieces of the set played p-th (1..8) on a new save's first run, at difficulty d.
+    Every set opens on a lead-in and a layout easy enough to read at the start speed (any
+    run may begin on any set), then brings its own hazards; each holds one coin breather.
+    Every layout list holds four designs or more, and a design sits in few lists, so the
+    same thing rarely comes at the same second twice."""
+    o = d if d > 8 else min(d, 3)
+    ws = "PremadeLevelPieceWithSplines"
+    if p == 1:  # gentle forest
+        return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, tree_pairs]),
+                grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
+                premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, tree_crescents]), breather(p, d),
+                premade("garden", d, [bush_garden, scatter, bush_line, lone_giants], ws)]
+    if p == 2:  # rock garden; the first groomers
+        return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, rock_scatter]),
+                groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs]),
+                breather(p, d), premade("rocks_c", d, [rock_walls, stone_circles, rock_scatter, boulder_field], ws)]
+    if p == 3:  # fence country; enemy skiers join
+        return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, bush_line]),
+                enemy_line(d, "sway"), premade("fences_b", d, [fence_chicane, fence_corral, fence_maze, flag_chicane, fence_pens]),
+                breather(p, d), groomers_random(d)]
+    if p == 4:  # slalom; the yeti's first chase
+        return [empty(10), premade("slalom", o, [slalom_gates, gate_pairs, flag_corridor, giant_slalom, flag_forest]),
+                enemy_line(d, "sway"), breather(p, d),
+                premade("slalom_c", d, [flag_chicane, giant_slalom, rock_gates, flag_wall, cairn_gates]), yeti(1)]
+    if p == 5:  # groomer traffic
+        return [empty(10), premade("yard", o, [groomer_yard, snowbank_bends, rock_diamonds, rubble_lanes, bush_garden]),
+                groomers_convoy(d), premade("yard_b", d, [snowbank_bends, twin_gaps, fence_pens, fence_posts, rock_stairs]), breather(p, d),
+                groomers_cross(d), groomers_random(d)]
+    if p == 6:  # enemy lanes
+        return [empty(10), premade("mixed", o, [birch_gates, tree_ladder, rock_funnel, cairn_gates, fence_steps]),
+                enemy_line(d, "snake"), premade("lanes", d, [skidude_lanes, skidude_cross, skidude_slalom, mixed_islands, tree_diagonals]),
+                breather(p, d), groomers_random(d)]
+    if p == 7:  # yeti chase: the two-strike yeti in the woods
+        return [empty(8), premade("tunnel", o, [tree_tunnel, glade, avenue, forest_rows, tree_pairs]),
+                premade("woods", d, [forest_rows, islands, tree_diagonals, tree_crescents, mixed_alley]), breather(p, d),
+                yeti(2)]
+    return [empty(8), premade("finale_a", o, [rock_walls, fence_maze, mixed_alley, boulder_slalom, slalom_gates]), groomers_random(d),
+            premade("finale_b", d, [fence_chicane, flag_corridor, gate_pairs, flag_wall, cairn_gates]), enemy_line(d, "snake"),
+            breather(p, d), premade("finale_c", d, [tree_tunnel, mixed_islands, boulder_pairs, rock_stairs, skidude_slalom]),
+            groomers_convoy(d)]
+
+
+# The file each play position is written to. A new save's first run starts on set 3 (the
+# scene's own reset counts as one and each run takes the next set), so the gentle forest
+# is set 3 and the list wraps from 8 to 1.
+def set_file(p):
+    return (p + 1) % 8 + 1
 
 
 def main():
-    for n in range(1, 9):
-        pieces = set_pieces(n, n)
-        late = set_pieces(n, 8 + n)
-        write(os.path.join(OUT, f"{n}.json"), {"maxSpeed": 10, "pieces": pieces, "latePieces": late})
+    for p in range(1, 9):
+        pieces = set_pieces(p, p)
+        late = set_pieces(p, 8 + p)
+        write(os.path.join(OUT, f"{set_file(p)}.json"), {"maxSpeed": 10, "pieces": pieces, "latePieces": late})
     old = os.path.join(OUT, "Layouts")
     if os.path.isdir(old):
         for f in os.listdir(old):

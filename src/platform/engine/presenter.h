@@ -24,6 +24,8 @@ public:
     virtual Vec2 size() const = 0;
     // True while the window is minimised or has lost focus (the game suspends).
     virtual bool suspended() const { return false; }
+    // The window's caption, where the desktop has one.
+    virtual void setTitle(const char* /*title*/) {}
 };
 
 }  // namespace engine

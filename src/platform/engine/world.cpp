@@ -16,6 +16,12 @@ std::unique_ptr<World>& instance() {
     static std::unique_ptr<World> w;
     return w;
 }
+uint64_t worldsMade = 0;
+
+auto byId(const std::vector<std::unique_ptr<GameObject>>& objects, uint32_t id) {
+    return std::lower_bound(objects.begin(), objects.end(), id,
+                            [](const std::unique_ptr<GameObject>& o, uint32_t i) { return o->id() < i; });
+}
 }  // namespace
 
 World::World()
@@ -23,6 +29,7 @@ World::World()
       visibility_(std::make_unique<Visibility>()),
       animators_(std::make_unique<Animators>()),
       particles_(std::make_unique<ParticleSystems>()) {
+    serial_ = ++worldsMade;
     loadedScenes_.push_back(0);
     routines_.setClock(&time_);
 }
@@ -98,8 +105,14 @@ void World::destroyImmediate(GameObject* object) {
 }
 
 void World::eraseObject(GameObject* o) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
+    auto it = byId(objects_, o->id_);
+    if (it != objects_.end() && it->get() == o) objects_.erase(it);
+}
+
+GameObject* World::findObject(uint32_t id) const {
+    auto it = byId(objects_, id);
+    if (it == objects_.end() || (*it)->id_ != id || (*it)->destroyed_) return nullptr;
+    return it->get();
 }
 
 void World::flushDestroyed() {

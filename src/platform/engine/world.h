@@ -80,6 +80,10 @@ public:
         }
     }
     size_t objectCount() const { return objects_.size(); }
+    // The live object with this id, or null once it is destroyed (or never was). Ids are
+    // never reused within a world; `serial()` tells worlds apart across reset().
+    GameObject* findObject(uint32_t id) const;
+    uint64_t serial() const { return serial_; }
 
     // Templates: builders registered by resource path make a fresh object tree each call.
     // The first object a builder creates without a parent is the tree's root: it is made
@@ -171,7 +175,8 @@ private:
     std::vector<int> loadedScenes_;
     int activeScene_ = 0;
     int buildingScene_ = 0;
-    uint32_t nextObjectId_ = 1;
+    uint32_t nextObjectId_ = 1;  // objects_ stays sorted by id: made in order, erased in place
+    uint64_t serial_ = 0;
     bool quitRequested_ = false;
     Time time_;
     Input input_;

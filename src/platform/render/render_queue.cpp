@@ -5,6 +5,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/render/lod.h"
+#include "platform/render/model_views.h"
 
 namespace render {
 
@@ -113,7 +114,7 @@ void RenderQueue::build(const engine::World& world, const Mat4& viewProjection, 
 
     for (uint32_t i = 0; i < renderers_.size(); ++i) {
         const MeshRenderer* r = renderers_[i];
-        if (!r->enabled()) continue;
+        if (!r->enabled() || r->gameObject().layer == kModelViewLayer) continue;  // drawn by its model view
         const engine::MeshData* mesh = library.data(r->mesh);
         if (!mesh || mesh->indices.empty()) continue;
         Bounds box = r->worldBounds();

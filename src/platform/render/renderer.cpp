@@ -15,6 +15,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
 #include "platform/render/flat_weld.h"
+#include "platform/render/model_views.h"
 #include "platform/render/particle_batch.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shaders.h"
@@ -135,6 +136,7 @@ struct Renderer::Gpu {
     struct Texture {
         GLuint id = 0;
         uint32_t revision = 0;
+        int width = 0, height = 0;  // model views' textures only
     };
     std::vector<Texture> textures;
     GLuint whiteTexture = 0;
@@ -145,6 +147,11 @@ struct Renderer::Gpu {
     ParticleBatch particles;
 
     RenderQueue queue;
+
+    // The menus' model views (model_views.h): one framebuffer, a shared depth buffer.
+    GLuint viewFbo = 0, viewDepth = 0;
+    int viewDepthWidth = 0, viewDepthHeight = 0;
+    std::vector<engine::MeshRenderer*> viewRenderers;
 };
 
 Renderer::Renderer() = default;
@@ -299,10 +306,14 @@ void Renderer::shutdown() {
     if (g.frameColor) glDeleteRenderbuffers(1, &g.frameColor);
     if (g.frameDepth) glDeleteRenderbuffers(1, &g.frameDepth);
     if (g.maskTexture) glDeleteTextures(1, &g.maskTexture);
+    if (g.viewFbo) glDeleteFramebuffers(1, &g.viewFbo);
+    if (g.viewDepth) glDeleteRenderbuffers(1, &g.viewDepth);
     for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.mesh[2].id, g.shadow.id, g.particle.id, g.overlay.id})
         glDeleteProgram(p);
     gpu_.reset();
 }
+
+void Renderer::contextLost() { gpu_.reset(); }
 
 // Re-uploads the mesh library when it changed. The library only grows or replaces by name,
 // so this happens while content is being built, not during play.
@@ -661,11 +672,14 @@ static void drawOverlay(Renderer::Gpu& g, const engine::DrawList2D& list, int w,
     glBindVertexArray(0);
 }
 
+static void drawModelViews(Renderer::Gpu& g, FrameStats& stats);
+
 void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, int width, int height) {
     stats_ = {};
     if (!gpu_ || width <= 0 || height <= 0) return;
     Gpu& g = *gpu_;
     syncMeshes(g);
+    drawModelViews(g, stats_);
     // Kept frames are drawn into a target of our own and copied to the window, so they can
     // be read back after the swap; otherwise straight into the window (a full-screen copy
     // less per frame).
@@ -872,6 +886,105 @@ bool Renderer::readPixels(engine::Image& out) const {
         std::memcpy(&out.rgba[row * static_cast<size_t>(y)], &raw[row * static_cast<size_t>(g.frameHeight - 1 - y)], row);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
+}
+
+// The model views the overlay shows this frame, each into its own texture: only those that
+// changed since they were last drawn (a turning body every frame, a head once).
+static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
+    auto& views = ModelViews::get();
+    views.lastPassViews = 0;
+    auto& lib = engine::TextureLibrary::get();
+    bool bound = false;
+    for (ModelViewRequest& v : views.all()) {
+        const bool wanted = v.inUse && v.wantedPass == views.pass();
+        if (!wanted || !v.content || v.texture < 0 || v.width <= 0 || v.height <= 0) continue;
+        const size_t id = static_cast<size_t>(v.texture);
+        if (id >= g.textures.size()) g.textures.resize(std::max(lib.size(), id + 1));
+        auto& tex = g.textures[id];
+        const int w = std::min(v.width, 2048), h = std::min(v.height, 2048);
+        if (!tex.id || tex.revision != lib.revision(v.texture) || tex.width != w || tex.height != h) {
+            if (!tex.id) glGenTextures(1, &tex.id);
+            glBindTexture(GL_TEXTURE_2D, tex.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // The overlay takes a texture whose revision it knows as uploaded.
+            tex.revision = lib.revision(v.texture);
+            tex.width = w;
+            tex.height = h;
+            v.dirty = true;
+        }
+        if (!v.dirty) continue;
+        v.dirty = false;
+        if (!bound) {
+            if (!g.viewFbo) {
+                glGenFramebuffers(1, &g.viewFbo);
+                glGenRenderbuffers(1, &g.viewDepth);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, g.viewFbo);
+            bound = true;
+        }
+        // WebGL2 wants every attachment of the same size: the depth buffer follows the view
+        // (in a steady frame only the moving views draw, so it rarely changes).
+        if (w != g.viewDepthWidth || h != g.viewDepthHeight) {
+            g.viewDepthWidth = w;
+            g.viewDepthHeight = h;
+            glBindRenderbuffer(GL_RENDERBUFFER, g.viewDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.viewDepthWidth, g.viewDepthHeight);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.viewDepth);
+        }
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.id, 0);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, v.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++views.lastPassViews;
+
+        ModelViews::gather(*v.content, g.viewRenderers);
+        if (g.viewRenderers.empty()) continue;
+        const auto& p = g.mesh[0];
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+        Vec3 dir = glm::length(v.lightDirection) > 0 ? glm::normalize(v.lightDirection) : Vec3(0, -1, 0);
+        glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
+        setColor3(p.lightColor, v.lightColor);
+        setColor3(p.ambientSky, v.ambientSky);
+        setColor3(p.ambientEquator, v.ambientEquator);
+        setColor3(p.ambientGround, v.ambientGround);
+        glUniform3f(p.cameraPosition, v.eye.x, v.eye.y, v.eye.z);
+        setColor3(p.fogColor, v.clearColor);
+        glUniform2f(p.fogRange, 1e30f, 2e30f);
+        glUniform1f(p.mobile, 0.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        for (const engine::MeshRenderer* r : g.viewRenderers) {
+            if (static_cast<size_t>(r->mesh) >= g.meshes.size()) continue;
+            const auto& m = g.meshes[static_cast<size_t>(r->mesh)];
+            if (m.indexCount == 0) continue;
+            const Mat4 model = ModelViews::modelInContent(r->transform(), *v.content);
+            glFrontFace((glm::determinant(glm::mat3(model)) < 0) != v.viewFlips ? GL_CW : GL_CCW);
+            glUniform1f(p.unlit, r->material.unlit ? 1.0f : 0.0f);
+            glBindVertexArray(m.vao);
+            for (int k = 0; k < 5; ++k) glDisableVertexAttribArray(static_cast<GLuint>(shaders::kModel0 + k));
+            for (int k = 0; k < 4; ++k)
+                glVertexAttrib4fv(static_cast<GLuint>(shaders::kModel0 + k), glm::value_ptr(model[k]));
+            const engine::Color& t = r->material.tint;
+            glVertexAttrib4f(shaders::kTint, t.r, t.g, t.b, t.a);
+            glDrawElements(GL_TRIANGLES, m.indexCount, m.indexType, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += m.indexCount / 3;
+        }
+        glFrontFace(GL_CCW);
+        glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    if (bound) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    views.endPass();
 }
 
 }  // namespace render

@@ -81,6 +81,10 @@ public:
     bool ready() const;
     // Releases the GL objects; the context must still be current.
     void shutdown();
+    // The context was lost, and its GL objects with it: forgets them without deleting
+    // anything. initialize() on the restored context builds them again, and the frames
+    // after it upload the meshes and textures the game holds.
+    void contextLost();
 
     // Draws one frame into the default framebuffer (through a kept copy, see below).
     void render(engine::World& world, const engine::DrawList2D& overlay, int width, int height);

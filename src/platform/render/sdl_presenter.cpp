@@ -360,4 +360,8 @@ std::unique_ptr<engine::Presenter> createNullPresenter(int width, int height) {
     return std::make_unique<NullPresenter>(width, height);
 }
 
+void SdlPresenter::setTitle(const char* title) {
+    if (window_) SDL_SetWindowTitle(win(window_), title);
+}
+
 }  // namespace render

@@ -41,6 +41,7 @@ public:
     bool screenshot(const std::string& pngPath) override;
     engine::Vec2 size() const override;
     bool suspended() const override { return suspended_; }
+    void setTitle(const char* title) override;
 
     Renderer& renderer() { return renderer_; }
     void setFullscreen(bool on);

@@ -26,6 +26,7 @@ struct GlyphBitmap {
 
 struct Glyph {
     uint32_t codepoint = 0;
+    uint8_t face = 0;   // 0: the main face; else the supplementary face it came from
     float advance = 0;  // per unit of font size
     std::array<GlyphBitmap, FONT_BAKE_SIZES.size()> bitmaps;
 };
@@ -41,6 +42,10 @@ public:
     // read or is not a whole, sound TrueType font. The reason goes into `whyNot` when given,
     // else to the log.
     bool load(const std::string& path, AtlasBuilder& atlas, std::string* whyNot = nullptr);
+    // Adds a supplementary face for the scripts the main one lacks (Thai, Chinese, Arabic):
+    // the codepoints of those scripts that it has and the main face does not are queued into
+    // `atlas`, scaled to the main face's em. Call after load. False if it cannot be used.
+    bool addFallback(const std::string& path, AtlasBuilder& atlas, std::string* whyNot = nullptr);
     // Called once the atlas is packed, to learn where the glyphs went.
     void resolve(const AtlasBuilder& atlas);
     bool loaded() const { return loaded_; }
@@ -56,10 +61,15 @@ public:
     float kerning(int firstIndex, int secondIndex) const;  // per unit of font size
     static int bakeFor(float pixelHeight);
 
-    // The codepoints baked: printable ASCII, Latin-1 and some typographic marks.
+    // The codepoints baked: printable ASCII, Latin-1, some typographic marks and Arabic's
+    // presentation forms (what shaped Arabic text is drawn with).
     static const std::vector<uint32_t>& supportedCodepoints();
+    // The scripts a supplementary face is asked for: Arabic's forms, Thai, CJK.
+    static bool isSupplementary(uint32_t codepoint);
 
 private:
+    void bakeGlyph(int faceIndex, int glyphIndex, uint32_t codepoint, float unitScale, AtlasBuilder& atlas);
+    void rebuildLookup();
     struct Impl;
     Impl* impl_ = nullptr;
     bool loaded_ = false;

@@ -45,6 +45,18 @@ bool loadFace(Font& font, const std::string& file, AtlasBuilder& atlas, std::str
     problem = firstFailure;
     return false;
 }
+// A supplementary face from our fonts folder; a missing one only costs its scripts.
+void addSupplement(Font& font, const std::string& file, AtlasBuilder& atlas) {
+    const std::string dir = fontDirectory().empty() ? engine::Resources::root() + "/fonts" : fontDirectory();
+    const std::string path = dir + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        engine::log::warning("ui: no " + path + "; its scripts draw as '?'");
+        return;
+    }
+    std::string why;
+    if (!font.addFallback(path, atlas, &why)) engine::log::warning("ui: " + path + ": " + why);
+}
 }  // namespace
 
 void Kit::resetForTests() {
@@ -76,6 +88,17 @@ bool Kit::init() {
     bool boldOk = loadFace(bold_, "DejaVuSans-Bold.ttf", builder, boldProblem);
     if (!boldOk && regularOk) engine::log::warning("ui: no usable bold font (" + boldProblem + "); using the regular face");
     fontsOk_ = regularOk;
+    // The scripts DejaVu lacks (Thai, Chinese) come from cut-down supplementary faces; the
+    // bold face borrows the regular one's Arabic when it has none.
+    if (regularOk) {
+        addSupplement(regular_, "SlopesThai.ttf", builder);
+        addSupplement(regular_, "SlopesCJK.ttf", builder);
+    }
+    if (boldOk) {
+        addSupplement(bold_, "SlopesThai-Bold.ttf", builder);
+        addSupplement(bold_, "SlopesCJK.ttf", builder);
+        addSupplement(bold_, "DejaVuSans.ttf", builder);
+    }
 
     builder.pack(2048);
     if (regularOk) regular_.resolve(builder);

@@ -45,6 +45,14 @@ Vec2 measureText(const Font& font, std::string_view text, const TextOptions& opt
 // The text without its colour tags.
 std::string stripTags(std::string_view text);
 
+// Right-to-left text in the order it is drawn, left to right: Arabic letters take their
+// joined forms (initial, medial, final, the lam-alef ligature) and each run of right-to-left
+// letters (with the spaces between them) is reversed within its line. Digits, Latin text and
+// colour tags keep their places. Text without right-to-left letters is returned as it is;
+// otherwise the result is built in `scratch`. Lines are reordered before wrapping, so a
+// right-to-left sentence that wraps keeps its words in drawing order per line.
+std::string_view toVisualOrder(std::string_view text, std::string& scratch);
+
 // One step of a UTF-8 decode; malformed bytes decode as U+FFFD, one byte at a time.
 uint32_t decodeUtf8(std::string_view text, size_t& index);
 

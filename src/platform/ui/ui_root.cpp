@@ -126,6 +126,8 @@ void begin(Gesture& g, int finger, Vec2 screen) {
     g.lastScreen = screen;
     g.startRoot = g.lastRoot = root ? root->screenToRoot(screen) : screen;
     if (!hit) return;
+    // Too faint to read: the touch is swallowed and acts on nothing.
+    if (!hit->visibleEnoughForInput()) return;
     g.press = hit->pointerHandler();
     g.drag = dragHandlerAbove(hit);
     PointerEvent e = makeEvent(g, root, screen);
@@ -283,6 +285,7 @@ void UIRoot::visit(engine::GameObject& object, const Affine2& frame, const Rect&
             alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
             grey = std::max(grey, std::clamp(w->grey, 0.0f, 1.0f));
         }
+        w->laidOutAlpha_ = alpha;
         if (live && list && alpha > 0 && w != this) {
             DrawContext ctx;
             ctx.list = list;
@@ -383,6 +386,8 @@ engine::GameObject* UIRoot::findByName(std::string_view name) const {
 bool UIRoot::press(std::string_view name) {
     engine::GameObject* o = findByName(name);
     if (!o) return false;
+    layout();
+    if (const Widget* w = widgetOf(*o); w && !w->visibleEnoughForInput()) return false;
     for (auto& c : o->components())
         if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
             if (h->press()) return true;
@@ -510,6 +515,15 @@ bool press(std::string_view name, std::string* whyNot) {
     // (an open dialog blocks the screen behind it).
     if (engine::GameObject* o = findByName(name))
         if (const Widget* w = o->getComponent<Widget>()) {
+            if (UIRoot* own = w->root()) own->layout();
+            if (!w->visibleEnoughForInput()) {
+                const std::string why = "not visible enough yet (opacity " + std::to_string(w->laidOutAlpha()).substr(0, 4) + ")";
+                if (whyNot)
+                    *whyNot = why;
+                else
+                    engine::log::warning("press " + std::string(name) + ": " + why);
+                return false;
+            }
             Rect r = w->screenRect();
             UIRoot* root = nullptr;
             const Widget* hit = hitAll(Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), &root);

@@ -30,6 +30,12 @@ enum class VAlign { Top, Middle, Bottom };
 
 class Widget : public engine::Component {
 public:
+    // A widget that fades in takes no touch or press until its opacity (its own and its
+    // parents', as last laid out) reaches this: a finger must never act on a button the
+    // player cannot read yet. Below it the widget still swallows the touch, so nothing
+    // behind it acts instead.
+    static constexpr float kMinInputAlpha = 0.6f;
+
     Widget() = default;
     ~Widget() override;
 
@@ -87,6 +93,9 @@ public:
     // Filled by the layout pass.
     const Affine2& laidOutFrame() const { return frame_; }
     PointerHandler* pointerHandler() const { return handler_; }
+    // Opacity as the last layout pass found it, and whether that is enough to take input.
+    float laidOutAlpha() const { return laidOutAlpha_; }
+    bool visibleEnoughForInput() const { return laidOutAlpha_ >= kMinInputAlpha; }
     Grid* gridDriver() const { return grid_; }
 
 private:
@@ -95,6 +104,7 @@ private:
     friend class Grid;
     Affine2 frame_;
     Rect rect_{-50, -50, 100, 100};
+    float laidOutAlpha_ = 1;
     PointerHandler* handler_ = nullptr;
     Grid* grid_ = nullptr;
 };

@@ -1,14 +1,15 @@
-// Saves in the browser. The page mounts the save folder's parent as IDBFS and loads it
-// from IndexedDB before the game starts (web/pre.js). Files are written there through
-// the usual atomic path (temporary file, rename), but reach IndexedDB only when the file
-// system is synced: one transaction carries every change since the last sync, so a tab
-// closed halfway keeps either the old or the new records.
+// Saves in the browser. The save folder lives in memory and is loaded from IndexedDB
+// before the game starts; whatever the game writes there (through the usual atomic path:
+// temporary file, rename) is committed to IndexedDB record by record after the frame
+// that wrote it, in one transaction, so a tab closed halfway keeps either the old or the
+// new records (web/pre.js does the storing). Without IndexedDB, or when the browser
+// refuses to store, the game plays on from memory and the page tells the player.
 #pragma once
 
 namespace web {
 
-// Starts a sync when anything was written since the last one and none is running; a
-// change made while one runs is synced when it is done.
+// Starts a commit when anything was written since the last one and none is running; a
+// change made while one runs is committed when it is done.
 void commitStorage();
 
 }  // namespace web

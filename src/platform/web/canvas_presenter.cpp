@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
 #include "platform/web/browser_storage.h"
@@ -136,6 +137,7 @@ public:
     }
 
     void present(engine::World& world, const engine::DrawList2D& overlay) override {
+        if (contextLost_) return;  // nothing can be drawn until the browser gives the context back
         emscripten_webgl_make_context_current(context_);
         renderer_.render(world, overlay, width_, height_);
     }
@@ -146,7 +148,7 @@ public:
     }
 
     Vec2 size() const override { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
-    bool suspended() const override { return suspended_; }
+    bool suspended() const override { return hidden_ || contextLost_; }
 
     render::Renderer& renderer() { return renderer_; }
 
@@ -292,21 +294,57 @@ private:
         return EM_FALSE;
     }
 
+    // No more animation frames come to a hidden page, and it may be closed next: one frame
+    // runs now, so the game sees the suspension and saves, and the preferences are stored
+    // as the desktop does at exit.
+    void suspendNow() {
+        letGo();
+        runFrameNow();
+        engine::Preferences::get().save();
+        commitStorage();
+    }
+
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         auto* self = static_cast<CanvasPresenter*>(user);
         bool hidden = e->hidden != 0;
-        if (hidden == self->suspended_) return EM_FALSE;
-        self->suspended_ = hidden;
-        if (hidden) {
-            self->letGo();
-            // No more animation frames come to a hidden page, and it may be closed next: run
-            // one now, so the game sees the suspension and saves, and store the preferences
-            // as the desktop does at exit.
-            runFrameNow();
-            engine::Preferences::get().save();
-            commitStorage();
-        }
+        if (hidden == self->hidden_) return EM_FALSE;
+        bool wasSuspended = self->suspended();
+        self->hidden_ = hidden;
+        if (hidden && !wasSuspended) self->suspendNow();
         return EM_FALSE;
+    }
+
+    // The browser took the GL context away (a GPU reset, too many contexts, a phone
+    // reclaiming memory). Saying so (true: preventDefault) is what lets it be restored.
+    // The game is suspended as for a hidden page and the frames wait.
+    static EM_BOOL onContextLost(int, const void*, void* user) {
+        auto* self = static_cast<CanvasPresenter*>(user);
+        if (self->contextLost_) return EM_TRUE;
+        engine::log::warning("display: the browser took the WebGL context away; waiting for it to come back");
+        engine::trace::event("contextLost");
+        bool wasSuspended = self->suspended();
+        self->contextLost_ = true;
+        self->renderer_.contextLost();
+        if (!wasSuspended) self->suspendNow();
+        holdFrames(true);
+        return EM_TRUE;
+    }
+
+    // The context is back, empty: the renderer builds its programs and buffers again and
+    // uploads the meshes, textures and the atlas from what the game holds.
+    static EM_BOOL onContextRestored(int, const void*, void* user) {
+        auto* self = static_cast<CanvasPresenter*>(user);
+        if (!self->contextLost_) return EM_TRUE;
+        emscripten_webgl_make_context_current(self->context_);
+        if (!self->renderer_.initialize()) {
+            engine::log::error("display: the WebGL context came back, but the renderer cannot start on it");
+            return EM_TRUE;
+        }
+        self->contextLost_ = false;
+        engine::log::info("display: the WebGL context is back; drawing again");
+        engine::trace::event("contextRestored");
+        holdFrames(false);
+        return EM_TRUE;
     }
 
     void addCallbacks() {
@@ -322,6 +360,8 @@ private:
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKey);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onBlur);
         emscripten_set_visibilitychange_callback(this, EM_TRUE, &onVisibility);
+        emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &onContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &onContextRestored);
     }
 
     void removeCallbacks() {
@@ -339,7 +379,8 @@ private:
     Finger fingers_[kMaxFingers];
     int width_ = 0, height_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
-    bool suspended_ = false;
+    bool hidden_ = false;
+    bool contextLost_ = false;
     bool mouseDown_ = false;
 };
 

@@ -12,5 +12,8 @@ void runFrameNow();
 void setFrameRate(int perSecond);
 // Frames run so far.
 uint64_t frameCount();
+// Stops the animation frames while held (the page cannot draw) and starts them again
+// when let go; runFrameNow() still runs one.
+void holdFrames(bool held);
 
 }  // namespace web

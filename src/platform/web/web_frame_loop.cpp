@@ -20,6 +20,7 @@ struct Loop {
     std::function<bool()> frame;
     std::function<void()> finished;
     bool running = false;
+    bool held = false;
     uint64_t frames = 0;
     int animationFramesPerFrame = 1;
 };
@@ -71,6 +72,16 @@ void setFrameRate(int perSecond) {
 
 uint64_t frameCount() { return loop.frames; }
 
+void holdFrames(bool held) {
+    if (held == loop.held) return;
+    loop.held = held;
+    if (!loop.running) return;
+    if (held)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
+
 }  // namespace web
 
 namespace engine {
@@ -83,6 +94,7 @@ bool runFrames(std::function<bool()> frame, std::function<void()> finished) {
     // the caller returns, and main with it, while the page keeps the program alive.
     emscripten_set_main_loop_arg(&web::tick, nullptr, 0, EM_FALSE);
     web::applyFrameRate();
+    if (web::loop.held) emscripten_pause_main_loop();
     return false;
 }
 

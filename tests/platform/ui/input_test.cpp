@@ -244,3 +244,36 @@ TEST_F(Input, DragAreaReportsScreenDeltas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button that fades in (by its own opacity or a parent's) takes no tap and no press by
+// name until it can be read; the faint tap is swallowed, not passed to what lies behind.
+TEST_F(Input, AFadingButtonTakesNoInputUntilVisibleEnoughToRead) {
+    ui::Button* behind = ui::makeButton(root->gameObject(), "Behind", "BEHIND", {0, 0}, {600, 600});
+    behind->widget()->depth = -1;
+    int behindClicks = 0;
+    behind->onClick.add([&] { ++behindClicks; });
+    struct Case {
+        float own, parent;
+        bool takes;
+    };
+    for (Case c : {Case{0.0f, 1.0f, false}, Case{0.3f, 1.0f, false}, Case{0.59f, 1.0f, false}, Case{0.6f, 1.0f, true},
+                   Case{1.0f, 0.5f, false}, Case{0.8f, 0.8f, true}, Case{1.0f, 1.0f, true}}) {
+        SCOPED_TRACE("own " + std::to_string(c.own) + " parent " + std::to_string(c.parent));
+        button->widget()->alpha = c.own;
+        root->alpha = c.parent;
+        const int before = clicks;
+        tap(centre);
+        EXPECT_EQ(clicks - before, c.takes ? 1 : 0);
+        std::string why;
+        EXPECT_EQ(ui::press("Play", &why), c.takes) << why;
+        if (!c.takes) {
+            EXPECT_NE(why.find("not visible"), std::string::npos) << why;
+        }
+        clicks = before;
+    }
+    EXPECT_EQ(behindClicks, 0);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The developer's frame-rate readout: once a real second the window's title and the
+// trace say how many frames were shown; without the flag the trace says nothing.
+#include <gtest/gtest.h>
+
+#include "game_run.h"
+
+using integ::Device;
+using integ::Launch;
+using integ::Script;
+
+TEST(FrameRate, ShownOnceASecondOnlyWhenAsked) {
+    Device device;
+    Device::Window window;
+    window.offscreen = true;
+    // 600 frames at a fixed step: more than a real second in a software-rendered window.
+    window.dt = "0.01";
+    Launch shown = device.launch(Script(), 6, 3, window, {"--show-fps"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.errHead();
+    const std::vector<size_t> rates = shown.trace.findAll("frameRate");
+    ASSERT_FALSE(rates.empty()) << shown.trace.excerpt();
+    double last = -1;
+    for (size_t i : rates) {
+        EXPECT_GT(shown.trace[i]["fps"].get<double>(), 0);
+        EXPECT_GT(shown.trace[i]["frames"].get<int>(), 0);
+        EXPECT_GT(shown.trace.ut(i), last);
+        last = shown.trace.ut(i);
+    }
+
+    Launch quiet = device.launch(Script(), 6, 3, window);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.errHead();
+    EXPECT_EQ(quiet.trace.count("frameRate"), 0u);
+}

@@ -1,0 +1,43 @@
+#include "util/composite_format.h"
+
+#include <gtest/gtest.h>
+
+namespace slopes {
+namespace {
+
+TEST(CompositeFormat, FillsNumbersAndWords) {
+    struct Case {
+        const char* text;
+        std::string expected;
+        std::string got;
+    };
+    const Case cases[] = {
+        {"Collect {0} {1}.", "Collect 500 coins.", formatArgs("Collect {0} {1}.", {500, "coins"})},
+        // An index used twice, out of order, and one left unused.
+        {"{2} {1} left of {0} {1}", "120 coins left of 500 coins",
+         formatArgs("{2} {1} left of {0} {1}", {500, "coins", 120, "unused"})},
+        // Number formats per placeholder; a format on a word is ignored.
+        {"{0:#}X", "2X", formatArgs("{0:#}X", {2.0})},
+        {"{0:#,##0} / {1:0.0}", "12,345 / 1.5", formatArgs("{0:#,##0} / {1:0.0}", {12345, 1.5})},
+        {"{0:D3}", "007", formatArgs("{0:D3}", {7})},
+        {"{0:#} {1:0.0}", "x y", formatArgs("{0:#} {1:0.0}", {"x", "y"})},
+        // Five arguments, as the buddy missions use.
+        {"Set off the {1} {0} {2}.\\n{3} {4} left.", "Set off the coin magnet 3 times.\\n1 time left.",
+         formatArgs("Set off the {1} {0} {2}.\\n{3} {4} left.", {3, "coin magnet", "times", 1, "time"})},
+        // Alignment pads to the width, right or left.
+        {"[{0,4}][{1,-4}]", "[  42][ab  ]", formatArgs("[{0,4}][{1,-4}]", {42, "ab"})},
+        // Escaped braces.
+        {"{{{0}}}", "{5}", formatArgs("{{{0}}}", {5})},
+        // A missing argument or a broken placeholder is kept as written, never a crash.
+        {"{0} and {3}", "1 and {3}", formatArgs("{0} and {3}", {1})},
+        {"{x} {0", "{x} {0", formatArgs("{x} {0", {1})},
+        {"{}", "{}", formatArgs("{}", {1})},
+        {"", "", formatArgs("", {})},
+        {"{-1}", "{-1}", formatArgs("{-1}", {1})},
+        {"{0:}", "-3", formatArgs("{0:}", {-3})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace slopes
