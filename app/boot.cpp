@@ -146,6 +146,9 @@ void bootGame(engine::World& world) {
     slopes::DataSerializer::checkFolderWritable();
     slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
+    // The browser's page says whether the system asks for reduced motion (set when its
+    // canvas opened); a desktop has no such wish to read.
+    if (!slopes::PlayOptions::systemPrefersReducedMotion) slopes::PlayOptions::systemPrefersReducedMotion = [] { return false; };
     slopes::PlayOptions::load();
     // Meshes, sounds and textures are built once at start and kept: nothing to release.
     slopes::LevelHooks::releaseUnusedResources = [] {};

@@ -171,14 +171,27 @@ public:
     void open(bool second) {
         if (!more) return;
         more->setActive(second);
-        for (engine::Transform* c : transform().children()) {
-            engine::GameObject& row = c->gameObject();
-            if (&row != more && row.name != "Background") row.setActive(!second);
+        if (second) {
+            // Only what shows now comes back (others may hide rows of their own).
+            hidden_.clear();
+            for (engine::Transform* c : transform().children()) {
+                engine::GameObject& row = c->gameObject();
+                if (&row == more || row.name == "Background" || !row.activeSelf()) continue;
+                hidden_.push_back(&row);
+            }
+            for (engine::GameObject* row : hidden_) row->setActive(false);
+        } else {
+            for (engine::GameObject* row : hidden_)
+                if (!row->destroyed()) row->setActive(true);
+            hidden_.clear();
         }
     }
     void onDisable() override {
         if (more && more->activeSelf()) open(false);
     }
+
+private:
+    std::vector<engine::GameObject*> hidden_;
 };
 
 engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
@@ -266,7 +279,7 @@ void buildOptions(ScreenSet& s) {
     flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
     buildMoreOptionsPage(o);
     auto* pages = o.getComponent<OptionsPages>();
-    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -420}, {700, 140}, [pages] {
+    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 130}, [pages] {
         pages->open(true);
         refreshMoreOptions();
     });

@@ -73,7 +73,7 @@ void throughTheOptions(Steps& s, const std::string& next, const std::string& pre
     s.then(next).then(press).then(press);            // steering
     s.then(next).then(press).then(next).then(press);  // quality low, high
     s.then(next).then(press).then(next).then(press);  // shadows on, off
-    s.then(next).then(press, 0.6);                    // more options
+    s.then(next).then(next).then(press, 0.6);         // past the game service's sign-in to more options
     s.then(press).then(press);                        // reduced motion
     s.then(next).then(press).then(press);             // text size
     s.then(next).then(press).then(press).then(press); // slider side
@@ -171,7 +171,7 @@ TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
     s.then("pad Down").then("pad A").then("pad A");          // steering
     s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // quality
     s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // shadows
-    s.then("pad Down").then("pad A", 0.6);                   // more options
+    s.then("pad Down").then("pad Down").then("pad A", 0.6);  // past the sign-in to more options
     s.then("pad A").then("pad A");
     s.then("pad Down").then("pad A").then("pad A");
     s.then("pad Down").then("pad A").then("pad A").then("pad A");

@@ -252,8 +252,9 @@ void Focus::update(const engine::Input& input) {
 }
 
 void Focus::drawRing(engine::DrawList2D& list) {
-    if (!visible_) return;
-    if (!stillValid() && !focusDefault()) return;
+    // The frame's update placed the focus; drawing changes nothing, so a run looks the same
+    // to the game with or without a window.
+    if (!visible_ || !stillValid()) return;
     UIRoot* root = focused_->widget()->root();
     if (!root) return;
     const float s = root->scale();
