@@ -267,7 +267,7 @@ MeshData slalomGate(Color flag, GateShape shape, Detail detail = Detail::Near) {
         b.append(box({0.96f, 0.62f, 0.03f}, flag), trs({0, 1.18f, 0}));
         b.append(box({0.97f, 0.1f, 0.035f}, kWhite), trs({0, 1.18f, 0}));
     } else {
-        const Vec2 pennant[] = {{-0.48f, 0.31f}, {0.48f, 0.31f}, {0.0f, -0.42f}};
+        const Vec2 pennant[] = {{-0.48f, 0.31f}, {0.48f, 0.31f}, {0.0f, -0.31f}};
         b.append(extrude(pennant, 0.03f, flag), trs({0, 1.18f, 0}));
         b.append(box({0.97f, 0.08f, 0.035f}, kWhite), trs({0, 1.49f, 0}));
     }

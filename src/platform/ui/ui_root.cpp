@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
@@ -19,12 +20,6 @@ namespace {
 // Never destroyed: roots left in the world at exit unregister in their destructors, which
 // run after ordinary statics made later than the world are gone.
 std::vector<UIRoot*>& registry() {
-    static auto* roots = new std::vector<UIRoot*>();
-    return *roots;
-}
-
-// The same roots in the order they were made, never re-sorted.
-std::vector<UIRoot*>& creationOrder() {
     static auto* roots = new std::vector<UIRoot*>();
     return *roots;
 }
@@ -204,12 +199,10 @@ UIRoot::UIRoot() {
     hits_.reserve(64);
     order_.reserve(64);
     registry().push_back(this);
-    creationOrder().push_back(this);
 }
 
 UIRoot::~UIRoot() {
     std::erase(registry(), this);
-    std::erase(creationOrder(), this);
     // A gesture on this tree (or on nothing, once no tree is left) ends with it.
     if (gesture().root == this || registry().empty()) gesture() = Gesture{};
 }
@@ -395,9 +388,8 @@ bool UIRoot::press(std::string_view name) {
 }
 
 void UIRoot::update() {
-    // The first live root routes for all of them, once per frame. Hit tests sort the
-    // registry during the frame, so the first is taken in the order roots were made.
-    for (UIRoot* r : creationOrder())
+    // The first live root routes for all of them, once per frame.
+    for (UIRoot* r : registry())
         if (r->isActiveAndEnabled()) {
             if (r == this) {
                 routeInput(world().input());
@@ -488,8 +480,26 @@ void buildDrawList(engine::DrawList2D& out) {
 }
 
 Widget* hitAnyRoot(Vec2 screenPixels) {
-    UIRoot* root = nullptr;
-    return hitAll(screenPixels, &root);
+    // Highest sortOrder first, without sorting the registry: this runs inside the frame's
+    // updates, where the registry's order says which root routes the touches.
+    const std::vector<UIRoot*>& roots = registry();
+    int below = std::numeric_limits<int>::max();
+    for (size_t visited = 0; visited < roots.size();) {
+        int top = std::numeric_limits<int>::min();
+        for (UIRoot* r : roots)
+            if (r->sortOrder < below) top = std::max(top, r->sortOrder);
+        // Roots of equal order: the later registered is hit first, as when sorted.
+        for (size_t i = roots.size(); i-- > 0;) {
+            UIRoot* r = roots[i];
+            if (r->sortOrder != top) continue;
+            ++visited;
+            if (!r->isActiveAndEnabled()) continue;
+            if (Widget* w = r->hitTest(screenPixels)) return w;
+        }
+        if (top == std::numeric_limits<int>::min()) break;
+        below = top;
+    }
+    return nullptr;
 }
 
 engine::GameObject* findByName(std::string_view name) {
