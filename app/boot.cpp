@@ -20,6 +20,7 @@
 #include "platform/engine/draw2d.h"
 #include "platform/engine/world.h"
 #include "course/course_meshes.h"
+#include "course/set_looks.h"
 #include "platform/ui/ui_root.h"
 #include "scoring/distance_travelled.h"
 #include "scoring/install_scoring.h"
@@ -88,6 +89,11 @@ void installRendererHooks() {
                                               {"equatorR", er}, {"equatorG", eg}, {"equatorB", eb},
                                               {"groundR", gr}, {"groundG", gg}, {"groundB", gb}});
         setWindowAmbient(engine::Color(sr, sg, sb, 1), engine::Color(er, eg, eb, 1), engine::Color(gr, gg, gb, 1));
+    };
+    // Each level set's light, fog and time of day, blended at the set's start.
+    slopes::CourseLookHooks::apply = [](const slopes::CourseLook& l) {
+        setWindowAmbient(l.ambientSky, l.ambientEquator, l.ambientGround);
+        setWindowSunAndFog(l.sunDirection, l.sunColor, l.fogColor, l.fogStart, l.fogEnd);
     };
 }
 

@@ -235,12 +235,22 @@ void setWindowQuality(int level, int targetFrameRate) {
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground) {
     if (g_window) g_window->renderer().setAmbient(sky, equator, ground);
 }
+void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Color fog, float fogStart, float fogEnd) {
+    if (!g_window) return;
+    render::RenderSettings& r = g_window->renderer().settings();
+    r.lightDirection = sunDirection;
+    r.lightColor = sun;
+    r.fogColor = fog;
+    r.fogStart = fogStart;
+    r.fogEnd = fogEnd;
+}
 void keepScreenOn(bool) {}
 void buzz(int) {}
 #else
 void setWindowShadows(bool) {}
 void setWindowQuality(int, int) {}
 void setWindowAmbient(engine::Color, engine::Color, engine::Color) {}
+void setWindowSunAndFog(engine::Vec3, engine::Color, engine::Color, float, float) {}
 void keepScreenOn(bool) {}
 void buzz(int) {}
 #endif

@@ -31,6 +31,8 @@ bool setScriptedPadStick(engine::Vec2 stick);
 void setWindowShadows(bool on);
 void setWindowQuality(int level, int targetFrameRate);
 void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color ground);
+// The sun (the way its light travels, its colour) and the distance fog.
+void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Color fog, float fogStart, float fogEnd);
 
 // A phone's extras, where the display is a browser page (elsewhere they do nothing):
 // keep the screen on while a run is skied, and a short vibration.

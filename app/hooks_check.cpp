@@ -9,6 +9,7 @@
 #include "characters/head_visuals.h"
 #include "course/feature_piece_hooks.h"
 #include "course/level.h"
+#include "course/set_looks.h"
 #include "course/level_data.h"
 #include "flow/flow_hooks.h"
 #include "flow/play_options.h"
@@ -47,6 +48,7 @@ const std::vector<Hook>& declaredHooks() {
         {"FeaturePieceHooks::yetiFollowTarget", [] { return static_cast<bool>(FeaturePieceHooks::yetiFollowTarget); }},
         {"FeaturePieceHooks::headstartDistance", [] { return static_cast<bool>(FeaturePieceHooks::headstartDistance); }},
         {"LevelHooks::characterPosition", [] { return static_cast<bool>(LevelHooks::characterPosition); }},
+        {"CourseLookHooks::apply", [] { return static_cast<bool>(CourseLookHooks::apply); }},
         {"LevelHooks::powerupsInitialize", [] { return static_cast<bool>(LevelHooks::powerupsInitialize); }},
         {"LevelHooks::powerupsResetDistance", [] { return static_cast<bool>(LevelHooks::powerupsResetDistance); }},
         {"LevelHooks::checkPowerup", [] { return static_cast<bool>(LevelHooks::checkPowerup); }},

@@ -43,6 +43,16 @@ void setWindowAmbient(engine::Color sky, engine::Color equator, engine::Color gr
     if (render::Renderer* r = web::canvasRenderer()) r->setAmbient(sky, equator, ground);
 }
 
+void setWindowSunAndFog(engine::Vec3 sunDirection, engine::Color sun, engine::Color fog, float fogStart, float fogEnd) {
+    render::Renderer* r = web::canvasRenderer();
+    if (!r) return;
+    r->settings().lightDirection = sunDirection;
+    r->settings().lightColor = sun;
+    r->settings().fogColor = fog;
+    r->settings().fogStart = fogStart;
+    r->settings().fogEnd = fogEnd;
+}
+
 void keepScreenOn(bool on) { web::keepScreenOn(on); }
 
 void buzz(int milliseconds) { web::buzz(milliseconds); }

@@ -18,8 +18,8 @@ endforeach()
 # (the routines' coroutines need them).
 add_compile_options(-fexceptions -mtail-call)
 # The coroutine stand-in is deliberate; and this clang, unlike the desktop GCC, warns in
-# -Wall about unused namespace-scope constants and about overloads a derived class
-# hides, which the desktop build lets pass.
+# -Wall about unused namespace-scope constants, about overloads a derived class hides and
+# about typeid(*p) through a call, which the desktop build lets pass.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-const-variable -Wno-overloaded-virtual)
 add_link_options(-fexceptions -mtail-call)
 # Stand-ins for what this libc++ lacks (<coroutine>, floating-point <charconv>) and for

@@ -39,6 +39,7 @@
 #include "platform/render/sdl_presenter.h"
 #include "platform/ui/kit.h"
 #include "select_screen_row.h"
+#include "support/counting_new.h"
 
 namespace {
 
@@ -188,7 +189,12 @@ int main(int argc, char** argv) {
     o.height = height;
     o.vsync = false;
     o.keepLastFrame = false;  // as in play: no screenshots, frames go straight to the window
+    const auto windowStart = std::chrono::steady_clock::now();
+    const size_t windowAllocations = benchsupport::allocations();
     auto presenter = render::SdlPresenter::create(o);
+    const double windowMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - windowStart).count();
+    const size_t windowMade = benchsupport::allocations() - windowAllocations;
     if (!presenter) {
         std::fprintf(stderr, "bench_render: no GL ES 3.0 context\n");
         return 1;
@@ -248,7 +254,22 @@ int main(int argc, char** argv) {
         if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
         if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
         presenter->renderer().setKeepLastFrame(false);
+        // Start-up as a player waits for it: the window and its programs (made above), the
+        // game's boot, then its first frame on screen.
+        const auto bootStart = std::chrono::steady_clock::now();
+        const size_t bootAllocations = benchsupport::allocations();
         GameScene g(engine::World::get(), *presenter, seed);
+        const auto booted = std::chrono::steady_clock::now();
+        const size_t bootMade = benchsupport::allocations() - bootAllocations;
+        g.step(true);
+        presenter->finish();
+        const auto firstFrame = std::chrono::steady_clock::now();
+        const size_t frameMade = benchsupport::allocations() - bootAllocations - bootMade;
+        auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        std::printf("start-up: window and its programs %.1f ms (%zu allocations), game boot %.1f ms (%zu "
+                    "allocations), first frame %.1f ms (%zu allocations); first frame on screen after %.1f ms%s\n",
+                    windowMs, windowMade, ms(bootStart, booted), bootMade, ms(booted, firstFrame), frameMade,
+                    windowMs + ms(bootStart, firstFrame), showcase ? " (the showcase ran in between)" : "");
         if (!g.playTo(5)) {
             std::fprintf(stderr, "bench_render: the game never reached five minutes into a run\n");
             return 1;

@@ -83,20 +83,29 @@ void moveWidget(engine::GameObject& screen, const char* name, Vec2 to, Vec2 size
         }
 }
 
-// A full-screen sheet over the select screen, closed at first.
-engine::GameObject& sheet(engine::GameObject& screen, const char* name, const char* title, const char* closeName) {
+// A full-screen sheet over the select screen, closed at first: the object that opens and
+// closes, and the screen-sized area its contents go in.
+struct Sheet {
+    engine::GameObject* root;
+    engine::GameObject* area;
+};
+Sheet sheet(engine::GameObject& screen, const char* name, const char* title, const char* closeName) {
     ::ui::Sprite* bg = ::ui::makeSprite(screen, name, "UI-White", {0, 0}, {100, 100}, Color(0.80f, 0.90f, 0.98f, 1));
-    bg->stretchToParent();
+    // Past the screen's edges: a stretched sprite's soft border would let the screen below
+    // show through along them.
+    bg->stretchToParent(-80, -80, -80, -80);
     bg->depth = 20;
     bg->blocksTouches = true;
     engine::GameObject& s = bg->gameObject();
-    ::ui::makeSprite(s, "Gradient", "UI-Gradient", {0, 0}, {100, 100}, kSky)->stretchToParent();
-    ::ui::Label* t = label(s, "Title", title, {0, 700}, {1000, 160}, 96, kInk, true);
-    (void)t;
+    ::ui::Widget* areaWidget = ::ui::makeWidget(s, "Area");
+    areaWidget->stretchToParent(80, 80, 80, 80);
+    engine::GameObject& a = areaWidget->gameObject();
+    ::ui::makeSprite(a, "Gradient", "UI-Gradient", {0, 0}, {100, 100}, kSky)->stretchToParent();
+    label(a, "Title", title, {0, 700}, {1000, 160}, 96, kInk, true);
     engine::GameObject* sp = &s;
-    pressable(s, closeName, "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, kNeutral, [sp] { sp->setActive(false); });
+    pressable(a, closeName, "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, kNeutral, [sp] { sp->setActive(false); });
     s.setActive(false);
-    return s;
+    return {&s, &a};
 }
 
 ::ui::ModelView* headView(engine::GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
@@ -280,18 +289,18 @@ void buildCharacterSelectScreen(engine::GameObject& scr) {
     }
     list->resetPosition();
 
-    engine::GameObject& upgrades = sheet(scr, "UpgradePanel", "UPGRADES", "UpgradeCloseButton");
-    buildUpgradeCards(upgrades);
-    engine::GameObject& slots = sheet(scr, "SlotMachinePanel", "LUCKY SPIN", "SlotCloseButton");
-    buildSlotMachine(slots);
-    engine::GameObject* up = &upgrades;
-    engine::GameObject* sl = &slots;
+    const Sheet upgrades = sheet(scr, "UpgradePanel", "UPGRADES", "UpgradeCloseButton");
+    buildUpgradeCards(*upgrades.area);
+    const Sheet slots = sheet(scr, "SlotMachinePanel", "LUCKY SPIN", "SlotCloseButton");
+    buildSlotMachine(*slots.area);
+    engine::GameObject* up = upgrades.root;
+    engine::GameObject* sl = slots.root;
     pressable(scr, "UpgradesButton", "UPGRADES", {-250, -545}, {440, 160}, kNeutral, [up] { up->setActive(true); });
     pressable(scr, "SlotMachineButton", "LUCKY SPIN", {250, -545}, {440, 160}, Color(0.90f, 0.30f, 0.30f, 1),
               [sl] { sl->setActive(true); });
     moveWidget(scr, "ShopButton", {300, -760}, {400, 160});
     auto* closer = scr.addComponent<ClosePanelsOnDisable>();
-    closer->panels = {&upgrades, &slots};
+    closer->panels = {upgrades.root, slots.root};
 }
 
 void buildMainMenuCharacter(engine::GameObject& scr) {

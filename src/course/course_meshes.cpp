@@ -43,8 +43,9 @@ constexpr Color kRubber{0.14f, 0.14f, 0.16f};
 constexpr Color kGlass{0.16f, 0.22f, 0.30f};
 constexpr Color kCloth{0.11f, 0.12f, 0.18f};
 constexpr Color kSkin{0.93f, 0.74f, 0.60f};
-constexpr Color kFur{0.94f, 0.96f, 1.0f};
-constexpr Color kFurShade{0.78f, 0.84f, 0.94f};
+// The yeti's fur: a deep slate blue, so it stands out against pale snow.
+constexpr Color kFur{0.52f, 0.60f, 0.80f};
+constexpr Color kFurShade{0.34f, 0.40f, 0.60f};
 constexpr Color kYetiFace{0.42f, 0.55f, 0.74f};
 // The dark rim around hazards: it sets them off from the snow in any colour vision.
 constexpr Color kOutline{0.07f, 0.09f, 0.16f};
@@ -238,12 +239,13 @@ MeshData fenceRun(int sections, Detail detail = Detail::Near) {
     for (int i = 0; i <= sections; ++i) {
         float x = -width * 0.5f + 2.0f * static_cast<float>(i);
         x = std::clamp(x, -width * 0.5f + 0.08f, width * 0.5f - 0.08f);
-        b.append(box({0.14f, 1.05f, 0.14f}, kWoodDark), trs({x, 0.525f, 0}));
-        if (near) b.append(box({0.18f, 0.08f, 0.18f}, kSnow), trs({x, 1.09f, 0}));
+        b.append(box({0.2f, 1.1f, 0.2f}, kWoodDark), trs({x, 0.55f, 0}));
+        if (near) b.append(box({0.24f, 0.08f, 0.24f}, kSnow), trs({x, 1.14f, 0}));
     }
-    for (float y : {0.42f, 0.80f}) {
-        b.append(box({width, 0.13f, 0.06f}, kWood), trs({0, y, 0.09f}));
-        if (near) b.append(box({width, 0.05f, 0.08f}, kSnow), trs({0, y + 0.09f, 0.09f}));
+    // Stout rails, the top one painted orange: a fence reads as a wall from far off.
+    for (float y : {0.40f, 0.82f}) {
+        b.append(box({width, 0.22f, 0.08f}, y > 0.6f ? kOrange : kWood), trs({0, y, 0.1f}));
+        if (near) b.append(box({width, 0.05f, 0.1f}, kSnow), trs({0, y + 0.13f, 0.1f}));
     }
     return b.take();
 }
@@ -321,7 +323,7 @@ MeshData withOutline(MeshData m) {
 }
 
 MeshData farCoin(Color face, Color rim, float radius) {
-    float t = radius * 0.14f;
+    float t = radius * 0.24f;
     Vec2 profile[] = {{0, -t}, {radius, -t}, {radius, t}, {0, t}};
     MeshData m = lathe(profile, 6, face);
     paintFaces(m, [&](const Vec3&, const Vec3& n, Color old) { return std::abs(n.y) < 0.5f ? rim : old; });
@@ -345,7 +347,7 @@ MeshData flatStar(float outer, float inner, Color c) {
 
 MeshData coinMesh(Color face, Color rim, float radius) {
     // A thick bevelled rim around a sunken face with a star; the faces are fans, so few triangles.
-    float t = radius * 0.14f;
+    float t = radius * 0.24f;
     Vec2 profile[] = {{0, -t * 0.7f}, {radius * 0.74f, -t * 0.7f}, {radius, -t * 0.5f},
                       {radius, t * 0.5f}, {radius * 0.74f, t * 0.7f}, {0, t * 0.7f}};
     MeshData m = lathe(profile, 10, rim);
@@ -565,6 +567,8 @@ MeshData giftBox() {
     return b.take();
 }
 
+}  // namespace
+
 // Snow bank height across (x from the inner foot outwards) and along the segment.
 float bankHeight(float x, float z) {
     float rise = 2.3f * glm::smoothstep(0.0f, 3.2f, x);
@@ -572,6 +576,8 @@ float bankHeight(float x, float z) {
     float wave = 0.25f * std::sin(z * 2.0f * kPi / kWallLength + x * 0.7f) * glm::smoothstep(1.0f, 3.0f, x);
     return rise + roll + wave + 0.6f * glm::smoothstep(5.0f, 12.0f, x);
 }
+
+namespace {
 
 MeshData wallSegment(Detail detail = Detail::Near) {
     // Columns close together where the bank rises, wide apart on its top.
@@ -644,6 +650,81 @@ MeshData groundSegment(Detail detail = Detail::Near) {
         return mix(kSnow, kSnowShade, glm::clamp(t, 0.0f, 0.8f));
     });
     return g;
+}
+
+// ---- scenery: never an obstacle, it stands on the banks or lies flat on the snow ----
+
+MeshData cabin() {
+    MeshBuilder b;
+    const Color logs{0.50f, 0.31f, 0.18f}, roof{0.62f, 0.16f, 0.14f}, window{1.0f, 0.86f, 0.48f};
+    b.append(box({2.6f, 1.7f, 2.2f}, logs), trs({0, 0.85f, 0}));
+    // A pitched roof with snow on it, the door and a lit window facing the run.
+    b.append(box({1.6f, 0.14f, 2.6f}, roof), trs({-0.62f, 2.05f, 0}, {0, 0, 35}));
+    b.append(box({1.6f, 0.14f, 2.6f}, roof), trs({0.62f, 2.05f, 0}, {0, 0, -35}));
+    b.append(box({1.5f, 0.1f, 2.62f}, kSnow), trs({-0.6f, 2.16f, 0}, {0, 0, 35}));
+    b.append(box({1.5f, 0.1f, 2.62f}, kSnow), trs({0.6f, 2.16f, 0}, {0, 0, -35}));
+    b.append(box({0.6f, 1.0f, 0.05f}, kWoodDark), trs({-0.6f, 0.5f, 1.11f}));
+    b.append(box({0.6f, 0.5f, 0.05f}, window), trs({0.55f, 1.0f, 1.11f}));
+    b.append(box({0.3f, 0.8f, 0.3f}, kRockDark), trs({0.8f, 2.3f, -0.5f}));
+    return b.take();
+}
+
+MeshData liftPylon() {
+    MeshBuilder b;
+    const Color steel{0.46f, 0.50f, 0.56f}, chair{0.95f, 0.55f, 0.10f};
+    b.append(box({0.28f, 6.0f, 0.28f}, steel), trs({0, 3.0f, 0}));
+    b.append(box({2.6f, 0.18f, 0.22f}, steel), trs({0, 5.9f, 0}));
+    for (float x : {-1.2f, 1.2f}) {
+        b.append(box({0.05f, 1.3f, 0.05f}, kRubber), trs({x, 5.2f, 0}));
+        b.append(box({0.7f, 0.12f, 0.5f}, chair), trs({x, 4.55f, 0.1f}));
+        b.append(box({0.7f, 0.5f, 0.08f}, chair), trs({x, 4.8f, -0.14f}));
+    }
+    return b.take();
+}
+
+MeshData spectators() {
+    // Two onlookers in bright jackets, one waving.
+    MeshBuilder b;
+    const Color jackets[] = {{0.90f, 0.22f, 0.26f}, {0.18f, 0.55f, 0.95f}};
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -0.35f : 0.4f;
+        b.append(box({0.42f, 0.7f, 0.3f}, jackets[i]), trs({x, 0.75f, 0}));
+        b.append(box({0.36f, 0.42f, 0.26f}, kRubber), trs({x, 0.21f, 0}));
+        b.append(icosphere(0.17f, 1, {0.95f, 0.80f, 0.66f}), trs({x, 1.27f, 0}));
+        b.append(box({0.36f, 0.1f, 0.36f}, jackets[1 - i]), trs({x, 1.42f, 0}));
+    }
+    b.append(box({0.1f, 0.5f, 0.1f}, jackets[1]), trs({0.68f, 1.22f, 0}, {0, 0, -30}));
+    return b.take();
+}
+
+MeshData banner() {
+    MeshBuilder b;
+    b.append(box({0.1f, 2.4f, 0.1f}, kWhite), trs({-1.3f, 1.2f, 0}));
+    b.append(box({0.1f, 2.4f, 0.1f}, kWhite), trs({1.3f, 1.2f, 0}));
+    b.append(box({2.5f, 0.7f, 0.04f}, kRed), trs({0, 1.95f, 0}));
+    b.append(box({2.5f, 0.14f, 0.05f}, kGold), trs({0, 1.95f, 0}));
+    return b.take();
+}
+
+MeshData snowDrift() {
+    MeshData m = icosphere(1.0f, 1, kSnow);
+    jitter(m, 0.12f, 4242);
+    transformMesh(m, trs({0, 0.05f, 0}, {0, 20, 0}, {1.6f, 0.35f, 1.0f}));
+    flattenBelowGround(m);
+    paintFaces(m, [](const Vec3&, const Vec3& n, Color) { return mix(kSnow, kSnowShade, glm::clamp(1.0f - n.y, 0.0f, 1.0f)); });
+    return m;
+}
+
+MeshData skiTracks() {
+    // Two grooves left by an earlier skier, curving gently: flat on the snow.
+    MeshBuilder b;
+    const Color groove = mix(kSnow, kSnowShade, 0.75f);
+    for (int i = 0; i < 6; ++i) {
+        float z = -static_cast<float>(i) * 1.5f;
+        float x = 0.5f * std::sin(static_cast<float>(i) * 0.6f);
+        for (float side : {-0.14f, 0.14f}) b.append(box({0.07f, 0.01f, 1.56f}, groove), trs({x + side, 0.012f, z}, {0, 18.0f * std::cos(static_cast<float>(i) * 0.6f), 0}));
+    }
+    return b.take();
 }
 
 constexpr std::array<std::string_view, 32> kNames = {
@@ -785,6 +866,13 @@ void registerCourseMeshes() {
     add("snowcat", snowcat());
     add("skier_enemy", skierEnemy());
     add("yeti", yeti());
+
+    add("scenery_cabin", cabin());
+    add("scenery_pylon", liftPylon());
+    add("scenery_spectators", spectators());
+    add("scenery_banner", banner());
+    add("scenery_drift", snowDrift());
+    add("scenery_tracks", skiTracks());
 
     addWithFar("ground_segment", groundSegment(), groundSegment(Detail::Far));
     addWithFar("wall_segment", wallSegment(), wallSegment(Detail::Far));

@@ -37,4 +37,8 @@ struct LookSwatch {
 };
 std::span<const LookSwatch> courseLookSwatches();
 
+// The banks' height at x units beyond a wall's foot and z along the segment (from its
+// middle): where scenery on the banks stands.
+float bankHeight(float x, float z);
+
 }  // namespace slopes

@@ -9,6 +9,8 @@
 #include "course/level_spawn_target.h"
 #include "course/mesh_group.h"
 #include "course/pooled_item.h"
+#include "course/set_looks.h"
+#include "course/side_scenery.h"
 #include "course/spline_poolable.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
@@ -107,6 +109,7 @@ engine::GameObject* buildWallSegment(engine::World& w) {
         // The ground and its banks are what shadows fall on; a bank's own would land on itself.
         renderer->material.castShadows = false;
     }
+    root->addComponent<SideScenery>()->build();
     return root;
 }
 }  // namespace
@@ -189,6 +192,7 @@ void registerCourseTemplates(engine::World& w) {
             engine::GameObject* o = world.createObject("Level");
             o->addComponent<Level>();
             o->addComponent<DisposerArea>();
+            o->addComponent<SetLooks>();
             return o;
         });
 }

@@ -5,6 +5,8 @@
 #include "course/level_piece.h"
 #include "course/object_pool.h"
 #include "course/pooled_item.h"
+#include "course/set_looks.h"
+#include "course/side_scenery.h"
 #include "flow/flow_hooks.h"
 #include "flow/game_controller.h"
 #include "platform/engine/log.h"
@@ -66,10 +68,22 @@ WallPiece* Level::makeWallSegment() {
     if (!w) w = o->addComponent<WallPiece>();
     w->clear();
     ++wallSegmentsMade_;
+    std::vector<engine::MeshRenderer*> renderers;
+    o->getComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) {
+        r->material.tint = groundTint_;
+        groundRenderers_.push_back(r);
+    }
     return w;
 }
 
 void Level::start() { onLevelReset(); }
+
+void Level::tintGround(const engine::Color& tint) {
+    if (tint == groundTint_) return;
+    groundTint_ = tint;
+    for (engine::MeshRenderer* r : groundRenderers_) r->material.tint = tint;
+}
 
 void Level::onLevelReset() {
     if (LevelHooks::recenterCarousel) LevelHooks::recenterCarousel();
@@ -77,6 +91,7 @@ void Level::onLevelReset() {
     position = engine::Vec3(0, 0, -startEmpty);
     currentWallPieceZ = 5;
     LevelData::resetLevel();
+    if (auto* looks = gameObject().getComponent<SetLooks>()) looks->resetTo(LevelData::level);
     if (LevelHooks::powerupsResetDistance) LevelHooks::powerupsResetDistance();
     if (currentActivePiece) currentActivePiece->clear();
     currentActivePiece = nullptr;
@@ -148,6 +163,7 @@ void Level::forwardCheck() {
             return;
         } else if (BaseLevelPiece* piece = LevelData::getNextLevelPiece()) {
             currentActivePiece = piece;
+            if (auto* looks = gameObject().getComponent<SetLooks>()) looks->pieceLaid(LevelData::level, position.z);
             piece->setPosition(position);
             piece->activate();
             if (engine::trace::enabled())
@@ -179,6 +195,7 @@ void Level::updateWalls(float t) {
         WallPiece* w = storageWallPieces.pop();
         w->transform().setPosition(engine::Vec3(0, 0, currentWallPieceZ));
         w->activate();
+        if (auto* scenery = w->gameObject().getComponent<SideScenery>()) scenery->dress(LevelData::level, currentWallPieceZ);
         wallPieces.push(w);
         engine::trace::event("wallSegment", {{"z", currentWallPieceZ}});
         currentWallPieceZ -= w->length;

@@ -15,6 +15,10 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace slopes {
 
 class BaseLevelPiece;
@@ -105,9 +109,13 @@ public:
     bool streaming() const { return streaming_; }
     // Segments made in all (10 at creation; more only if a frame ever needed them).
     int wallSegmentsMade() const { return wallSegmentsMade_; }
+    // Tints the ground and banks of every segment (the set's snow).
+    void tintGround(const engine::Color& tint);
 
 private:
     void onLevelReset();
+    std::vector<engine::MeshRenderer*> groundRenderers_;
+    engine::Color groundTint_{1, 1, 1, 1};
     void backCheck();
     void forwardCheck();
     WallPiece* makeWallSegment();

@@ -395,7 +395,11 @@ void buildGameScreens(ScreenSet& s) {
     ::ui::Button* coinsOff = ::ui::makeButton(o, "ContinueCoinsButtonDisabled", std::to_string(Continue::COIN_COST),
                                               {240, 0}, {440, 200}, kWarm);
     coinsOff->setInteractable(false);
+    // The price carries its coin, as every price in the game does.
+    for (::ui::Button* b : {byCoins, coinsOff}) ::ui::makeSprite(b->gameObject(), "ContinueCoinIcon", "UI-Icon-Coin", {-115, 0}, {72, 72});
     ::ui::Label* hint = ::ui::makeLabel(o, "ContinueHint", "Tap to skip", {0, -220}, {800, 90}, 44, kWhite);
+    // Outlined: white alone vanishes on the snow behind it.
+    hint->effect = ::ui::TextEffect::Outline;
     availability->adButton = &byAd->gameObject();
     availability->coinButton = &byCoins->gameObject();
     availability->adButtonDisabled = &adOff->gameObject();

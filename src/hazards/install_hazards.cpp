@@ -13,6 +13,7 @@
 #include "hazards/snow_cat.h"
 #include "hazards/tree_cut_counter.h"
 #include "hazards/yeti_follow.h"
+#include "hazards/yeti_warning.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
@@ -37,6 +38,7 @@ void onNearMiss(ObjectId id) {
 
 void buildHazardScene(engine::World& w) {
     if (engine::GameObject* skier = w.find("Skier")) buildNearMissZone(w, *skier);
+    YetiWarning::create(w);
 }
 }  // namespace
 

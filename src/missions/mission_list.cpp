@@ -81,7 +81,8 @@ void takeUp(Mission& mission, TemplateMissionBase& rules, MissionCompletionType 
     if (mission.ruleTemplateReference && mission.data) mission.ruleTemplateReference->removeFromUpdating(*mission.data);
     mission.ruleTemplateReference = &rules;
     // A plain kind after a filtered one: a plain record again, so the file says what it is.
-    if (filter == PreSetMission::Filter::None && mission.data && typeid(*mission.data) != typeid(MissionDataContainer)) {
+    const MissionDataContainer* held = mission.data.get();
+    if (filter == PreSetMission::Filter::None && held && typeid(*held) != typeid(MissionDataContainer)) {
         DataSerializer::remove(mission.key);
         mission.data = std::make_unique<MissionDataContainer>();
         mission.data->path = mission.key;

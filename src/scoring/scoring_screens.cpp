@@ -95,6 +95,11 @@ void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
     box->anchorMin = box->anchorMax = {0, 1};
     box->pivot = {0, 1};
     engine::GameObject& b = box->gameObject();
+    // A frosted backing under the readouts, so trees and snow passing behind never eat the
+    // numbers.
+    ::ui::Sprite* backing = ::ui::makeSprite(b, "ReadoutsBacking", "UI-Panel", {300, -165}, {600, 330},
+                                             Color(0.95f, 0.97f, 1.0f, 0.82f));
+    backing->depth = -1;
 
     ::ui::Label* score = label(b, "ScoresLabel", "0", {310, -60}, {620, 120}, 96, kInk, ::ui::HAlign::Left, true);
     outlined(score);
@@ -119,17 +124,21 @@ void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
         fx->hide = {color, Color(color.r, color.g, color.b, 0)};
         return std::pair{l, fx};
     };
-    auto [coinMult, coinFx] = effectHolder("CoinMultiplier", {470, -170}, {200, 80}, "x1", 56, kWarm);
+    auto [coinMult, coinFx] = effectHolder("CoinMultiplier", {545, -170}, {200, 80}, "x1", 56, kWarm);
     auto* cm = drivers.addComponent<CoinMultiplierLabel>();
     cm->label = coinMult;
     cm->effect = coinFx;
     cm->onEnable();
 
-    auto [scoreMult, scoreFx] = effectHolder("ScoreMultiplier", {130, -262}, {260, 80}, "x1", 56,
+    auto [scoreMult, scoreFx] = effectHolder("ScoreMultiplier", {300, -262}, {260, 80}, "x1", 56,
                                              Color(0.20f, 0.45f, 0.85f, 1));
     auto* sm = drivers.addComponent<ScoreMultiplierLabel>();
     sm->label = scoreMult;
     sm->effect = scoreFx;
+    // What each number multiplies: a coin beside the coins' one, the word for the score's.
+    ::ui::makeSprite(b, "CoinMultiplierIcon", "UI-Icon-Coin", {418, -170}, {46, 46});
+    label(b, "ScoreMultiplierCaption", "SCORE", {85, -262}, {160, 60}, 38, Color(0.20f, 0.45f, 0.85f, 1),
+          ::ui::HAlign::Left, true);
     // Laid out above from the box's top left; children are placed from its centre.
     for (engine::Transform* t : b.transform().children())
         if (auto* cw = ::ui::widgetOf(t->gameObject())) cw->setPosition(cw->position() + Vec2(-310, 165));

@@ -145,6 +145,11 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         float lo, hi;  // where across the slope it is between now and when the skier gets there
     };
     static thread_local std::vector<Seen> seen;
+    // Room for a crowded stretch from the start: growing mid-run would allocate in play.
+    if (seen.capacity() < 256) {
+        seen.reserve(256);
+        found.reserve(256);
+    }
     seen.clear();
     // How fast the slope streams by, from the skier's own progress since the last look.
     const double now = world.time().time;
@@ -187,6 +192,7 @@ float Autopilot::chooseTarget(engine::World& world, const Vec3& skier, float cur
         float x;
     };
     static thread_local std::vector<Chaser> chasers;
+    if (chasers.capacity() < 64) chasers.reserve(64);
     chasers.clear();
     world.physics().overlapSphere(Vec3(skier.x, 0, skier.z + 3.5f), 4.0f, engine::layerBit(engine::kLayerMovingObstacles), found);
     for (engine::Collider* c : found) {

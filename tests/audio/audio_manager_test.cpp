@@ -197,6 +197,7 @@ TEST_F(AudioTest, MusicSavedOffIsNeverStartedAtLaunchAndStartsWhenSwitchedOn) {
     // Started and paused in one frame, the music still reached the device for one buffer:
     // a click at launch with the sound off.
     manager->setMusicMuted(true);
+    MusicTrigger::currentSnapshot.clear();  // as at launch
     AudioManager::init();
     step();
     auto* trig = engine::world().find("MenuMusic")->getComponent<MusicTrigger>();

@@ -1,11 +1,12 @@
 // The leaderboard bridge: the fake service, the plugin implementation over its stand-in
 // (the sign-in block across restarts, the player's own score when the window misses it),
-// the score board's leaderboard page and the settings file.
+// the score board's leaderboard page, the sign-in button and the settings file.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/engine/log.h"
+#include "platform/ui/factory.h"
 #include "platform/ui/label.h"
 #include "scoring/local_high_scores.h"
 #include "scoring/score_board_ui.h"
@@ -13,6 +14,7 @@
 #include "services/game_service_fake.h"
 #include "services/game_service_google.h"
 #include "services/score_view_online.h"
+#include "services/sign_in_button.h"
 #include "services_fixture.h"
 
 using namespace slopes;
@@ -278,4 +280,34 @@ TEST_F(GameServiceTest, SettingsFileDefaultsAndRefusals) {
     EXPECT_EQ(ServiceSettings::current().gameService, "play");
     EXPECT_EQ(ServiceSettings::current().leaderboardId, "LB");
     EXPECT_EQ(ServiceSettings::defaultPathFor("/x/y/prefs.json"), "/x/y/slopes.services.json");
+}
+
+TEST_F(GameServiceTest, TheSignInButtonSignsInAndOutAndShowsWhichItWillDo) {
+    ServiceSettings::current().play.signInSucceeds = false;
+    startGoogle();
+    run(0.5f);  // the silent sign-in failed
+    clearNotesForTests();
+    ServiceSettings::current().play.signInSucceeds = true;
+    dynamic_cast<GameServiceGoogle*>(GameServiceBridge::surrogate)->plugin.script.signInSucceeds = true;
+
+    engine::GameObject* o = engine::world().createObject("SignIn");
+    o->setActive(false);
+    auto* signIn = o->addComponent<SignInButton>();
+    signIn->button = ui::makeButton(*o, "SignInButton", "", {0, 0}, {700, 150});
+    signIn->dimmer = ui::makeSprite(signIn->button->gameObject(), "Dimmer", "UI-White", {0, 0}, {700, 150});
+    signIn->setUp();
+    o->setActive(true);
+    EXPECT_EQ(signIn->button->label()->text(), "Sign in");
+    EXPECT_TRUE(signIn->dimmer->gameObject().activeSelf());
+
+    signIn->UI_authenticate();  // interactive now
+    run(0.5f);
+    EXPECT_TRUE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign out");  // followed the sign-in
+    EXPECT_FALSE(signIn->dimmer->gameObject().activeSelf());
+
+    signIn->UI_authenticate();
+    EXPECT_FALSE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign in");
+    EXPECT_EQ(shownNoteTitle(), "Play Games");
 }

@@ -654,6 +654,26 @@ try {
     await ctx.close();
   }
 
+  // 13b. The same guard in a browser without Web Locks (a BroadcastChannel between tabs):
+  //      the second tab waits, and starts when the first one closes.
+  {
+    const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, serviceWorkers: "block" });
+    await ctx.addInitScript(() => Object.defineProperty(navigator, "locks", { configurable: true, get: () => undefined }));
+    const first = gamePage(await ctx.newPage(), 360, 640);
+    await first.page.goto(`${base}?trace&seed=11`);
+    await first.waitFor("main menu in the first tab", entered("PreGameState"), 8000);
+    const next = gamePage(await ctx.newPage(), 360, 640);
+    await next.page.goto(`${base}?trace&seed=11`);
+    await next.page.waitForTimeout(1000);
+    check(await next.page.evaluate(() => !document.getElementById("elsewhere").hidden && !(window.Module && Module.calledRun)),
+          "without Web Locks, a second tab still waits while the first plays");
+    await first.page.close();
+    await next.page.bringToFront();
+    await next.waitFor("main menu once the first tab closed", entered("PreGameState"), 8000);
+    check(true, "without Web Locks, the waiting tab starts when the first one closes");
+    await ctx.close();
+  }
+
   // 14. Page options: what the game takes is passed on, what it does not is refused
   //     aloud. (A table: address, the seed the game uses, the bot, what is refused.)
   const optionCases = [

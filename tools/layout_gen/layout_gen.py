@@ -314,7 +314,7 @@ def bush_garden(d):
         cx = xs[i % len(xs)]
         out.append(rec("bush", cx, z, yaw=True))
         out.append(rec("bush", cx + 1.2, z - 0.9, yaw=True))
-        z -= at(d, 7.0, 5.5)
+        z -= at(d, 9.0, 7.0)
     return layout(f"bush_garden_{d}", L, out, fill="fillrandomFromLIst", allowed=["bush", "bush", "tree2", "rock1"])
 
 
@@ -597,7 +597,7 @@ def flag_forest(d):
     """Flags of both colours dotted like trees, coins threading between them."""
     L = 57
     out, tries = [], 0
-    spacing = at(d, 4.8, 3.4)
+    spacing = at(d, 5.6, 4.4)
     while tries < 400:
         tries += 1
         x, z = rng.uniform(-4.8, 4.8), rng.uniform(-L + 4, -4)
@@ -934,7 +934,7 @@ def mixed_islands(d):
         cx = xs[i % len(xs)]
         out += [tree(cx, z), rec("rock1", cx + 1.0, z - 0.6, yaw=True), rec("bush", cx - 0.9, z - 0.8, yaw=True)]
         out.append(coin(cx + (2.8 if cx < 0 else -2.8), z - 0.5))
-        z -= at(d, 8.5, 6.5)
+        z -= at(d, 10.0, 8.0)
         i += 1
     return layout(f"mixed_islands_{d}", L, out)
 
@@ -987,7 +987,7 @@ def rock_stairs(d):
         out.append(coin(x + side * 2.0, z - 1.2) if abs(x + side * 2.0) < 4.4 else coin(x - side * 2.2, z - 1.2))
         if i % 4 == 3:
             side = -side
-        z -= at(d, 6.5, 5.5)
+        z -= at(d, 7.5, 6.5)
     return layout(f"rock_stairs_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "bush"])
 
 
@@ -1266,11 +1266,11 @@ def groomers_convoy(d):
 
 def groomers_random(d):
     n = int(at(d, 2, 5))
-    zs = [round(i * at(d, 14.0, 10.0), 1) for i in range(n)]
+    zs = [round(i * at(d, 16.0, 12.0), 1) for i in range(n)]
     # The first groomers keep to the sides and leave the middle lane free.
     xs = [-3.4, 3.4] if d < 4 else [-3.4, 0.0, 3.4]
     return {"kind": "SnowCatPiece2", "xPositions": xs, "zPositions": zs, "usexRandomPositions": d >= 7,
-            "emptySpaceAfterLast": 15, "minSpeed": 0.7, "maxSpeed": round(at(d, 1.6, 3.0), 1)}
+            "emptySpaceAfterLast": 15, "minSpeed": 0.7, "maxSpeed": round(at(d, 1.4, 2.4), 1)}
 
 
 def enemy_line(d, style):

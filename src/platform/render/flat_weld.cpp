@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace render {
 
@@ -22,6 +22,42 @@ struct KeyHash {
         for (uint32_t v : k.attributes) mix(v);
         return static_cast<size_t>(h);
     }
+};
+
+// Open addressing in flat arrays, reused from mesh to mesh: a node per vertex made the
+// meshes' upload at the first frame allocate a hundred thousand times.
+class KeyTable {
+public:
+    void reset(size_t entries) {
+        size_t capacity = 16;
+        while (capacity < 2 * entries) capacity *= 2;
+        keys_.resize(capacity);
+        values_.assign(capacity, kEmpty);
+        mask_ = capacity - 1;
+    }
+    const uint32_t* find(const Key& k) const {
+        for (size_t i = KeyHash{}(k) & mask_;; i = (i + 1) & mask_) {
+            if (values_[i] == kEmpty) return nullptr;
+            if (keys_[i] == k) return &values_[i];
+        }
+    }
+    // The first value stored under a key stays.
+    void insert(const Key& k, uint32_t value) {
+        for (size_t i = KeyHash{}(k) & mask_;; i = (i + 1) & mask_) {
+            if (values_[i] == kEmpty) {
+                keys_[i] = k;
+                values_[i] = value;
+                return;
+            }
+            if (keys_[i] == k) return;
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = 0xffffffffu;
+    std::vector<Key> keys_;
+    std::vector<uint32_t> values_;
+    size_t mask_ = 0;
 };
 
 template <typename T>
@@ -50,20 +86,17 @@ WeldedMesh weldFlatShaded(const engine::MeshData& mesh) {
     out.vertices.reserve(triangles + triangles / 4);
     // A welded vertex is found by its place and attributes (as a face vertex) and by its
     // place alone (as any other corner).
-    std::unordered_map<Key, uint32_t, KeyHash> exact, anyAt;
-    exact.reserve(triangles * 2);
-    anyAt.reserve(triangles * 2);
+    static thread_local KeyTable exact, anyAt;
+    exact.reset(triangles * 3);
+    anyAt.reset(triangles * 3);
     auto add = [&](const engine::MeshVertex& v, const Key& k) {
         uint32_t id = static_cast<uint32_t>(out.vertices.size());
         out.vertices.push_back(v);
-        exact.emplace(k, id);
-        anyAt.emplace(Key{k.position, {}}, id);
+        exact.insert(k, id);
+        anyAt.insert(Key{k.position, {}}, id);
         return id;
     };
-    auto find = [](const std::unordered_map<Key, uint32_t, KeyHash>& m, const Key& k) -> const uint32_t* {
-        auto it = m.find(k);
-        return it == m.end() ? nullptr : &it->second;
-    };
+    auto find = [](const KeyTable& m, const Key& k) { return m.find(k); };
 
     for (size_t t = 0; t < triangles; ++t) {
         const uint32_t c[3] = {mesh.indices[3 * t], mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]};
@@ -83,7 +116,7 @@ WeldedMesh weldFlatShaded(const engine::MeshData& mesh) {
     }
     out.positionIndices.reserve(out.indices.size());
     for (uint32_t i : out.indices)
-        out.positionIndices.push_back(anyAt.at(Key{positionKey(out.vertices[i]), {}}));
+        out.positionIndices.push_back(*anyAt.find(Key{positionKey(out.vertices[i]), {}}));
     return out;
 }
 

@@ -90,12 +90,16 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint viewProjection, lightViewProjection, lightDirection, lightColor, ambientSky, ambientEquator,
             ambientGround, cameraPosition, unlit, mobile, normalOffset, shadowMap, shadowStrength, shadowFade, fogColor,
-            fogRange, maskFrame, shadowMask, shadowColor;
-    } mesh[3];  // [1] receives the shadow map, [2] the ground's shadow mask
+            fogRange;
+    } mesh[2];  // [1] receives the shadow map
     struct {
         GLuint id = 0;
         GLint lightViewProjection;
     } shadow;
+    struct {
+        GLuint id = 0;
+        GLint viewProjection, cameraPosition, planeHeight, lift, maskFrame, shadowMask, shadowColor;
+    } shade;
     struct {
         GLuint id = 0;
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fogRange;
@@ -126,6 +130,9 @@ struct Renderer::Gpu {
 
     ShadowMask mask;  // the ground's shadows, drawn on the CPU
     GLuint maskTexture = 0;
+    GLuint shadeVao = 0, shadeVbo = 0;  // the quads over the mask's shadowed tiles
+    size_t shadeCapacity = 0;           // bytes
+    std::vector<float> shadeVertices;   // x, z pairs, six a quad; reused
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
@@ -184,18 +191,17 @@ bool Renderer::initialize() {
     }
     auto g = std::make_unique<Gpu>();
 
-    const char* const variants[][2] = {{"", "mesh"},
-                                       {"#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map"},
-                                       {"#define GROUND_SHADOWS 1\n", "mesh with the ground's shadows"}};
-    for (int variant = 0; variant < 3; ++variant) {
+    const char* const variants[][2] = {{"", "mesh"}, {"#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map"}};
+    for (int variant = 0; variant < 2; ++variant) {
         std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + variants[variant][0];
         g->mesh[variant].id = link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(),
                                    variants[variant][1]);
     }
     g->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    g->shade.id = link(shaders::kShadeVertex, shaders::kShadeFragment, "ground shadows");
     g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    const GLuint programs[] = {g->mesh[0].id, g->mesh[1].id, g->mesh[2].id, g->shadow.id, g->particle.id, g->overlay.id};
+    const GLuint programs[] = {g->mesh[0].id, g->mesh[1].id, g->shadow.id, g->shade.id, g->particle.id, g->overlay.id};
     if (std::find(std::begin(programs), std::end(programs), 0u) != std::end(programs)) {
         for (GLuint p : programs)
             if (p) glDeleteProgram(p);
@@ -219,11 +225,22 @@ bool Renderer::initialize() {
         m.shadowFade = u(m.id, "uShadowFade");
         m.fogColor = u(m.id, "uFogColor");
         m.fogRange = u(m.id, "uFogRange");
-        m.maskFrame = u(m.id, "uMaskFrame");
-        m.shadowMask = u(m.id, "uShadowMask");
-        m.shadowColor = u(m.id, "uShadowColor");
     }
     g->shadow.lightViewProjection = u(g->shadow.id, "uLightViewProjection");
+    g->shade.viewProjection = u(g->shade.id, "uViewProjection");
+    g->shade.cameraPosition = u(g->shade.id, "uCameraPosition");
+    g->shade.planeHeight = u(g->shade.id, "uPlaneHeight");
+    g->shade.lift = u(g->shade.id, "uLift");
+    g->shade.maskFrame = u(g->shade.id, "uMaskFrame");
+    g->shade.shadowMask = u(g->shade.id, "uShadowMask");
+    g->shade.shadowColor = u(g->shade.id, "uShadowColor");
+    glGenVertexArrays(1, &g->shadeVao);
+    glGenBuffers(1, &g->shadeVbo);
+    glBindVertexArray(g->shadeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->shadeVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     auto& pp = g->particle;
     pp.viewProjection = u(pp.id, "uViewProjection");
     pp.cameraRight = u(pp.id, "uCameraRight");
@@ -300,6 +317,8 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &g.particleVao);
     glDeleteBuffers(1, &g.particleQuad);
     glDeleteBuffers(1, &g.particleInstances);
+    if (g.shadeVao) glDeleteVertexArrays(1, &g.shadeVao);
+    if (g.shadeVbo) glDeleteBuffers(1, &g.shadeVbo);
     if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
     if (g.shadowTexture) glDeleteTextures(1, &g.shadowTexture);
     if (g.frameFbo) glDeleteFramebuffers(1, &g.frameFbo);
@@ -308,7 +327,7 @@ void Renderer::shutdown() {
     if (g.maskTexture) glDeleteTextures(1, &g.maskTexture);
     if (g.viewFbo) glDeleteFramebuffers(1, &g.viewFbo);
     if (g.viewDepth) glDeleteRenderbuffers(1, &g.viewDepth);
-    for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.mesh[2].id, g.shadow.id, g.particle.id, g.overlay.id})
+    for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.shade.id, g.particle.id, g.overlay.id})
         glDeleteProgram(p);
     gpu_.reset();
 }
@@ -463,6 +482,34 @@ static void uploadMask(Renderer::Gpu& g) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// The quads over the mask's shadowed tiles, one a tile: neighbours share whole edges, so
+// no pixel along a seam is shaded twice or missed (runs merged into longer quads would meet
+// in T-junctions, which the rasterizer does not keep watertight).
+static void buildShadeQuads(Renderer::Gpu& g) {
+    std::vector<float>& v = g.shadeVertices;
+    v.clear();
+    const ShadowMask& m = g.mask;
+    const float tile = m.texelSize() * static_cast<float>(ShadowMask::kTile);
+    const engine::Vec2 o = m.origin();
+    const float maxX = o.x + m.texelSize() * static_cast<float>(m.width());
+    const float maxZ = o.y + m.texelSize() * static_cast<float>(m.height());
+    const auto& tiles = m.tiles();
+    for (int r = 0; r < m.tileRows(); ++r) {
+        const uint8_t* row = &tiles[static_cast<size_t>(r) * static_cast<size_t>(m.tileColumns())];
+        const float z0 = o.y + tile * static_cast<float>(r), z1 = std::min(o.y + tile * static_cast<float>(r + 1), maxZ);
+        for (int c = 0; c < m.tileColumns(); ++c) {
+            if (!row[c]) continue;
+            const float x0 = o.x + tile * static_cast<float>(c), x1 = std::min(o.x + tile * static_cast<float>(c + 1), maxX);
+            v.insert(v.end(), {x0, z0, x1, z0, x1, z1, x0, z0, x1, z1, x0, z1});
+        }
+    }
+    const size_t bytes = v.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadeVbo);
+    if (bytes > g.shadeCapacity) g.shadeCapacity = std::max(bytes, g.shadeCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.shadeCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+}
+
 namespace {
 
 // The light's view-projection covering the first shadowDistance metres of the view, snapped
@@ -544,7 +591,8 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
         if (!shadowPass) {
             const int variant = meshVariant(b, shading);
             if ((only == Receivers::Without && variant) || (only == Receivers::With && !variant)) continue;
-            const auto* prog = &g.mesh[variant];
+            // The ground under the mask is drawn plain; its shadowed tiles are shaded after.
+            const auto* prog = &g.mesh[variant == 1 ? 1 : 0];
             if (prog != current) {
                 glUseProgram(prog->id);
                 current = prog;
@@ -768,11 +816,14 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             ms.fadeEnd = s.shadowDistance;
             g.mask.build(g.queue, eye, ms);
             maskValid = !g.mask.empty();
-            if (maskValid) uploadMask(g);
+            if (maskValid) {
+                uploadMask(g);
+                buildShadeQuads(g);
+            }
         }
         const Shading shading = shadowsValid ? Shading::Map : maskValid ? Shading::Mask : Shading::None;
 
-        for (int variant = 0; variant < 3; ++variant) {
+        for (int variant = 0; variant < 2; ++variant) {
             const auto& p = g.mesh[variant];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -794,21 +845,27 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
                 glUniform2f(p.shadowFade, shadowFadeStart, s.shadowDistance);
                 glUniform1i(p.shadowMap, 1);
             }
-            if (variant == 2 && maskValid) {
-                const engine::Vec2 o = g.mask.origin();
-                const float t = g.mask.texelSize();
-                glUniform4f(p.maskFrame, o.x, o.y, 1.0f / (t * static_cast<float>(g.mask.width())),
-                            1.0f / (t * static_cast<float>(g.mask.height())));
-                // The ground in shadow keeps its ambient light: the ratio of ambient to full
-                // light on an upward face, weakened by the strength.
-                const float sun = std::max(-dir.y, 0.0f), strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
-                auto ratio = [&](float sky, float light) {
-                    return 1.0f + (sky / std::max(sky + light * sun, 1e-4f) - 1.0f) * strength;
-                };
-                glUniform3f(p.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
-                            ratio(s.ambientSky.b, s.lightColor.b));
-                glUniform1i(p.shadowMask, 1);
-            }
+        }
+        if (maskValid) {
+            const auto& p = g.shade;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
+            glUniform1f(p.planeHeight, s.shadowPlaneHeight);
+            glUniform1f(p.lift, std::max(s.shadowReceiverRoughness, 0.0f));
+            const engine::Vec2 o = g.mask.origin();
+            const float t = g.mask.texelSize();
+            glUniform4f(p.maskFrame, o.x, o.y, 1.0f / (t * static_cast<float>(g.mask.width())),
+                        1.0f / (t * static_cast<float>(g.mask.height())));
+            // The ground in shadow keeps its ambient light: the ratio of ambient to full
+            // light on an upward face, weakened by the strength.
+            const float sun = std::max(-dir.y, 0.0f), strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+            auto ratio = [&](float sky, float light) {
+                return 1.0f + (sky / std::max(sky + light * sun, 1e-4f) - 1.0f) * strength;
+            };
+            glUniform3f(p.shadowColor, ratio(s.ambientSky.r, s.lightColor.r), ratio(s.ambientSky.g, s.lightColor.g),
+                        ratio(s.ambientSky.b, s.lightColor.b));
+            glUniform1i(p.shadowMask, 1);
         }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowsValid ? g.shadowTexture : maskValid ? g.maskTexture : 0);
@@ -819,6 +876,22 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         const bool viewFlips = glm::determinant(glm::mat3(cam->viewMatrix())) < 0;
         drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::Without, viewFlips, stats_);
         drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::With, viewFlips, stats_);
+        if (maskValid && !g.shadeVertices.empty()) {
+            // The ground's shadows over the plain ground, only where a tile holds some: the
+            // rest of the snow never samples the mask. Multiplied in, behind anything standing.
+            glUseProgram(g.shade.id);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(g.shadeVao);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.shadeVertices.size() / 2));
+            glBindVertexArray(0);
+            ++stats_.drawCalls;
+            glEnable(GL_CULL_FACE);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
 
         // Transparent surfaces over the opaque scene, back to front, without writing depth.
         glEnable(GL_BLEND);

@@ -44,6 +44,9 @@ struct RenderSettings {
     // Projected shadows of casters beyond this distance come from coarser stand-ins (lod.h).
     float shadowDetailDistance = 12.0f;
     float shadowStrength = 0.75f;  // share of the sunlight a shadow takes away
+    // How far the ground's bumps rise above the shadow plane: the projected shadows are
+    // drawn over the ground this high, so no bump hides them.
+    float shadowReceiverRoughness = 0.08f;
 
     bool fog = true;
     Color fogColor{0.80f, 0.87f, 0.96f};

@@ -1,9 +1,11 @@
 #include "platform/render/sdl_presenter.h"
+#include "platform/render/surface_size.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +154,20 @@ SdlPresenter::~SdlPresenter() {
 
 void SdlPresenter::refreshSize() {
     SDL_GL_GetDrawableSize(win(window_), &drawableWidth_, &drawableHeight_);
+    int realW = 0, realH = 0;
+    if (context_ && currentSurfaceSize(win(window_), realW, realH) && (realW != drawableWidth_ || realH != drawableHeight_)) {
+        // Lay out for the surface that is there; the window's points scale the same way.
+        const float sx = static_cast<float>(realW) / static_cast<float>(std::max(drawableWidth_, 1));
+        const float sy = static_cast<float>(realH) / static_cast<float>(std::max(drawableHeight_, 1));
+        drawableWidth_ = realW;
+        drawableHeight_ = realH;
+        SDL_GetWindowSize(win(window_), &windowWidth_, &windowHeight_);
+        windowWidth_ = static_cast<int>(static_cast<float>(windowWidth_) * sx + 0.5f);
+        windowHeight_ = static_cast<int>(static_cast<float>(windowHeight_) * sy + 0.5f);
+        if (windowWidth_ <= 0) windowWidth_ = std::max(drawableWidth_, 1);
+        if (windowHeight_ <= 0) windowHeight_ = std::max(drawableHeight_, 1);
+        return;
+    }
     SDL_GetWindowSize(win(window_), &windowWidth_, &windowHeight_);
     if (windowWidth_ <= 0) windowWidth_ = std::max(drawableWidth_, 1);
     if (windowHeight_ <= 0) windowHeight_ = std::max(drawableHeight_, 1);

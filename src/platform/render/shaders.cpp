@@ -5,8 +5,8 @@ namespace render::shaders {
 // Flat shading: the normals are per face, so lighting per vertex is exact, and fog varies
 // slowly enough to go per face too. The fragment stage is left with the shadow lookup
 // alone (and nothing at all without shadows): a software rasterizer pays per pixel.
-// Built three times: plain, with RECEIVE_SHADOWS (a shadow map) and with GROUND_SHADOWS (the
-// ground's shadow mask); the renderer puts the #define in.
+// Built twice: plain and with RECEIVE_SHADOWS (a shadow map); the renderer puts the
+// #define in. The ground's projected shadows are quads of their own (kShadeVertex).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,10 +41,6 @@ out vec3 vShadowPosition;
 flat out vec3 vShadowOffset;     // along the face normal: one face's, whichever vertex is shared
 flat out float vShadowFade;
 #endif
-#ifdef GROUND_SHADOWS
-uniform vec4 uMaskFrame;         // world x, z of the mask's corner; 1 / its size in x, z
-out vec2 vMask;
-#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -72,10 +68,6 @@ void main() {
     vShadowPosition = (uLightViewProjection * vec4(world.xyz, 1.0)).xyz * 0.5 + 0.5;
     vShadowOffset = (mat3(uLightViewProjection) * (n * uNormalOffset)) * 0.5;
     vShadowFade = smoothstep(uShadowFade.x, uShadowFade.y, distance);
-#elif defined(GROUND_SHADOWS)
-    // The shadow scales the colour as it will be shown: sunlit snow is brighter than white.
-    vBase = vec4(min(mix(ambient + direct, uFogColor, fog), vec3(1.0)), alpha);
-    vMask = (world.xz - uMaskFrame.xy) * uMaskFrame.zw;
 #else
     vBase = vec4(mix(ambient + direct, uFogColor, fog), alpha);
 #endif
@@ -94,11 +86,6 @@ in vec3 vShadowPosition;
 flat in vec3 vShadowOffset;
 flat in float vShadowFade;
 #endif
-#ifdef GROUND_SHADOWS
-uniform sampler2D uShadowMask;
-uniform vec3 uShadowColor;       // what full shadow multiplies the colour by
-in vec2 vMask;
-#endif
 out vec4 fragColor;
 
 void main() {
@@ -107,13 +94,42 @@ void main() {
     // camera sees within the shadow distance lies inside the map; beyond, the fade is 1.
     float lit = max(texture(uShadowMap, vShadowPosition + vShadowOffset), vShadowFade);
     fragColor = vec4(vBase.rgb + vDirect * (1.0 - uShadowStrength * (1.0 - lit)), vBase.a);
-#elif defined(GROUND_SHADOWS)
-    // The mask's edge texels are empty, so clamping outside it finds no shadow.
-    float shade = texture(uShadowMask, vMask).r;
-    fragColor = vec4(vBase.rgb * mix(vec3(1.0), uShadowColor, shade), vBase.a);
 #else
     fragColor = vBase;
 #endif
+}
+)";
+
+// The ground's shadows: quads on the ground plane over the tiles of the mask that hold
+// shadow, multiplied into the ground drawn beneath (blend: destination colour times this).
+const char* const kShadeVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aGround;   // world x, z on the shadow plane
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uPlaneHeight;
+uniform float uLift;             // the quads float this far over the plane, above the snow's bumps
+uniform vec4 uMaskFrame;         // world x, z of the mask's corner; 1 / its size in x, z
+out vec2 vMask;
+void main() {
+    // Lifted towards the camera along its line of sight, the point still covers the same
+    // spot of the plane (and reads the mask there): between parallel planes that is a
+    // scaling about the camera, so the interpolation stays exact.
+    float scale = (uCameraPosition.y - uPlaneHeight - uLift) / max(uCameraPosition.y - uPlaneHeight, 1e-3);
+    vec2 xz = uCameraPosition.xz + (aGround - uCameraPosition.xz) * max(scale, 0.0);
+    vMask = (aGround - uMaskFrame.xy) * uMaskFrame.zw;
+    gl_Position = uViewProjection * vec4(xz.x, uPlaneHeight + uLift, xz.y, 1.0);
+}
+)";
+
+const char* const kShadeFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uShadowMask;
+uniform vec3 uShadowColor;       // what full shadow multiplies the colour by
+in vec2 vMask;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(vec3(1.0), uShadowColor, texture(uShadowMask, vMask).r), 1.0);
 }
 )";
 

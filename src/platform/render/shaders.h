@@ -15,6 +15,8 @@ inline constexpr int kTint = 7;
 // the variant's defines.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kShadeVertex;
+extern const char* const kShadeFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;

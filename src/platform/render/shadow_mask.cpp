@@ -66,15 +66,65 @@ const ShadowMask::Caster& ShadowMask::casterOf(engine::MeshId mesh) {
         c.known = true;
         if (const engine::MeshData* d = lib.data(mesh)) {
             c.corners = distinctCorners(*d);
-            if (!isConvex(*d))
+            c.convex = isConvex(*d);
+            if (!c.convex) {
+                std::vector<uint32_t> triangles;
                 for (uint32_t index : d->indices) {
                     const Vec3& p = d->vertices[index].position;
-                    c.triangles.push_back(static_cast<uint32_t>(std::find(c.corners.begin(), c.corners.end(), p) -
-                                                                c.corners.begin()));
+                    triangles.push_back(static_cast<uint32_t>(std::find(c.corners.begin(), c.corners.end(), p) -
+                                                              c.corners.begin()));
                 }
+                splitIntoParts(c, triangles);
+            }
         }
     }
     return c;
+}
+
+void ShadowMask::splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles) {
+    // Triangles that share a corner belong to one part.
+    std::vector<uint32_t> root(c.corners.size());
+    for (uint32_t i = 0; i < root.size(); ++i) root[i] = i;
+    auto find = [&root](uint32_t i) {
+        while (root[i] != i) i = root[i] = root[root[i]];
+        return i;
+    };
+    for (size_t k = 0; k + 2 < triangles.size(); k += 3) {
+        const uint32_t a = find(triangles[k]);
+        root[find(triangles[k + 1])] = a;
+        root[find(triangles[k + 2])] = find(a);
+    }
+    std::vector<std::vector<uint32_t>> partTriangles(c.corners.size());
+    for (size_t k = 0; k + 2 < triangles.size(); k += 3)
+        for (int j = 0; j < 3; ++j) partTriangles[find(triangles[k])].push_back(triangles[k + static_cast<size_t>(j)]);
+    const float tolerance = 1e-4f;
+    for (std::vector<uint32_t>& tris : partTriangles) {
+        if (tris.empty()) continue;
+        std::vector<uint32_t> corners = tris;
+        std::sort(corners.begin(), corners.end());
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        // Convex when every corner lies on or behind the plane of every face, as for a whole mesh.
+        bool convex = corners.size() >= 4;
+        float size = 0;
+        for (uint32_t i : corners) size = std::max(size, glm::length(c.corners[i] - c.corners[corners[0]]));
+        for (size_t k = 0; convex && k + 2 < tris.size(); k += 3) {
+            const Vec3 a = c.corners[tris[k]], b = c.corners[tris[k + 1]], d = c.corners[tris[k + 2]];
+            const Vec3 n = glm::cross(b - a, d - a);
+            const float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            for (uint32_t i : corners)
+                if (glm::dot(n, c.corners[i] - a) / len > tolerance * (size + 1.0f)) {
+                    convex = false;
+                    break;
+                }
+        }
+        if (convex) {
+            c.partCorners.insert(c.partCorners.end(), corners.begin(), corners.end());
+            c.partEnds.push_back(static_cast<uint32_t>(c.partCorners.size()));
+        } else {
+            c.triangles.insert(c.triangles.end(), tris.begin(), tris.end());
+        }
+    }
 }
 
 void ShadowMask::add(std::span<const Vec2> points, uint32_t caster, float strength, Vec2& lo, Vec2& hi) {
@@ -89,7 +139,9 @@ void ShadowMask::add(std::span<const Vec2> points, uint32_t caster, float streng
 
 void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const ShadowMaskSettings& s) {
     width_ = height_ = 0;
+    tileColumns_ = tileRows_ = 0;
     texels_.clear();
+    tiles_.clear();
     footprints_.clear();
     hullPoints_.clear();
     const Vec3 light = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
@@ -122,11 +174,17 @@ void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const Shado
                 strength = 1 - t * t * (3 - 2 * t);
             }
             if (strength <= 0) continue;
-            if (caster.triangles.empty()) {
+            if (caster.convex) {
                 convexHull2D(points_);
                 if (points_.size() >= 3) add(points_, casterCount, strength, lo, hi);
                 ++casterCount;
                 continue;
+            }
+            for (size_t part = 0, from = 0; part < caster.partEnds.size(); from = caster.partEnds[part++]) {
+                partPoints_.clear();
+                for (size_t k = from; k < caster.partEnds[part]; ++k) partPoints_.push_back(points_[caster.partCorners[k]]);
+                convexHull2D(partPoints_);
+                if (partPoints_.size() >= 3) add(partPoints_, casterCount, strength, lo, hi);
             }
             for (size_t k = 0; k + 2 < caster.triangles.size(); k += 3) {
                 const Vec2 a = points_[caster.triangles[k]], b = points_[caster.triangles[k + 1]],
@@ -151,6 +209,9 @@ void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const Shado
     width_ = static_cast<int>(std::ceil((hi.x - origin_.x) / texel_)) + 1;
     height_ = static_cast<int>(std::ceil((hi.y - origin_.y) / texel_)) + 1;
     texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    tileColumns_ = (width_ + kTile - 1) / kTile;
+    tileRows_ = (height_ + kTile - 1) / kTile;
+    tiles_.assign(static_cast<size_t>(tileColumns_) * static_cast<size_t>(tileRows_), 0);
     for (size_t i = 0; i < footprints_.size();) {
         size_t j = i + 1;
         while (j < footprints_.size() && footprints_[j].caster == footprints_[i].caster) ++j;
@@ -249,7 +310,10 @@ void ShadowMask::fill(std::span<const Footprint> group) {
     };
     auto put = [&](int r, int c, float share) {
         uint8_t& out = texels_[index(r, c)];
-        out = std::max(out, static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f));
+        const uint8_t v = static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f);
+        if (v <= out) return;
+        out = v;
+        markTiles(r, c, c + 1);
     };
     if (group.size() == 1) {
         const uint8_t full = static_cast<uint8_t>(strength * 255.0f + 0.5f);
@@ -257,6 +321,7 @@ void ShadowMask::fill(std::span<const Footprint> group) {
                     [&](int r, int from, int to) {
                         uint8_t* row = &texels_[index(r, 0)];
                         for (int c = from; c < to; ++c) row[c] = std::max(row[c], full);
+                        if (full) markTiles(r, from, to);
                     },
                     put);
         return;

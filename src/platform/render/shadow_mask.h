@@ -5,6 +5,7 @@
 // hidden or not, and on a software rasterizer that was a sixth of the frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,14 +41,27 @@ public:
     // The shadow at a point of the plane, 0 to 1, nearest texel (for tests).
     float at(float x, float z) const;
 
+    // Where any shadow fell, in tiles of kTile x kTile texels, row by row from the lowest z:
+    // the ground is drawn plain and only these tiles are shaded over it, so pixels of open
+    // snow never sample the mask.
+    static constexpr int kTile = 8;
+    int tileColumns() const { return tileColumns_; }
+    int tileRows() const { return tileRows_; }
+    const std::vector<uint8_t>& tiles() const { return tiles_; }
+
 private:
     // What a caster's mesh casts from: a convex solid, its corners' hull; anything else
-    // (a fence, a figure), each of its triangles, or the gaps would fill in.
+    // (a fence, a figure) is cut into the parts its triangles join up into, and each convex
+    // part casts its own hull; what is left, each of its triangles, or the gaps would fill in.
     struct Caster {
         std::vector<engine::Vec3> corners;
-        std::vector<uint32_t> triangles;  // into corners, three a triangle; empty when convex
+        std::vector<uint32_t> triangles;    // into corners, three a triangle, of the parts not convex
+        std::vector<uint32_t> partCorners;  // into corners, the convex parts one after another
+        std::vector<uint32_t> partEnds;     // where each part's corners end in partCorners
+        bool convex = false;
         bool known = false;
     };
+    void splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles);
     struct Footprint {
         uint32_t first, count;  // into hullPoints_
         uint32_t caster;        // footprints of one caster follow each other
@@ -57,6 +71,16 @@ private:
     void add(std::span<const engine::Vec2> points, uint32_t caster, float strength, engine::Vec2& lo,
              engine::Vec2& hi);
     void fill(std::span<const Footprint> caster);
+    // Texels [from, to) of a row took shadow: their tiles, and those of the texels round
+    // them that filtering blends them into, are shaded.
+    void markTiles(int row, int from, int to) {
+        const int r0 = std::max(row - 1, 0) / kTile, r1 = std::min(row + 1, height_ - 1) / kTile;
+        const int c0 = std::max(from - 1, 0) / kTile, c1 = std::min(to, width_ - 1) / kTile;
+        for (int r = r0; r <= r1; ++r) {
+            uint8_t* t = &tiles_[static_cast<size_t>(r) * static_cast<size_t>(tileColumns_)];
+            for (int c = c0; c <= c1; ++c) t[c] = 1;
+        }
+    }
     size_t index(int row, int column) const {
         return static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column);
     }
@@ -64,9 +88,11 @@ private:
     std::vector<Caster> casters_;  // by mesh id, worked out on first use
     uint32_t libraryRevision_ = 0;
     std::vector<Footprint> footprints_;
-    std::vector<engine::Vec2> points_, hullPoints_, polygon_;
+    std::vector<engine::Vec2> points_, hullPoints_, polygon_, partPoints_;
     std::vector<float> shares_;  // an open caster's coverage before it joins the mask
     std::vector<uint8_t> texels_;
+    std::vector<uint8_t> tiles_;  // 1 where a tile holds shadow
+    int tileColumns_ = 0, tileRows_ = 0;
     engine::Vec2 origin_{0};
     float texel_ = 0;
     int width_ = 0, height_ = 0;

@@ -88,8 +88,7 @@ bool Kit::init() {
     bool boldOk = loadFace(bold_, "DejaVuSans-Bold.ttf", builder, boldProblem);
     if (!boldOk && regularOk) engine::log::warning("ui: no usable bold font (" + boldProblem + "); using the regular face");
     fontsOk_ = regularOk;
-    // The scripts DejaVu lacks (Thai, Chinese) come from cut-down supplementary faces; the
-    // bold face borrows the regular one's Arabic when it has none.
+    // The scripts DejaVu lacks (Thai, Chinese) come from cut-down supplementary faces.
     if (regularOk) {
         addSupplement(regular_, "SlopesThai.ttf", builder);
         addSupplement(regular_, "SlopesCJK.ttf", builder);
@@ -97,7 +96,6 @@ bool Kit::init() {
     if (boldOk) {
         addSupplement(bold_, "SlopesThai-Bold.ttf", builder);
         addSupplement(bold_, "SlopesCJK.ttf", builder);
-        addSupplement(bold_, "DejaVuSans.ttf", builder);
     }
 
     builder.pack(2048);

@@ -62,6 +62,18 @@ bool loadPng(const std::string& path, Image& out) {
     return true;
 }
 
+// Pixels whose channels differ by more than `tolerance`.
+int differingPixels(const Image& a, const Image& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        bool differs = false;
+        for (size_t k = 0; k < 4; ++k) differs = differs || std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance;
+        n += differs;
+    }
+    return n;
+}
+
 int differingPixels(const Image& a, const Image& b) {
     if (a.width != b.width || a.height != b.height) return -1;
     int n = 0;
@@ -225,7 +237,9 @@ TEST(Renderer, FramesDrawnStraightToTheWindowMatchKeptOnes) {
     for (int y = 0; y < 284; ++y)
         std::memcpy(&direct.rgba[static_cast<size_t>(y) * 640], &raw[static_cast<size_t>(283 - y) * 640], 640);
     for (size_t i = 3; i < direct.rgba.size(); i += 4) direct.rgba[i] = 255;
-    EXPECT_EQ(differingPixels(kept, direct), 0);
+    // The ground's shadows are multiplied into the framebuffer, and the window's pixel
+    // format rounds that product a step apart from the kept frame's: nothing more may differ.
+    EXPECT_EQ(differingPixels(kept, direct, 1), 0);
     p->present(scene.world, list);
     EXPECT_FALSE(p->screenshot((std::filesystem::temp_directory_path() / "slopes_not_kept.png").string()));
 }
@@ -527,6 +541,19 @@ TEST(NullBackend, DrawsNothingAndFailsNothing) {
     p->present(world, list);
     EXPECT_FALSE(p->screenshot("/tmp/never.png"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
+}
+
+// Without a window manager a fullscreen switch can give the window the screen's size on
+// paper while its surface keeps its own (the offscreen driver does just that): the size
+// the game lays out for must be the surface's, before and after the switch.
+TEST(Presenter, AFullscreenSwitchKeepsTheSizeOfTheSurfaceThatIsReallyThere) {
+    auto p = makePresenter(270, 480);
+    REQUIRE_GL(p);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
+    p->setFullscreen(true);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
+    p->setFullscreen(false);
+    EXPECT_EQ(p->size(), engine::Vec2(270, 480));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/procedural.h"
 #include "platform/render/render_queue.h"
+#include "course/course_meshes.h"
 
 namespace render {
 namespace {
@@ -130,6 +131,46 @@ TEST_F(ShadowMaskTest, APatchTooBigForItsTexelsGetsCoarserTexels) {
     EXPECT_FLOAT_EQ(mask_.at(-8, 5), 1);
     EXPECT_FLOAT_EQ(mask_.at(8, 5), 1);
     EXPECT_FLOAT_EQ(mask_.at(0, 5), 0);
+}
+
+// Only the marked tiles are shaded on screen: each texel with shadow, and every texel
+// that filtering blends it into, must lie in one.
+void expectTilesCoverTheShadow(const ShadowMask& m) {
+    ASSERT_EQ(m.tiles().size(), static_cast<size_t>(m.tileColumns() * m.tileRows()));
+    int marked = 0;
+    for (uint8_t t : m.tiles()) marked += t;
+    int shaded = 0;
+    for (int r = 0; r < m.height(); ++r)
+        for (int c = 0; c < m.width(); ++c) {
+            if (!m.texels()[static_cast<size_t>(r * m.width() + c)]) continue;
+            ++shaded;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int rr = std::clamp(r + dr, 0, m.height() - 1), cc = std::clamp(c + dc, 0, m.width() - 1);
+                    ASSERT_TRUE(m.tiles()[static_cast<size_t>((rr / ShadowMask::kTile) * m.tileColumns() +
+                                                              cc / ShadowMask::kTile)])
+                        << "texel " << cc << "," << rr;
+                }
+        }
+    EXPECT_GT(shaded, 0);
+    EXPECT_LT(marked, m.tileColumns() * m.tileRows());  // open snow between the shadows stays unmarked
+}
+
+TEST_F(ShadowMaskTest, TheShadedTilesHoldEveryShadow) {
+    add(cube_, {0.0125f, 0, 5});
+    add(posts_, {4, 0, 9});
+    add(cube_, {-3, 0, 2});
+    slopes::registerCourseMeshes();
+    for (const char* name : {"tree1_a", "tree2_b", "rock1", "fence"}) {
+        GameObject* o = world_.createObject(name);
+        o->transform().setPosition({-2.5f, 0, 6});
+        o->transform().setRotation(engine::angleAxis(27, {1, 0, 0}));
+        o->addComponent<MeshRenderer>()->mesh = engine::MeshLibrary::get().find(name);
+    }
+    for (Vec3 light : {Vec3(0, -1, 0), Vec3(1, -1, 0), Vec3(-0.35f, -0.85f, -0.4f)}) {
+        SCOPED_TRACE(light.x);
+        expectTilesCoverTheShadow(cast(light));
+    }
 }
 
 TEST_F(ShadowMaskTest, NoCastersNoMask) { EXPECT_TRUE(cast({0, -1, 0}).empty()); }

@@ -23,6 +23,17 @@ using engine::Vec3;
 
 namespace {
 
+// Video stays up for the whole run, so the GL driver is loaded once and its one-time setup
+// is seen under its own name by the leak checker.
+class KeepVideo : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+    }
+};
+const ::testing::Environment* const keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
+
 class ModelViewTest : public UiFixture {
 protected:
     void SetUp() override {
