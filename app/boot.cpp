@@ -9,6 +9,7 @@
 #include "course/level.h"
 #include "pickups/pickups_install.h"
 #include "flow/startup.h"
+#include "flow/play_options.h"
 #include "hazards/freeze_objects.h"
 #include "hazards/install_hazards.h"
 #include "hazards/saw_blades.h"
@@ -173,6 +174,10 @@ void bootGame(engine::World& world) {
     slopes::DataSerializer::checkFolderWritable();
     slopes::DataSerializer::removeLeftoverTemps();
     installRendererHooks();
+    // The browser's page says whether the system asks for reduced motion (set when its
+    // canvas opened); a desktop has no such wish to read.
+    if (!slopes::PlayOptions::systemPrefersReducedMotion) slopes::PlayOptions::systemPrefersReducedMotion = [] { return false; };
+    slopes::PlayOptions::load();
     // Meshes, sounds and textures are built once at start and kept: nothing to release.
     slopes::LevelHooks::releaseUnusedResources = [] {};
     // The desktop and the browser always show their pointer.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/input.h"
 #include "platform/engine/presenter.h"
 
 namespace render {
@@ -20,6 +21,11 @@ bool displayAvailable();
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error);
 // The window openWindow opened, while it is open; null in headless runs.
 render::SdlPresenter* openedWindow();
+
+// The window's virtual gamepad, for scripts: plugged in on first use and read like a real
+// pad. False without a window (the caller then feeds the input itself).
+bool setScriptedPadButton(engine::PadButton b, bool down);
+bool setScriptedPadStick(engine::Vec2 stick);
 
 // Settings of the open window's renderer; without a window they do nothing.
 void setWindowShadows(bool on);

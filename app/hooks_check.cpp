@@ -12,6 +12,7 @@
 #include "course/set_looks.h"
 #include "course/level_data.h"
 #include "flow/flow_hooks.h"
+#include "flow/play_options.h"
 #include "flow/startup.h"
 #include "missions/mission_hooks.h"
 #include "pickups/pickup_hooks.h"
@@ -61,6 +62,11 @@ const std::vector<Hook>& declaredHooks() {
         {"FlowHooks::chooseInput", [] { return static_cast<bool>(FlowHooks::chooseInput); }},
         {"FlowHooks::buildInputSelectionToggle", [] { return static_cast<bool>(FlowHooks::buildInputSelectionToggle); }},
         {"FlowHooks::buildSliderWidget", [] { return static_cast<bool>(FlowHooks::buildSliderWidget); }},
+        {"FlowHooks::sliderSide", [] { return static_cast<bool>(FlowHooks::sliderSide); }},
+        {"FlowHooks::setSliderSide", [] { return static_cast<bool>(FlowHooks::setSliderSide); }},
+        {"FlowHooks::holdToSteer", [] { return static_cast<bool>(FlowHooks::holdToSteer); }},
+        {"FlowHooks::setHoldToSteer", [] { return static_cast<bool>(FlowHooks::setHoldToSteer); }},
+        {"PlayOptions::systemPrefersReducedMotion", [] { return static_cast<bool>(PlayOptions::systemPrefersReducedMotion); }},
         {"FlowHooks::setContinueLevel", [] { return static_cast<bool>(FlowHooks::setContinueLevel); }},
         {"FlowHooks::walletHasCoins", [] { return static_cast<bool>(FlowHooks::walletHasCoins); }},
         {"FlowHooks::walletUseCoins", [] { return static_cast<bool>(FlowHooks::walletUseCoins); }},

@@ -1,5 +1,8 @@
 #include "app/script.h"
 
+#include "app/display.h"
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -39,12 +42,55 @@ constexpr ActionForm kActions[] = {
     {"keyup", ScriptAction::KeyUp, 1, "KEY"},
     {"step", ScriptAction::Step, 1, "SECONDS"},
     {"seed", ScriptAction::Seed, 1, "N"},
+    {"key", ScriptAction::Key, 1, "KEY"},
+    {"pad", ScriptAction::Pad, 1, "BUTTON"},
+    {"paddown", ScriptAction::PadDown, 1, "BUTTON"},
+    {"padup", ScriptAction::PadUp, 1, "BUTTON"},
+    {"stick", ScriptAction::Stick, 2, "X Y"},
 };
 
 // Names in engine::Key order.
 constexpr const char* kKeyNames[] = {"Left", "Right", "Up",     "Down",   "A",    "D",   "W",   "S",
-                                     "Space", "Enter", "Escape", "Back", "F11", "F12", "P"};
+                                     "Space", "Enter", "Escape", "Back", "F11", "F12", "P",    "Tab", "Shift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(engine::Key::Count));
+
+struct PadName {
+    std::string_view name;
+    engine::PadButton button;
+};
+constexpr PadName kPadNames[] = {
+    {"A", engine::PadButton::A},          {"B", engine::PadButton::B},
+    {"X", engine::PadButton::X},          {"Y", engine::PadButton::Y},
+    {"Back", engine::PadButton::Back},    {"Start", engine::PadButton::Start},
+    {"Up", engine::PadButton::DPadUp},    {"Down", engine::PadButton::DPadDown},
+    {"Left", engine::PadButton::DPadLeft}, {"Right", engine::PadButton::DPadRight},
+    {"LB", engine::PadButton::LeftShoulder}, {"RB", engine::PadButton::RightShoulder},
+};
+
+// A key for `key`: any key name, Return for Enter, and Shift+Tab as two keys.
+bool parseKeys(std::string_view word, std::vector<engine::Key>& out) {
+    out.clear();
+    if (word == "Shift+Tab") {
+        out = {engine::Key::Shift, engine::Key::Tab};
+        return true;
+    }
+    if (word == "Return") word = "Enter";
+    for (int k = 0; k < static_cast<int>(std::size(kKeyNames)); ++k)
+        if (word == kKeyNames[k]) {
+            out.push_back(static_cast<engine::Key>(k));
+            return true;
+        }
+    return false;
+}
+
+bool parsePad(std::string_view word, engine::PadButton& out) {
+    for (const PadName& p : kPadNames)
+        if (p.name == word) {
+            out = p.button;
+            return true;
+        }
+    return false;
+}
 
 // The longest step a frame takes on the real clock.
 constexpr double kMaxStepSeconds = 0.1;
@@ -160,7 +206,7 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
         if (!form)
             return bad("unknown action '" + str(words[1]) +
                        "' (expected press, event, tap, down, move, up, back, suspend, resume, quit, keydown, keyup, "
-                       "step or seed)");
+                       "step, seed, key, pad, paddown, padup or stick)");
         int given = static_cast<int>(words.size()) - 2;
         if (given != form->argumentCount) {
             std::string want = form->argumentCount == 0
@@ -175,7 +221,26 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
             line.name = std::string(words[2]);
         if (form->action == ScriptAction::Event && !isFlowEvent(line.name))
             return bad("no flow event named '" + str(words[2]) + "' (such as Play, Back, Forward or Pause)");
-        if (form->argumentCount == 2) {
+        if (form->action == ScriptAction::Key) {
+            if (!parseKeys(words[2], line.keys))
+                return bad("no key named '" + str(words[2]) + "' (such as Tab, Shift+Tab, Left, Return or Escape)");
+            line.name = std::string(words[2]);
+        }
+        if (form->action == ScriptAction::Pad || form->action == ScriptAction::PadDown ||
+            form->action == ScriptAction::PadUp) {
+            if (!parsePad(words[2], line.padButton))
+                return bad("no pad button named '" + str(words[2]) + "' (such as A, B, Start or Left)");
+            line.name = std::string(words[2]);
+        }
+        if (form->action == ScriptAction::Stick) {
+            double x = 0, y = 0;
+            if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
+            if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
+            if (x < -1 || x > 1) return bad("X " + str(words[2]) + " is outside -1..1");
+            if (y < -1 || y > 1) return bad("Y " + str(words[3]) + " is outside -1..1");
+            line.x = x;
+            line.y = y;
+        } else if (form->argumentCount == 2) {
             double x = 0, y = 0;
             if (!parseNumber(words[2], x)) return bad("X '" + str(words[2]) + "' is not a number");
             if (!parseNumber(words[3], y)) return bad("Y '" + str(words[3]) + "' is not a number");
@@ -236,6 +301,16 @@ std::optional<double> ScriptPlayer::stepAt(double frameStartSeconds) {
 }
 
 void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unscaledTime) {
+    if (!padPlugged_) {
+        // A scripted pad is plugged in at launch, as a player's would be, so that its
+        // first press is not lost to the plugging.
+        padPlugged_ = true;
+        for (const ScriptLine& l : script_.lines)
+            if (l.action == ScriptAction::Pad || l.action == ScriptAction::PadDown || l.action == ScriptAction::Stick) {
+                setScriptedPadStick({0, 0});
+                break;
+            }
+    }
     bool fingerChanged = false;
     bool backChanged = false;
     if (tapReleasePending_) {
@@ -249,6 +324,24 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
         backReleasePending_ = false;
         backChanged = true;
     }
+    // Keys and pad buttons that changed this frame; another change of the same one waits.
+    std::array<bool, static_cast<size_t>(engine::Key::Count)> keyChanged{};
+    std::array<bool, static_cast<size_t>(engine::PadButton::Count)> padChanged{};
+    for (engine::Key k : keyReleases_) {
+        input.keyReleased(k);
+        keyChanged[static_cast<size_t>(k)] = true;
+    }
+    keyReleases_.clear();
+    for (engine::PadButton b : padReleases_) {
+        if (!setScriptedPadButton(b, false)) input.padButtonReleased(b);
+        padChanged[static_cast<size_t>(b)] = true;
+    }
+    padReleases_.clear();
+    auto keysWait = [&keyChanged](const ScriptLine& l) {
+        for (engine::Key k : l.keys)
+            if (keyChanged[static_cast<size_t>(k)]) return true;
+        return false;
+    };
 
     // Frame times are sums of float steps; do not miss an action by a rounding error.
     constexpr double kSlack = 1e-9;
@@ -275,6 +368,18 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             case ScriptAction::Back:
                 if (backChanged) return;
                 break;
+            case ScriptAction::Key:
+                if (keysWait(l)) return;
+                break;
+            case ScriptAction::KeyDown:
+            case ScriptAction::KeyUp:
+                if (keyChanged[static_cast<size_t>(l.key)]) return;
+                break;
+            case ScriptAction::Pad:
+            case ScriptAction::PadDown:
+            case ScriptAction::PadUp:
+                if (padChanged[static_cast<size_t>(l.padButton)]) return;
+                break;
             default: break;
         }
         ++next_;
@@ -283,8 +388,10 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
             if (l.action == ScriptAction::Tap || l.action == ScriptAction::Down || l.action == ScriptAction::Move)
                 engine::trace::event("script",
                                      {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
-            else if (l.action == ScriptAction::Press || l.action == ScriptAction::Event || l.action == ScriptAction::KeyDown ||
-                     l.action == ScriptAction::KeyUp)
+            else if (l.action == ScriptAction::Stick)
+                engine::trace::event("script",
+                                     {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"x", l.x}, {"y", l.y}});
+            else if (!l.name.empty())
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}, {"name", l.name}});
             else
                 engine::trace::event("script", {{"line", l.lineNumber}, {"action", wordOf(l.action)}});
@@ -343,8 +450,35 @@ void ScriptPlayer::feed(engine::World& world, engine::Input& input, double unsca
                 engine::automation::appResumed().invoke();
                 break;
             case ScriptAction::Quit: world.requestQuit(); break;
-            case ScriptAction::KeyDown: input.keyPressed(static_cast<engine::Key>(l.key)); break;
-            case ScriptAction::KeyUp: input.keyReleased(static_cast<engine::Key>(l.key)); break;
+            case ScriptAction::KeyDown:
+                input.keyPressed(static_cast<engine::Key>(l.key));
+                keyChanged[static_cast<size_t>(l.key)] = true;
+                break;
+            case ScriptAction::KeyUp:
+                input.keyReleased(static_cast<engine::Key>(l.key));
+                keyChanged[static_cast<size_t>(l.key)] = true;
+                break;
+            case ScriptAction::Key:
+                for (engine::Key k : l.keys) {
+                    input.keyPressed(k);
+                    keyChanged[static_cast<size_t>(k)] = true;
+                    keyReleases_.push_back(k);
+                }
+                break;
+            case ScriptAction::Pad:
+            case ScriptAction::PadDown:
+                if (!setScriptedPadButton(l.padButton, true)) input.padButtonPressed(l.padButton);
+                if (l.action == ScriptAction::Pad) padReleases_.push_back(l.padButton);
+                padChanged[static_cast<size_t>(l.padButton)] = true;
+                break;
+            case ScriptAction::PadUp:
+                if (!setScriptedPadButton(l.padButton, false)) input.padButtonReleased(l.padButton);
+                padChanged[static_cast<size_t>(l.padButton)] = true;
+                break;
+            case ScriptAction::Stick:
+                if (!setScriptedPadStick({static_cast<float>(l.x), static_cast<float>(l.y)}))
+                    input.setPadStick({static_cast<float>(l.x), static_cast<float>(l.y)});
+                break;
             case ScriptAction::Step:
             case ScriptAction::Seed: break;  // kept apart at load
         }

@@ -9,10 +9,17 @@
 //   suspend / resume    the app loses / regains focus
 //   quit                end the run
 //   keydown KEY / keyup KEY   a key goes down / up (Left, Right, A, D, Escape, Back, ...)
+//   key KEY             a key pressed for one frame: Left, Right, Up, Down, Tab, Shift+Tab,
+//                       Return (or Enter), Space, Escape, P, A, D, W, S
+//   pad BUTTON          a gamepad button pressed for one frame: A, B, X, Y, Back, Start,
+//                       Up, Down, Left, Right (the d-pad), LB, RB
+//   paddown BUTTON / padup BUTTON
+//   stick X Y           the left stick held at X, Y (each -1..1, y up) until the next stick
 //   step S              frames that start at this time or later advance by S seconds
 //                       (over --dt and the real clock), until the next step line
 //   seed N              seeds the run as --seed N does (unless --seed is given); once
 //
+// With a window, pad actions go through a virtual SDL gamepad; headless, into the input.
 // X and Y are fractions of the screen, 0,0 at the top left. '#' starts a comment.
 // Times never go backwards. The whole file is checked before the run starts. A replay
 // written by --record is such a script.
@@ -25,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/input.h"
 #include "platform/engine/math.h"
 
 namespace engine {
@@ -34,7 +42,10 @@ class World;
 
 namespace app {
 
-enum class ScriptAction { Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit, KeyDown, KeyUp, Step, Seed };
+enum class ScriptAction {
+    Press, Event, Tap, Down, Move, Up, Back, Suspend, Resume, Quit, KeyDown, KeyUp, Step, Seed, Key, Pad, PadDown, PadUp,
+    Stick
+};
 
 struct ScriptLine {
     int lineNumber = 0;
@@ -48,6 +59,8 @@ struct ScriptLine {
     double stepSeconds = 0;  // step
     uint64_t seed = 0;       // seed
     int key = 0;             // keydown, keyup: an engine::Key
+    std::vector<engine::Key> keys;  // key (Shift+Tab is two)
+    engine::PadButton padButton = engine::PadButton::A;  // pad, paddown, padup
 };
 
 struct Script {
@@ -83,7 +96,10 @@ public:
     std::optional<double> stepAt(double frameStartSeconds);
     // Called with each press, event, suspend and resume as it is applied (the recorder).
     std::function<void(const ScriptLine&)> onApplied;
-    bool finished() const { return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_; }
+    bool finished() const {
+        return next_ >= script_.lines.size() && !tapReleasePending_ && !backReleasePending_ && keyReleases_.empty() &&
+               padReleases_.empty();
+    }
     // Lines that failed when they ran (each said on stderr and traced as scriptError).
     int failedLines() const { return failedLines_; }
     const std::optional<uint64_t>& seed() const { return script_.seed; }
@@ -100,6 +116,9 @@ private:
     bool tapReleasePending_ = false;
     bool backReleasePending_ = false;
     engine::Vec2 fingerAt_{0};
+    bool padPlugged_ = false;
+    std::vector<engine::Key> keyReleases_;
+    std::vector<engine::PadButton> padReleases_;
 };
 
 }  // namespace app

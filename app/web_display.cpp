@@ -5,6 +5,8 @@
 #include "platform/render/renderer.h"
 #include "platform/web/canvas_presenter.h"
 #include "platform/web/page_frames.h"
+#include "platform/web/web_gamepad.h"
+#include "flow/play_options.h"
 #include "platform/web/page_services.h"
 
 namespace app {
@@ -14,6 +16,8 @@ bool displaySupportBuilt() { return true; }
 bool displayAvailable() { return true; }
 
 std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, std::string& error) {
+    // Until the player picks, reduced motion follows the system's wish.
+    slopes::PlayOptions::systemPrefersReducedMotion = [] { return web::prefersReducedMotion(); };
     // The page sizes the canvas; the requested size does not apply.
     auto presenter = web::createCanvasPresenter();
     if (!presenter) error = "no WebGL2 on this page";
@@ -21,6 +25,10 @@ std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, std:
 }
 
 render::SdlPresenter* openedWindow() { return nullptr; }
+
+// The page's pads come from the browser's Gamepad API; scripts feed the input directly.
+bool setScriptedPadButton(engine::PadButton, bool) { return false; }
+bool setScriptedPadStick(engine::Vec2) { return false; }
 
 void setWindowShadows(bool on) {
     if (render::Renderer* r = web::canvasRenderer()) r->setShadows(on);

@@ -1,7 +1,9 @@
 #include "course/course_meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/render/lod.h"
@@ -33,7 +35,8 @@ constexpr Color kRed{0.86f, 0.12f, 0.12f};
 constexpr Color kBlue{0.12f, 0.32f, 0.88f};
 constexpr Color kWhite{0.97f, 0.97f, 0.97f};
 constexpr Color kGold{1.0f, 0.80f, 0.16f};
-constexpr Color kGoldDeep{0.88f, 0.58f, 0.06f};
+// Deep enough that a coin's rim stands off the snow by lightness alone.
+constexpr Color kGoldDeep{0.76f, 0.44f, 0.02f};
 constexpr Color kOrange{0.96f, 0.46f, 0.08f};
 constexpr Color kSteel{0.62f, 0.64f, 0.68f};
 constexpr Color kRubber{0.14f, 0.14f, 0.16f};
@@ -44,6 +47,10 @@ constexpr Color kSkin{0.93f, 0.74f, 0.60f};
 constexpr Color kFur{0.52f, 0.60f, 0.80f};
 constexpr Color kFurShade{0.34f, 0.40f, 0.60f};
 constexpr Color kYetiFace{0.42f, 0.55f, 0.74f};
+// The dark rim around hazards: it sets them off from the snow in any colour vision.
+constexpr Color kOutline{0.07f, 0.09f, 0.16f};
+// How far the rim stands out of a hazard's hull, metres.
+constexpr float kOutlineWidth = 0.08f;
 
 // Near meshes carry the detail; far stand-ins keep the silhouette and colours with a
 // fraction of the faces, and drop faces the camera never sees (undersides).
@@ -243,7 +250,11 @@ MeshData fenceRun(int sections, Detail detail = Detail::Near) {
     return b.take();
 }
 
-MeshData slalomGate(Color flag, Detail detail = Detail::Near) {
+// Red and blue gates differ by shape as well as colour: the red panel is a square flag
+// with a white band, the blue one a pennant pointing down with a white edge on top.
+enum class GateShape { Square, Pennant };
+
+MeshData slalomGate(Color flag, GateShape shape, Detail detail = Detail::Near) {
     MeshBuilder b;
     for (float x : {-0.5f, 0.5f}) {
         // Poles in the flag's colour with white tips.
@@ -253,10 +264,61 @@ MeshData slalomGate(Color flag, Detail detail = Detail::Near) {
         paintFaces(p, [](const Vec3& c, const Vec3&, Color old) { return c.y > 1.55f ? kWhite : old; });
         b.append(p, trs({x, 0, 0}));
     }
-    // The panel, slightly bowed by the wind, with a white band.
-    MeshData panel = box({0.96f, 0.62f, 0.03f}, flag);
-    b.append(panel, trs({0, 1.18f, 0}));
-    b.append(box({0.97f, 0.1f, 0.035f}, kWhite), trs({0, 1.18f, 0}));
+    if (shape == GateShape::Square) {
+        // The panel with a white band across.
+        b.append(box({0.96f, 0.62f, 0.03f}, flag), trs({0, 1.18f, 0}));
+        b.append(box({0.97f, 0.1f, 0.035f}, kWhite), trs({0, 1.18f, 0}));
+    } else {
+        const Vec2 pennant[] = {{-0.48f, 0.31f}, {0.48f, 0.31f}, {0.0f, -0.31f}};
+        b.append(extrude(pennant, 0.03f, flag), trs({0, 1.18f, 0}));
+        b.append(box({0.97f, 0.08f, 0.035f}, kWhite), trs({0, 1.49f, 0}));
+    }
+    return b.take();
+}
+
+// A hazard's rim: its hull pushed out a little, turned inside out, so that only the part
+// behind the hazard shows, as a dark edge around its silhouette.
+MeshData outlineShell(const MeshData& m) {
+    MeshData hull = convexHull(m, kOutline);
+    if (hull.vertices.empty()) return hull;
+    Vec3 centre(0);
+    for (const engine::MeshVertex& v : hull.vertices) centre += v.position;
+    centre /= static_cast<float>(hull.vertices.size());
+    for (engine::MeshVertex& v : hull.vertices) {
+        const Vec3 out = v.position - centre;
+        const float length = glm::length(out);
+        if (length > 1e-5f) v.position += out * (kOutlineWidth / length);
+        v.color = kOutline;
+    }
+    // Faces that were pushed under the snow go: they would fight with the ground for the
+    // same depth.
+    std::vector<uint32_t> kept;
+    kept.reserve(hull.indices.size());
+    for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
+        const uint32_t a = hull.indices[i], b = hull.indices[i + 1], c = hull.indices[i + 2];
+        const float top = std::max({hull.vertices[a].position.y, hull.vertices[b].position.y, hull.vertices[c].position.y});
+        if (top <= 0.01f) continue;
+        kept.insert(kept.end(), {a, c, b});  // turned inside out
+    }
+    hull.indices = std::move(kept);
+    recomputeFlatNormals(hull);
+    return hull;
+}
+
+// The rim stays inside the mesh's box, so the bounds that feed culling and visibility are
+// the ones the mesh had without it.
+MeshData withOutline(MeshData m) {
+    MeshData shell = outlineShell(m);
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const engine::MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    for (engine::MeshVertex& v : shell.vertices) v.position = glm::clamp(v.position, lo, hi);
+    recomputeFlatNormals(shell);
+    MeshBuilder b;
+    b.append(m);
+    b.append(shell);
     return b.take();
 }
 
@@ -298,6 +360,22 @@ MeshData coinMesh(Color face, Color rim, float radius) {
     MeshData s = flatStar(radius * 0.42f, radius * 0.18f, rim);
     b.append(s, trs({0, radius, t * 0.72f}));
     b.append(s, trs({0, radius, -t * 0.72f}, {0, 180, 0}));
+    return b.take();
+}
+
+// The coins that only fly (cut trees turning into coins) differ from real ones by shape:
+// a six-sided ring with a hole, no star.
+MeshData fakeCoinMesh(Color face, Color rim, float radius, Detail detail = Detail::Near) {
+    const float t = radius * 0.14f;
+    const float hole = radius * 0.38f;
+    // Near: a bevelled rim; far: a plain flat ring of the same outline.
+    const Vec2 bevelled[] = {{hole, -t * 0.7f}, {radius * 0.88f, -t * 0.7f}, {radius, -t * 0.3f}, {radius, t * 0.3f},
+                             {radius * 0.88f, t * 0.7f}, {hole, t * 0.7f}, {hole, -t * 0.7f}};
+    const Vec2 plain[] = {{hole, -t * 0.6f}, {radius, -t * 0.6f}, {radius, t * 0.6f}, {hole, t * 0.6f}, {hole, -t * 0.6f}};
+    MeshData m = detail == Detail::Near ? lathe(bevelled, 6, face) : lathe(plain, 6, face);
+    paintFaces(m, [&](const Vec3& c, const Vec3&, Color old) { return std::hypot(c.x, c.z) > radius * 0.8f ? rim : old; });
+    MeshBuilder b;
+    b.append(m, trs({0, radius, 0}, {90, 0, 0}));
     return b.take();
 }
 
@@ -659,6 +737,16 @@ constexpr std::array<std::string_view, 32> kNames = {
 
 std::span<const std::string_view> courseMeshNames() { return kNames; }
 
+std::span<const LookSwatch> courseLookSwatches() {
+    auto sw = [](std::string_view name, Color c) { return LookSwatch{name, c.r, c.g, c.b}; };
+    static const LookSwatch swatches[] = {
+        sw("snow", kSnow),           sw("snowShade", kSnowShade), sw("flagRed", kRed),   sw("flagBlue", kBlue),
+        sw("coinFace", kGold),       sw("coinRim", kGoldDeep),    sw("outline", kOutline), sw("fir", kFir),
+        sw("rock", kRock),           sw("fence", kWoodDark),
+    };
+    return swatches;
+}
+
 bool isCourseMeshName(std::string_view name) {
     for (std::string_view n : kNames)
         if (n == name) return true;
@@ -769,11 +857,11 @@ void registerCourseMeshes() {
 
     addWithFar("fence", fenceRun(1), fenceRun(1, Detail::Far));
     addWithFar("fence_double", fenceRun(2), fenceRun(2, Detail::Far));
-    addWithFar("flag_red", slalomGate(kRed), slalomGate(kRed, Detail::Far));
-    addWithFar("flag_blue", slalomGate(kBlue), slalomGate(kBlue, Detail::Far));
+    addWithFar("flag_red", slalomGate(kRed, GateShape::Square), slalomGate(kRed, GateShape::Square, Detail::Far));
+    addWithFar("flag_blue", slalomGate(kBlue, GateShape::Pennant), slalomGate(kBlue, GateShape::Pennant, Detail::Far));
 
     addWithFar("coin", coinMesh(kGold, kGoldDeep, 0.4f), farCoin(kGold, kGoldDeep, 0.4f));
-    addWithFar("fake_coin", coinMesh(kGold, kGoldDeep, 0.4f), farCoin(kGold, kGoldDeep, 0.4f));
+    addWithFar("fake_coin", fakeCoinMesh(kGold, kGoldDeep, 0.4f), fakeCoinMesh(kGold, kGoldDeep, 0.4f, Detail::Far));
 
     add("snowcat", snowcat());
     add("skier_enemy", skierEnemy());
@@ -817,6 +905,19 @@ void registerCourseMeshes() {
         add("letter_tile", std::move(tile));
     }
     add("buddy_pickup", giftBox());
+
+    // Hazards carry a dark rim (near and far alike), so they read against the snow by
+    // lightness, not by hue. Fences and gates are open shapes: their hull would fill the gaps.
+    for (std::string_view name : {"tree1_a", "tree1_b", "tree1_c", "tree1_rare", "tree1_low", "tree2_a", "tree2_b",
+                                  "tree2_c", "tree2_rare", "tree2_low", "bush_a", "bush_b", "rock1", "rock2",
+                                  "rock3big", "snowcat", "yeti"}) {
+        const engine::MeshId id = lib.find(name);
+        if (id < 0) continue;
+        const engine::MeshId far = farMesh(id);
+        auto rimmed = [&lib](engine::MeshId mesh) { return withOutline(*lib.data(mesh)); };
+        lib.add(std::string(name), rimmed(id));
+        if (far >= 0 && far != id) lib.add(lib.name(far), rimmed(far));
+    }
 
     // Round, solid things throw the shadow of their hull: on the ground it looks the same,
     // and it fills once instead of once per overlapping face; far off, of a hull of ten

@@ -29,6 +29,14 @@ bool isCourseMeshName(std::string_view name);
 // Builds and registers the meshes (again, replacing earlier ones, when called twice).
 void registerCourseMeshes();
 
+// The course's colours that must stay apart in every colour vision (the colour check in
+// tools/ compares them): display RGB, 0..1.
+struct LookSwatch {
+    std::string_view name;
+    float r, g, b;
+};
+std::span<const LookSwatch> courseLookSwatches();
+
 // The banks' height at x units beyond a wall's foot and z along the segment (from its
 // middle): where scenery on the banks stands.
 float bankHeight(float x, float z);

@@ -8,6 +8,10 @@ void FlowHooks::resetForTests() {
     chooseInput = nullptr;
     buildInputSelectionToggle = nullptr;
     buildSliderWidget = nullptr;
+    sliderSide = nullptr;
+    setSliderSide = nullptr;
+    holdToSteer = nullptr;
+    setHoldToSteer = nullptr;
     setContinueLevel = nullptr;
     walletHasCoins = nullptr;
     walletUseCoins = nullptr;

@@ -24,6 +24,12 @@ struct FlowHooks {
     // button. Unset: the options show no steering toggle.
     static inline std::function<engine::GameObject*(engine::GameObject& parent, engine::Vec2 position)>
         buildInputSelectionToggle;
+    // skier: the one-handed steering choices on the options' second page: the slider's
+    // side (0 the whole width, 1 left, 2 right) and hold-to-steer. Unset: not shown.
+    static inline std::function<int()> sliderSide;
+    static inline std::function<void(int)> setSliderSide;
+    static inline std::function<bool()> holdToSteer;
+    static inline std::function<void(bool)> setHoldToSteer;
     // skier: the in-game slider under the HUD `parent` (shown only in slider mode).
     static inline std::function<engine::GameObject*(engine::GameObject& parent)> buildSliderWidget;
 

@@ -14,12 +14,15 @@
 #include "flow/flow_hooks.h"
 #include "flow/game_controller.h"
 #include "flow/kavrin_button.h"
+#include "flow/play_options.h"
 #include "flow/startup.h"
 #include "flow/state_ui.h"
 #include "flow/states.h"
 #include "flow/tap_pattern_tracker.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/kit.h"
 #include "quality/game_quality.h"
 #include "quality/quality_toggle.h"
@@ -133,6 +136,99 @@ void rowLabel(engine::GameObject& parent, const char* name, const char* text, fl
     l->overflow = ::ui::Overflow::Shrink;
 }
 
+// The options' second page: motion, text size and one-handed steering. It covers the
+// first page while open (so touches and the keyboard focus stay on it).
+std::string motionText() { return PlayOptions::reducedMotion() ? "REDUCED" : "FULL"; }
+std::string textSizeText() { return PlayOptions::largeText() ? "LARGE" : "NORMAL"; }
+std::string sliderSideText() {
+    const int side = FlowHooks::sliderSide ? FlowHooks::sliderSide() : 0;
+    return side == 1 ? "LEFT HAND" : side == 2 ? "RIGHT HAND" : "BOTH HANDS";
+}
+std::string holdSteerText() { return FlowHooks::holdToSteer && FlowHooks::holdToSteer() ? "ON" : "OFF"; }
+
+void refreshMoreOptions() {
+    struct Row {
+        const char* name;
+        std::string (*text)();
+    };
+    static const Row rows[] = {{"ReducedMotionToggle", motionText},
+                               {"TextSizeToggle", textSizeText},
+                               {"SliderSideToggle", sliderSideText},
+                               {"HoldSteerToggle", holdSteerText}};
+    for (const Row& r : rows)
+        if (engine::GameObject* b = ::ui::findByName(r.name)) setLabel(*b, r.text());
+    engine::trace::event("moreOptions", {{"motion", motionText()},
+                                         {"textSize", textSizeText()},
+                                         {"slider", sliderSideText()},
+                                         {"holdToSteer", holdSteerText()}});
+}
+
+// The options' two pages: the second replaces the first's rows while open, and closes
+// whenever the options screen goes away.
+class OptionsPages : public engine::Component {
+public:
+    engine::GameObject* more = nullptr;
+    void open(bool second) {
+        if (!more) return;
+        more->setActive(second);
+        if (second) {
+            // Only what shows now comes back (others may hide rows of their own).
+            hidden_.clear();
+            for (engine::Transform* c : transform().children()) {
+                engine::GameObject& row = c->gameObject();
+                if (&row == more || row.name == "Background" || !row.activeSelf()) continue;
+                hidden_.push_back(&row);
+            }
+            for (engine::GameObject* row : hidden_) row->setActive(false);
+        } else {
+            for (engine::GameObject* row : hidden_)
+                if (!row->destroyed()) row->setActive(true);
+            hidden_.clear();
+        }
+    }
+    void onDisable() override {
+        if (more && more->activeSelf()) open(false);
+    }
+
+private:
+    std::vector<engine::GameObject*> hidden_;
+};
+
+engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
+    ::ui::Widget* page = ::ui::makeWidget(options, "MoreOptionsPage");
+    page->stretchToParent();
+    page->depth = 10;
+    engine::GameObject& o = page->gameObject();
+    ::ui::Label* t = ::ui::makeLabel(o, "Title", "MORE OPTIONS", {0, 700}, {1000, 160}, 96, kInk);
+    t->bold = true;
+    t->overflow = ::ui::Overflow::Shrink;
+    auto toggle = [&o](const char* name, float y, std::function<void()> flip) {
+        ::ui::Button* b = actionButton(o, name, "", {190, y}, {440, 140}, [flip = std::move(flip)] {
+            flip();
+            AudioManager::playEffect(AudioID::Toggle);
+            refreshMoreOptions();
+        });
+        return b;
+    };
+    rowLabel(o, "MotionLabel", "MOTION", 420);
+    toggle("ReducedMotionToggle", 420, [] { PlayOptions::setReducedMotion(!PlayOptions::reducedMotion()); });
+    rowLabel(o, "TextSizeLabel", "TEXT SIZE", 220);
+    toggle("TextSizeToggle", 220, [] { PlayOptions::setLargeText(!PlayOptions::largeText()); });
+    if (FlowHooks::sliderSide && FlowHooks::setSliderSide) {
+        rowLabel(o, "SliderSideLabel", "SLIDER", 20);
+        toggle("SliderSideToggle", 20, [] { FlowHooks::setSliderSide((FlowHooks::sliderSide() + 1) % 3); });
+    }
+    if (FlowHooks::holdToSteer && FlowHooks::setHoldToSteer) {
+        rowLabel(o, "HoldSteerLabel", "HOLD TO STEER", -180);
+        toggle("HoldSteerToggle", -180, [] { FlowHooks::setHoldToSteer(!FlowHooks::holdToSteer()); });
+    }
+    auto* pages = options.addComponent<OptionsPages>();
+    pages->more = &o;
+    actionButton(o, "LessOptionsButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, [pages] { pages->open(false); });
+    o.setActive(false);
+    return o;
+}
+
 void buildMainMenu(ScreenSet& s) {
     engine::GameObject& m = s.screen("MainMenuScreen", {GameStateID::PreGame}, "SLOPES", true);
     // Play asks for a steering mode first until one was chosen.
@@ -181,11 +277,18 @@ void buildOptions(ScreenSet& s) {
     auto* tracker = secret->gameObject().addComponent<TapPatternTracker>();
     secret->onClick.add([tracker] { tracker->tap(); });
     flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
+    buildMoreOptionsPage(o);
+    auto* pages = o.getComponent<OptionsPages>();
+    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 130}, [pages] {
+        pages->open(true);
+        refreshMoreOptions();
+    });
     // Labels refresh and tracking switches on each time the screen comes up.
     auto* refresh = s.switches->addComponent<TriggerByState>();
     refresh->validStates = {GameStateID::Options};
     refresh->triggerTargets.push_back([] {
         if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
+        refreshMoreOptions();
         refreshQualityToggles();
         TapPatternTracker::enableTracking();
     });
@@ -255,6 +358,8 @@ void buildGameScreens(ScreenSet& s) {
     ::ui::Widget* pw = ::ui::widgetOf(pause->gameObject());
     pw->setAnchor({1, 1});
     pw->setPosition({-40, -40});
+    // A pad's Start (and P) pauses a run and resumes it.
+    ::ui::Focus::pauseButtonNames = {"PauseButton", "ResumeButton"};
     // Slider steering's thumb along the bottom edge.
     if (FlowHooks::buildSliderWidget) FlowHooks::buildSliderWidget(hud);
 

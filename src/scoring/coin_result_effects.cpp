@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/accessibility.h"
 #include "audio/audio_manager.h"
 #include "flow/all_states.h"
 #include "platform/engine/trace.h"
@@ -47,7 +48,9 @@ CoinResultEffects::~CoinResultEffects() { onDestroy(); }
 void CoinResultEffects::onEnable() {
     for (Motion& m : motions_) m = Motion{};
     if (hiscoreStamp) hiscoreStamp->gameObject().setActive(false);
-    if (isShownThisRound) {
+    // Reduced motion shows the tallied result at once.
+    if (isShownThisRound || ::ui::Accessibility::reducedMotion) {
+        isShownThisRound = true;
         showFinal();
         return;
     }

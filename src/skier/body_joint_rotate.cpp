@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/world.h"
+#include "platform/ui/accessibility.h"
 #include "skier/controller.h"
 
 namespace slopes {
@@ -29,7 +30,9 @@ void BodyJointRotate::pose(float dt, bool preview) {
             nearMissed = false;
             return;
         }
-        const float rollTarget = nearmissCurve.evaluate(nearmisElapsed) * nearmissAngleMultiplier;
+        // Reduced motion keeps the near-miss roll small.
+        const float comfort = ui::Accessibility::reducedMotion ? REDUCED_NEAR_MISS_ROLL : 1.0f;
+        const float rollTarget = nearmissCurve.evaluate(nearmisElapsed) * nearmissAngleMultiplier * comfort;
         e.z = preview ? rollTarget : engine::moveTowardsAngle(e.z, rollTarget, speed * 2 * dt);
         transform().setLocalEulerAngles(e);
         nearmisElapsed += dt * nearMissSpeed;

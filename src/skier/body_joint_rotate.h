@@ -18,6 +18,8 @@ public:
     float target = 0;
     engine::AnimationCurve nearmissCurve;
     float nearmissAngleMultiplier = 1;
+    // Share of the near-miss roll kept with reduced motion.
+    static constexpr float REDUCED_NEAR_MISS_ROLL = 0.25f;
     bool nearMissed = false;
     static constexpr float nearMissSpeed = 2;
     float nearmisElapsed = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ui/accessibility.h"
 #include "audio/audio_manager.h"
 #include "course/level.h"
 #include "platform/engine/world.h"
@@ -125,6 +126,8 @@ void CameraShake::onDestroy() {
 
 
 void CameraShake::ShakeCamera(float amount, float duration) {
+    // Reduced motion: the camera holds still.
+    if (ui::Accessibility::reducedMotion) return;
     startAmount = shakeAmount = amount;
     startDuration = shakeDuration = duration;
     // A running shake takes the new values over.

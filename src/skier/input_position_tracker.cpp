@@ -34,8 +34,34 @@ void InputPositionTracker::setInputIntroduced(bool on) {
     record().save();
 }
 
+InputPositionTracker::SliderSide InputPositionTracker::sliderSide() {
+    if (!sliderSide_) sliderSide_ = DataContainer::create<IntContainer>(SLIDER_SIDE_PATH);
+    const int v = sliderSide_->data;
+    return v == 1 ? SliderSide::Left : v == 2 ? SliderSide::Right : SliderSide::Both;
+}
+
+void InputPositionTracker::setSliderSide(SliderSide side) {
+    sliderSide();
+    sliderSide_->data = static_cast<int>(side);
+    sliderSide_->save();
+}
+
+bool InputPositionTracker::holdToSteer() {
+    if (!holdSteer_) holdSteer_ = DataContainer::create<BoolContainer>(HOLD_STEER_PATH);
+    return holdSteer_->data;
+}
+
+void InputPositionTracker::setHoldToSteer(bool on) {
+    holdToSteer();
+    holdSteer_->data = on;
+    holdSteer_->save();
+}
+
 void InputPositionTracker::resetStatics() {
     record_.reset();
+    sliderSide_.reset();
+    holdSteer_.reset();
+    live_ = false;
     relativeX = 0;
     inputScreenPoint = Vec3(0);
 }
@@ -57,6 +83,7 @@ void InputPositionTracker::awake() {
 }
 
 void InputPositionTracker::onDestroy() {
+    live_ = false;
     Level::levelStart.remove(this, &InputPositionTracker::onLevelStart);
     Level::levelReset.remove(this, &InputPositionTracker::onResetOrContinue);
     Level::levelContinue.remove(this, &InputPositionTracker::onResetOrContinue);
@@ -82,7 +109,14 @@ std::optional<float> InputPositionTracker::groundX(Vec2 screenPoint) const {
     return ray.origin.x + ray.direction.x * t;
 }
 
+void InputPositionTracker::onDisable() { live_ = false; }
+
+bool InputPositionTracker::steeringLive() {
+    return live_ && GameController::ingameRunning() && !GameController::paused() && Controller::alivePlayers() > 0;
+}
+
 void InputPositionTracker::onEnable() {
+    live_ = true;
     dragging_ = false;
     const engine::Input& input = world().input();
     // Resuming with a finger held must not jump the target.
@@ -98,7 +132,9 @@ void InputPositionTracker::update() {
     keyStep();
     const engine::Input& input = world().input();
     if (input.touchCount() == 0) return;
-    if (useSlider())
+    if (holdToSteer())
+        holdStep();
+    else if (useSlider())
         sliderStep();
     else
         dragStep();
@@ -107,10 +143,24 @@ void InputPositionTracker::update() {
 void InputPositionTracker::keyStep() {
     const engine::Input& input = world().input();
     float dir = 0;
-    if (input.key(engine::Key::Left) || input.key(engine::Key::A)) dir -= 1;
-    if (input.key(engine::Key::Right) || input.key(engine::Key::D)) dir += 1;
+    if (input.key(engine::Key::Left) || input.key(engine::Key::A) || input.padButton(engine::PadButton::DPadLeft)) dir -= 1;
+    if (input.key(engine::Key::Right) || input.key(engine::Key::D) || input.padButton(engine::PadButton::DPadRight))
+        dir += 1;
+    // The stick is analogue: half pushed steers at half the rate (its dead zone reads 0).
+    dir = std::clamp(dir + input.padStick().x, -1.0f, 1.0f);
     if (dir == 0) return;
     // Keys move the target the skier can reach, so turning back answers at once.
+    relativeX = std::clamp(relativeX, -Controller::MAX_STEER_X, Controller::MAX_STEER_X);
+    relativeX = std::clamp(relativeX + dir * KEY_STEER_SPEED * engine::time().deltaTime, -Controller::MAX_STEER_X,
+                           Controller::MAX_STEER_X);
+}
+
+void InputPositionTracker::holdStep() {
+    const engine::Touch& touch = world().input().touch(0);
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) return;
+    if (ui::UIRoot::pointerOverUI()) return;
+    const Vec2 screen = world().input().screenSize();
+    const float dir = touch.position.x < screen.x * 0.5f ? -1.0f : 1.0f;
     relativeX = std::clamp(relativeX, -Controller::MAX_STEER_X, Controller::MAX_STEER_X);
     relativeX = std::clamp(relativeX + dir * KEY_STEER_SPEED * engine::time().deltaTime, -Controller::MAX_STEER_X,
                            Controller::MAX_STEER_X);
@@ -151,8 +201,20 @@ void InputPositionTracker::sliderStep() {
     inputScreenPoint = Vec3(rootPoint, 0);
     const Vec2 screen = world().input().screenSize();
     const float viewportY = screen.y > 0 ? touch.position.y / screen.y : 1;
+    // A one-handed slider spans half the screen: its half maps onto the whole width.
+    Vec2 finger = touch.position;
+    const SliderSide side = sliderSide();
+    if (side != SliderSide::Both) {
+        const float half = screen.x * 0.5f;
+        const float x = side == SliderSide::Left ? finger.x : finger.x - half;
+        if (x < 0 || x > half) {
+            inputScreenPoint = Vec3(0);
+            return;
+        }
+        finger.x = half > 0 ? x / half * screen.x : finger.x;
+    }
     if (viewportY < SLIDER_AREA) {
-        if (auto g = groundX(sliderGroundPoint(touch.position))) relativeX = *g;
+        if (auto g = groundX(sliderGroundPoint(finger))) relativeX = *g;
     } else {
         inputScreenPoint = Vec3(0);
     }

@@ -1,5 +1,7 @@
 #include "skier/skier_scene.h"
 
+#include <algorithm>
+
 #include "buddies/follow_path.h"
 #include "buddies/follower.h"
 #include "buddies/follower_template.h"
@@ -15,6 +17,7 @@
 #include "pickups/collected_coins.h"
 #include "pickups/pickup_hooks.h"
 #include "platform/engine/mesh.h"
+#include "platform/ui/focus.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/world.h"
 #include "platform/ui/ui_root.h"
@@ -74,6 +77,14 @@ void installSkierHooks() {
         return buildInputSelectionToggle(parent, position);
     };
     FlowHooks::buildSliderWidget = [](GameObject& parent) { return buildSliderWidget(parent); };
+    FlowHooks::sliderSide = [] { return static_cast<int>(InputPositionTracker::sliderSide()); };
+    FlowHooks::setSliderSide = [](int side) {
+        InputPositionTracker::setSliderSide(static_cast<InputPositionTracker::SliderSide>(std::clamp(side, 0, 2)));
+    };
+    FlowHooks::holdToSteer = [] { return InputPositionTracker::holdToSteer(); };
+    FlowHooks::setHoldToSteer = [](bool on) { InputPositionTracker::setHoldToSteer(on); };
+    // During a run the arrows and the pad steer; the menus' focus leaves them alone.
+    ui::Focus::steeringTakesArrows = [] { return InputPositionTracker::steeringLive(); };
     LevelHooks::characterPosition = [] { return Controller::characterPosition; };
     PickupHooks::headstarting = [] { return Controller::headstarting; };
     SkierHooks::setCollectDistance = [](float d) { MoveTowardsCharacter::setCollectDistance(d); };

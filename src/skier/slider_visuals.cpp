@@ -28,7 +28,27 @@ void MoveRelativeToInputPoint::onDestroy() {
     Level::levelStart.remove(this, &MoveRelativeToInputPoint::onLevelStart);
 }
 
-void MoveRelativeToInputPoint::showOnlyInSliderMode() { gameObject().setActive(InputPositionTracker::useSlider()); }
+void MoveRelativeToInputPoint::showOnlyInSliderMode() {
+    gameObject().setActive(InputPositionTracker::useSlider() && !InputPositionTracker::holdToSteer());
+    placeOnSide();
+}
+
+// A one-handed slider takes the left or right half of the screen's width.
+void MoveRelativeToInputPoint::placeOnSide() {
+    if (!panel) return;
+    const InputPositionTracker::SliderSide side = InputPositionTracker::sliderSide();
+    const float track = side == InputPositionTracker::SliderSide::Both ? FULL_TRACK : FULL_TRACK * 0.5f + 40;
+    const float x = side == InputPositionTracker::SliderSide::Left    ? -FULL_TRACK * 0.25f - 20
+                    : side == InputPositionTracker::SliderSide::Right ? FULL_TRACK * 0.25f + 20
+                                                                      : 0.0f;
+    panel->setPosition(Vec2(x, panel->position().y));
+    panel->size.x = track;
+    if (ui::Widget* b = background ? ui::widgetOf(*background) : nullptr) b->size.x = track;
+    if (engine::Transform* t = visualsRoot ? visualsRoot->transform().find("Track") : nullptr)
+        if (ui::Widget* w = ui::widgetOf(t->gameObject())) w->size.x = track - 80;
+    if (left) left->setLocalPosition(engine::Vec3(-track / 2 + 75, 0, 0));
+    if (right) right->setLocalPosition(engine::Vec3(track / 2 - 75, 0, 0));
+}
 
 void MoveRelativeToInputPoint::onLevelReset() {
     showOnlyInSliderMode();
@@ -80,7 +100,8 @@ void MoveRelativeToInputPoint::update() {
         const float lo = std::min(left->localPosition().x, right->localPosition().x);
         const float hi = std::max(left->localPosition().x, right->localPosition().x);
         engine::Vec3 p = thumb->transform().localPosition();
-        p.x = std::clamp(InputPositionTracker::inputScreenPoint.x, lo, hi);
+        const float offset = panel ? panel->position().x : 0.0f;
+        p.x = std::clamp(InputPositionTracker::inputScreenPoint.x - offset, lo, hi);
         thumb->transform().setLocalPosition(p);
         thumb->transform().setLocalRotation(engine::euler(0, 0, uiWorldX(p.x) * rotateMultiplier));
     }
@@ -108,7 +129,7 @@ void ControllerLayoutTweak::readCurrentRelativeOffsets() {
 }
 
 engine::GameObject* buildSliderWidget(engine::GameObject& parent) {
-    constexpr float TRACK = 900;
+    constexpr float TRACK = MoveRelativeToInputPoint::FULL_TRACK;
     engine::GameObject* root = &ui::makeWidget(parent, "SliderControl", Vec2(0, 170), Vec2(TRACK, 220))->gameObject();
     root->setActive(false);
     ui::Widget* rootWidget = ui::widgetOf(*root);

@@ -26,6 +26,8 @@ public:
     void onLevelStart();
 
     ui::Widget* thumb = nullptr;
+    // The track's width across the whole screen, design units.
+    static constexpr float FULL_TRACK = 900;
     ui::Widget* panel = nullptr;
     engine::GameObject* visualsRoot = nullptr;
     engine::GameObject* tutorialVisualsRoot = nullptr;
@@ -41,6 +43,7 @@ public:
 
 private:
     void showOnlyInSliderMode();
+    void placeOnSide();
 };
 
 // Sizes the slider's circle from the visual widget's width, so every screen keeps the

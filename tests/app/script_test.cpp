@@ -40,6 +40,11 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"1 tap x 0", "line 1: X 'x' is not a number"},
         {"1 tap 0 0\n3 up\n2 quit", "line 3: time 2 is before the time of the line above"},
         {"1 Tap 0 0", "line 1: unknown action 'Tap'"},
+        {"1 key F13", "line 1: no key named 'F13'"},
+        {"1 key", "line 1: 'key' takes 1 argument (KEY), got 0"},
+        {"1 pad Z", "line 1: no pad button named 'Z'"},
+        {"1 stick 1.5 0", "line 1: X 1.5 is outside -1..1"},
+        {"1 stick 0 -2", "line 1: Y -2 is outside -1..1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -164,6 +169,31 @@ TEST_F(ScriptPlay, BackIsTheBackKeyForOneFrame) {
     EXPECT_FALSE(in.backPressed());
     EXPECT_TRUE(in.keyUp(engine::Key::Back));
     EXPECT_TRUE(frame().backPressed());  // the second press waited for the release
+}
+
+TEST_F(ScriptPlay, KeysAndPadButtonsAreDownForOneFrameAndHeldOnesStay) {
+    // Headless there is no SDL pad: the pad actions feed the input directly.
+    load("0 key Shift+Tab\n0 pad A\n0 keydown Left\n0 key Tab\n0.3 keyup Left\n0.3 stick 0.5 -1");
+    const engine::Input& in = frame();  // t = 0.1
+    EXPECT_TRUE(in.keyDown(engine::Key::Tab));
+    EXPECT_TRUE(in.key(engine::Key::Shift));
+    EXPECT_TRUE(in.padButtonDown(engine::PadButton::A));
+    EXPECT_TRUE(in.key(engine::Key::Left));
+    frame();  // t = 0.2: the releases; the second Tab waits for its key to come up
+    EXPECT_FALSE(in.key(engine::Key::Tab));
+    EXPECT_FALSE(in.key(engine::Key::Shift));
+    EXPECT_FALSE(in.padButton(engine::PadButton::A));
+    EXPECT_TRUE(in.key(engine::Key::Left));
+    frame();  // t = 0.3
+    EXPECT_TRUE(in.keyDown(engine::Key::Tab));
+    EXPECT_FALSE(in.key(engine::Key::Shift));
+    EXPECT_FALSE(in.key(engine::Key::Left));
+    // Pushed past full travel: the direction stays, the length is full.
+    EXPECT_GT(in.padStick().x, 0);
+    EXPECT_LT(in.padStick().y, 0);
+    EXPECT_NEAR(glm::length(in.padStick()), 1.0f, 1e-4f);
+    frame();
+    EXPECT_TRUE(player->finished());
 }
 
 TEST_F(ScriptPlay, PressAndEventGoThroughTheRegistriesAndUnknownNamesAreTraced) {

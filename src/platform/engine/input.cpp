@@ -14,6 +14,7 @@ void Input::beginFrame() {
     }
     down_.fill(false);
     up_.fill(false);
+    padDown_.fill(false);
 }
 
 Touch* Input::find(int fingerId) {
@@ -28,6 +29,7 @@ void Input::touchDown(int fingerId, Vec2 position) {
         return;
     }
     touches_.push_back(Touch{fingerId, position, Vec2(0), TouchPhase::Began});
+    lastDevice_ = InputDevice::Touch;
 }
 
 void Input::touchMove(int fingerId, Vec2 position) {
@@ -49,6 +51,8 @@ void Input::touchUp(int fingerId, Vec2 position) {
 void Input::keyPressed(Key k) {
     if (!held_[idx(k)]) down_[idx(k)] = true;
     held_[idx(k)] = true;
+    // Fullscreen and screenshot keys say nothing about how the player plays.
+    if (k != Key::F11 && k != Key::F12) lastDevice_ = InputDevice::Keys;
 }
 
 void Input::keyReleased(Key k) {
@@ -56,11 +60,35 @@ void Input::keyReleased(Key k) {
     held_[idx(k)] = false;
 }
 
+void Input::padButtonPressed(PadButton b) {
+    if (!padHeld_[pidx(b)]) padDown_[pidx(b)] = true;
+    padHeld_[pidx(b)] = true;
+    lastDevice_ = InputDevice::Pad;
+}
+
+void Input::padButtonReleased(PadButton b) { padHeld_[pidx(b)] = false; }
+
+void Input::setPadStick(Vec2 raw) {
+    raw = glm::clamp(raw, Vec2(-1), Vec2(1));
+    const float length = glm::length(raw);
+    if (!(length > STICK_DEAD_ZONE)) {
+        stick_ = Vec2(0);
+        return;
+    }
+    // Radial dead zone, rescaled so the live range starts at 0 and ends at full travel.
+    const float live = std::min(1.0f, (length - STICK_DEAD_ZONE) / (1.0f - STICK_DEAD_ZONE));
+    stick_ = raw * (live / length);
+    lastDevice_ = InputDevice::Pad;
+}
+
 void Input::clear() {
     touches_.clear();
     held_.fill(false);
     down_.fill(false);
     up_.fill(false);
+    padHeld_.fill(false);
+    padDown_.fill(false);
+    stick_ = Vec2(0);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// Touch and key input as the game sees it for one frame. Screen positions are in pixels
-// with the origin at the bottom left and y up. The frame driver feeds raw events in;
-// the mouse acts as finger 0.
+// Touch, key and gamepad input as the game sees it for one frame. Screen positions are in
+// pixels with the origin at the bottom left and y up. The frame driver feeds raw events in;
+// the mouse acts as finger 0. All connected gamepads act as one.
 #pragma once
 
 #include <array>
@@ -21,8 +21,16 @@ struct Touch {
 };
 
 enum class Key : uint8_t {
-    Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Back, F11, F12, P, Count
+    Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Back, F11, F12, P, Tab, Shift, Count
 };
+
+// Buttons by position on the pad (A is the bottom face button).
+enum class PadButton : uint8_t {
+    A, B, X, Y, Back, Start, DPadUp, DPadDown, DPadLeft, DPadRight, LeftShoulder, RightShoulder, Count
+};
+
+// What the player used last: menus show the focus only to keys and pads.
+enum class InputDevice : uint8_t { Touch, Keys, Pad };
 
 class Input {
 public:
@@ -33,8 +41,21 @@ public:
     bool key(Key k) const { return held_[idx(k)]; }
     bool keyDown(Key k) const { return down_[idx(k)]; }
     bool keyUp(Key k) const { return up_[idx(k)]; }
-    // The device back key: Escape on a desktop.
-    bool backPressed() const { return keyDown(Key::Back) || keyDown(Key::Escape); }
+    // The device back key: Escape on a desktop, B on a pad.
+    bool backPressed() const {
+        return keyDown(Key::Back) || keyDown(Key::Escape) || padButtonDown(PadButton::B);
+    }
+
+    bool padButton(PadButton b) const { return padHeld_[pidx(b)]; }
+    bool padButtonDown(PadButton b) const { return padDown_[pidx(b)]; }
+    // The left stick, x right and y up, each -1..1, with the dead zone taken out (a stick
+    // at rest reads exactly 0; just past the dead zone it reads just above 0).
+    Vec2 padStick() const { return stick_; }
+    int padsConnected() const { return padsConnected_; }
+    InputDevice lastDevice() const { return lastDevice_; }
+
+    // Radius of the stick's dead zone, as a fraction of its travel.
+    static constexpr float STICK_DEAD_ZONE = 0.24f;
 
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 size) { screen_ = size; }
@@ -46,14 +67,24 @@ public:
     void touchUp(int fingerId, Vec2 position);
     void keyPressed(Key k);
     void keyReleased(Key k);
+    void padButtonPressed(PadButton b);
+    void padButtonReleased(PadButton b);
+    // Raw stick position, -1..1 on each axis, x right and y up.
+    void setPadStick(Vec2 raw);
+    void setPadsConnected(int count) { padsConnected_ = count; }
     void clear();
 
 private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
+    static size_t pidx(PadButton b) { return static_cast<size_t>(b); }
     Touch* find(int fingerId);
 
     std::vector<Touch> touches_;
     std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
+    std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld_{}, padDown_{};
+    Vec2 stick_{0};
+    int padsConnected_ = 0;
+    InputDevice lastDevice_ = InputDevice::Touch;
     Vec2 screen_{1080, 1920};
 };
 

@@ -42,6 +42,9 @@ std::optional<Key> mapKey(SDL_Keycode k) {
         case SDLK_F11: return Key::F11;
         case SDLK_F12: return Key::F12;
         case SDLK_p: return Key::P;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/engine/world.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
@@ -92,7 +93,7 @@ void Button::onDisable() {
 void Button::lateUpdate() {
     Widget* w = targetWidget();
     if (!w) return;
-    float goal = (held_ && over_ && interactable_) ? pressScale : 1.0f;
+    float goal = (held_ && over_ && interactable_) ? pressScale : Focus::get().showsOn(this) ? focusScale : 1.0f;
     float rate = pressSeconds > 0 ? std::fabs(1.0f - pressScale) / pressSeconds : 1e9f;
     float step = rate * world().time().unscaledDeltaTime;
     if (w->effectScale < goal)

@@ -24,6 +24,8 @@ public:
     // Scale of the target while held, and how long the shrink takes (unscaled seconds).
     float pressScale = 0.92f;
     float pressSeconds = 0.06f;
+    // Scale of the target while it has the keyboard or pad focus (a small lift).
+    float focusScale = 1.06f;
     // What shrinks and greys: the button's own widget unless set.
     Widget* target = nullptr;
 

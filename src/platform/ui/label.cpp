@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include "platform/engine/trace.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/draw_context.h"
 #include "platform/ui/kit.h"
 
@@ -12,27 +14,36 @@ void Label::setText(std::string_view text) {
 }
 
 void Label::refresh(float width, float height) {
-    Key key{fontSize, width, height, lineSpacing, bold, align, overflow};
+    const float scale = Accessibility::textScale();
+    Key key{fontSize, width, height, lineSpacing, bold, align, overflow, scale};
     if (!dirty_ && key == key_) return;
     key_ = key;
     dirty_ = false;
     const Font& font = Kit::get().font(bold);
     TextOptions opt;
-    opt.fontSize = fontSize;
+    opt.fontSize = fontSize * scale;
     opt.lineSpacing = lineSpacing;
     opt.align = align;
     opt.maxWidth = overflow == Overflow::ResizeFreely ? 0 : width;
     opt.alignWidth = overflow == Overflow::ResizeFreely ? 0 : width;
     layoutText(font, text_, opt, layout_);
-    usedSize_ = fontSize;
-    if (overflow == Overflow::Shrink && height > 0 && (layout_.size.y > height + 0.01f || layout_.size.x > width + 0.01f)) {
+    usedSize_ = opt.fontSize;
+    // Large text still fits: a wrapping label grows only as far as its rect allows (and
+    // never ends up smaller than at the normal size); a shrinking label shrinks as before.
+    const bool grown = scale > 1 && overflow == Overflow::Wrap;
+    // Shrinking text fits when it stays inside the rect without breaking a word apart.
+    auto fits = [&] {
+        return !(height > 0 && (layout_.size.y > height + 0.01f || layout_.size.x > width + 0.01f)) &&
+               !layout_.brokeWord;
+    };
+    if ((overflow == Overflow::Shrink || grown) && !fits()) {
         // Largest size that fits, by bisection; the text is short so a few passes are cheap.
-        float lo = 1, hi = fontSize;
+        float lo = grown ? fontSize : 1, hi = opt.fontSize;
         for (int i = 0; i < 12; ++i) {
             float mid = (lo + hi) * 0.5f;
             opt.fontSize = mid;
             layoutText(font, text_, opt, layout_);
-            if (layout_.size.y <= height + 0.01f && layout_.size.x <= width + 0.01f)
+            if (fits())
                 lo = mid;
             else
                 hi = mid;
@@ -40,6 +51,9 @@ void Label::refresh(float width, float height) {
         opt.fontSize = lo;
         layoutText(font, text_, opt, layout_);
         usedSize_ = lo;
+        // Said once per change (the layout is cached), for the tests that walk every screen.
+        if (!fits() && engine::trace::enabled())
+            engine::trace::event("labelOverflow", {{"name", gameObject().name}, {"text", plainText()}, {"size", usedSize_}});
     }
     // The resizing modes make the rect follow the text (on axes that do not stretch).
     if (overflow == Overflow::ResizeFreely) size.x = layout_.size.x;

@@ -54,6 +54,7 @@ private:
         bool bold = false;
         HAlign align = HAlign::Left;
         Overflow overflow = Overflow::Wrap;
+        float textScale = 1;
         bool operator==(const Key&) const = default;
     } key_;
     bool dirty_ = true;

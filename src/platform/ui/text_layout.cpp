@@ -272,6 +272,7 @@ void layoutText(const Font& font, std::string_view text, const TextOptions& opt,
     out.lineWidths.clear();
     out.size = Vec2(0);
     out.lines = 0;
+    out.brokeWord = false;
     if (!font.loaded() || text.empty()) return;
     static thread_local std::string visual;
     text = toVisualOrder(text, visual);
@@ -352,6 +353,7 @@ void layoutText(const Font& font, std::string_view text, const TextOptions& opt,
                 lineEnd = pen;
             } else {
                 // One word longer than the line: break inside it.
+                out.brokeWord = true;
                 finishLine(out.glyphs.size(), lineEnd);
                 pen = lineEnd = 0;
             }

@@ -27,6 +27,7 @@ struct TextLayout {
     std::vector<float> lineWidths;
     Vec2 size{0};   // width of the widest line, height of all lines
     int lines = 0;
+    bool brokeWord = false;  // a word longer than the line was broken inside
 };
 
 struct TextOptions {

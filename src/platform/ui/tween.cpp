@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/world.h"
+#include "platform/ui/accessibility.h"
 
 namespace ui {
 
@@ -34,7 +35,9 @@ void Tween::update() {
         dt = -delayLeft_;  // the rest of this frame counts
         delayLeft_ = 0;
     }
-    float step = durationSeconds > 0 ? dt / durationSeconds : 1.0f;
+    // Reduced motion shortens one-shot moves; loops keep their pace.
+    const float duration = style == Style::Once ? durationSeconds * Accessibility::tweenTimeScale() : durationSeconds;
+    float step = duration > 0 ? dt / duration : 1.0f;
     float f = factor_ + (forward_ ? step : -step);
     bool finished = false;
     switch (style) {

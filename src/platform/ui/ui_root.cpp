@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/engine/automation.h"
 #include "platform/engine/world.h"
 #include "platform/ui/draw_context.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/kit.h"
 
@@ -182,6 +184,7 @@ void end(Gesture& g, Vec2 screen, bool canceled) {
 
 // Called when a handler goes away mid-gesture.
 void forgetPointerHandler(PointerHandler* h) {
+    Focus::get().forget(h);
     Gesture& g = gesture();
     if (g.press == h) g.press = nullptr;
     if (g.drag == h) {
@@ -388,7 +391,10 @@ void UIRoot::update() {
     // The first live root routes for all of them, once per frame.
     for (UIRoot* r : registry())
         if (r->isActiveAndEnabled()) {
-            if (r == this) routeInput(world().input());
+            if (r == this) {
+                routeInput(world().input());
+                Focus::get().update(world().input());
+            }
             return;
         }
 }
@@ -470,6 +476,30 @@ void buildDrawList(engine::DrawList2D& out) {
     out.clear();
     for (UIRoot* r : sortedRoots())
         if (r->isActiveAndEnabled()) r->fill(out);
+    Focus::get().drawRing(out);
+}
+
+Widget* hitAnyRoot(Vec2 screenPixels) {
+    // Highest sortOrder first, without sorting the registry: this runs inside the frame's
+    // updates, where the registry's order says which root routes the touches.
+    const std::vector<UIRoot*>& roots = registry();
+    int below = std::numeric_limits<int>::max();
+    for (size_t visited = 0; visited < roots.size();) {
+        int top = std::numeric_limits<int>::min();
+        for (UIRoot* r : roots)
+            if (r->sortOrder < below) top = std::max(top, r->sortOrder);
+        // Roots of equal order: the later registered is hit first, as when sorted.
+        for (size_t i = roots.size(); i-- > 0;) {
+            UIRoot* r = roots[i];
+            if (r->sortOrder != top) continue;
+            ++visited;
+            if (!r->isActiveAndEnabled()) continue;
+            if (Widget* w = r->hitTest(screenPixels)) return w;
+        }
+        if (top == std::numeric_limits<int>::min()) break;
+        below = top;
+    }
+    return nullptr;
 }
 
 engine::GameObject* findByName(std::string_view name) {

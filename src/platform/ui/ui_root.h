@@ -56,6 +56,9 @@ public:
     void fill(engine::DrawList2D& list);
     // The topmost widget that takes a touch at this screen point, or null.
     Widget* hitTest(Vec2 screenPixels);
+    // The widgets that took touches in the last layout pass, in draw order.
+    int touchTargetCount() const { return static_cast<int>(hits_.size()); }
+    Widget* touchTarget(int i) const { return hits_[static_cast<size_t>(i)].widget; }
 
     // The first active object of that name in this tree ('/' separates a path of names).
     engine::GameObject* findByName(std::string_view name) const;
@@ -96,7 +99,9 @@ private:
     bool hasScreenOverride_ = false;
 };
 
-// Clears `out` and fills it with every active root, in sortOrder.
+// The topmost widget of any root that takes a touch at this screen point, or null.
+Widget* hitAnyRoot(Vec2 screenPixels);
+// Clears `out` and fills it with every active root, in sortOrder, then the focus ring.
 void buildDrawList(engine::DrawList2D& out);
 // Finds an object by name in every root (highest sortOrder first).
 engine::GameObject* findByName(std::string_view name);

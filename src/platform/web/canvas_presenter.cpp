@@ -1,4 +1,5 @@
 #include "platform/web/canvas_presenter.h"
+#include "platform/web/web_gamepad.h"
 
 #include <emscripten/html5.h>
 
@@ -38,7 +39,7 @@ std::optional<Key> mapKey(const char* code) {
         {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
         {"KeyA", Key::A},         {"KeyD", Key::D},           {"KeyW", Key::W},         {"KeyS", Key::S},
         {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter}, {"Escape", Key::Escape},
-        {"KeyP", Key::P},
+        {"KeyP", Key::P},         {"Tab", Key::Tab},          {"ShiftLeft", Key::Shift}, {"ShiftRight", Key::Shift},
     };
     for (const Entry& e : kKeys)
         if (std::strcmp(code, e.code) == 0) return e.key;
@@ -102,6 +103,7 @@ public:
 
     bool pollEvents(engine::Input& input) override {
         refreshSize();
+        pollGamepads(input);
         // A finger that went down since the last frame is seen down for at least one
         // frame, and one that went up is seen up: its next events wait for the next poll,
         // so a quick tap, or two, still taps.
