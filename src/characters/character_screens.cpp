@@ -9,6 +9,7 @@
 #include "characters/slot_machine.h"
 #include "characters/upgrade_button.h"
 #include "course/level.h"
+#include "flow/action_button.h"
 #include "flow/flow_hooks.h"
 #include "flow/kavrin_button.h"
 #include "platform/engine/world.h"
@@ -25,12 +26,7 @@ using namespace palette;
 
 ::ui::Button* pressable(engine::GameObject& parent, const std::string& name, const char* text, Vec2 pos, Vec2 size,
                         Color color, std::function<void()> action, std::string_view sprite = "UI-Button") {
-    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color, sprite);
-    auto* kb = b->gameObject().addComponent<KavrinButton>();
-    kb->onClick.push_back(std::move(action));
-    addButtonEffect(*b);
-    b->onClick.add([kb] { kb->UI_simpleSignal(); });
-    return b;
+    return makeActionButton(parent, name, text, pos, size, color, std::move(action), sprite);
 }
 
 ::ui::Label* label(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size, float font,

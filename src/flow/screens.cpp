@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "flow/action_button.h"
 #include "flow/continue_offer.h"
 #include "flow/event_manager.h"
 #include "flow/fill_unfill_sprite.h"
@@ -53,12 +54,7 @@ using namespace palette;
 // A button that runs its own action, through the shared tap cooldown.
 ::ui::Button* actionButton(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,
                            std::function<void()> action, Color color = kNeutral) {
-    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
-    auto* kb = b->gameObject().addComponent<KavrinButton>();
-    kb->onClick.push_back(std::move(action));
-    addButtonEffect(*b);
-    b->onClick.add([kb] { kb->UI_simpleSignal(); });
-    return b;
+    return makeActionButton(parent, name, text, pos, size, color, std::move(action));
 }
 
 struct ScreenSet {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/audio_manager.h"
+#include "flow/action_button.h"
 #include "flow/kavrin_button.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -79,12 +80,7 @@ void moveWidget(engine::GameObject& screen, const char* name, Vec2 to) {
 
 ::ui::Button* pressable(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,
                         Color color, std::function<void()> action) {
-    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
-    auto* kb = b->gameObject().addComponent<KavrinButton>();
-    kb->onClick.push_back(std::move(action));
-    addButtonEffect(*b);
-    b->onClick.add([kb] { kb->UI_simpleSignal(); });
-    return b;
+    return makeActionButton(parent, name, text, pos, size, color, std::move(action));
 }
 
 // ---- in a run ----

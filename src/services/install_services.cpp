@@ -1,5 +1,6 @@
 #include "services/install_services.h"
 
+#include "flow/action_button.h"
 #include "flow/flow_hooks.h"
 #include "flow/kavrin_button.h"
 #include "flow/startup.h"
@@ -35,12 +36,7 @@ engine::Transform* findUnder(engine::World& w, const char* root, const char* nam
 
 ::ui::Button* pressable(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size,
                         Color color, std::function<void()> action) {
-    ::ui::Button* b = ::ui::makeButton(parent, name, text, pos, size, color);
-    auto* kb = b->gameObject().addComponent<KavrinButton>();
-    kb->onClick.push_back(std::move(action));
-    addButtonEffect(*b);
-    b->onClick.add([kb] { kb->UI_simpleSignal(); });
-    return b;
+    return makeActionButton(parent, name, text, pos, size, color, std::move(action));
 }
 
 ::ui::Label* label(engine::GameObject& parent, const char* name, const char* text, Vec2 pos, Vec2 size, float font,
