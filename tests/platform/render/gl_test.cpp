@@ -34,6 +34,10 @@ class KeepVideo : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The software rasteriser's worker threads are still winding down at exit, and the
+        // leak checker's stop-the-world pass has crashed on them under load. One thread
+        // draws the same pixels.
+        setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
     }
 };
