@@ -107,10 +107,15 @@ function colourStats(png) {
 }
 
 // Pixels where some channel differs by more than `tolerance`, as a share of the picture.
-function differingShare(a, b, tolerance) {
+// `skip` (fractions of the picture: x0, y0, x1, y1) is left out: what moves with the clock.
+function differingShare(a, b, tolerance, skip = null) {
   if (a.w !== b.w || a.h !== b.h) return 1;
   let differing = 0;
   for (let i = 0; i < a.w * a.h; ++i) {
+    if (skip) {
+      const x = (i % a.w) / a.w, y = Math.floor(i / a.w) / a.h;
+      if (x >= skip[0] && x <= skip[2] && y >= skip[1] && y <= skip[3]) continue;
+    }
     for (let c = 0; c < 3; ++c) {
       if (Math.abs(a.pixels[i * a.channels + c] - b.pixels[i * b.channels + c]) > tolerance) {
         ++differing;
@@ -317,7 +322,11 @@ try {
   check(menu.colours > 50 && menu.topShare < 0.9, `the menu is drawn (${menu.colours} colours)`);
   if (process.env.SLOPES_DESKTOP_MENU) {
     // WebGL2 over SwiftShader and the desktop's GL draw the same picture, give or take rounding.
-    const share = differingShare(decodePng(menuShot), decodePng(readFileSync(process.env.SLOPES_DESKTOP_MENU)), 16);
+    // The player's character turns between the title and PLAY with the clock (game time on the
+    // desktop's fixed step, real time here), so its box is left out.
+    const turningCharacter = [0.3, 0.17, 0.7, 0.37];
+    const share = differingShare(decodePng(menuShot), decodePng(readFileSync(process.env.SLOPES_DESKTOP_MENU)), 16,
+                                 turningCharacter);
     check(share < 0.001, `the menu looks as on the desktop (${(100 * share).toFixed(3)}% of pixels differ by more than 16 levels)`);
   }
   check(await page.evaluate(() => Module.slopesSaves.state === "stored" && window.slopesPersistAsked === 1),
