@@ -32,6 +32,14 @@ Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, bool* ok) {
     return *ok ? n / len : Vec3(0, 1, 0);
 }
 
+// Room for `more` items, growing geometrically: appending many small meshes reallocates
+// a few times, not once per mesh.
+template <class T>
+void makeRoom(std::vector<T>& v, size_t more) {
+    const size_t need = v.size() + more;
+    if (need > v.capacity()) v.reserve(std::max(need, v.capacity() * 2));
+}
+
 }  // namespace
 
 void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -39,6 +47,8 @@ void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
     Vec3 n = faceNormal(a, b, c, &ok);
     if (!ok) return;
     uint32_t base = static_cast<uint32_t>(data_.vertices.size());
+    makeRoom(data_.vertices, 3);
+    makeRoom(data_.indices, 3);
     data_.vertices.push_back(MeshVertex{a, n, color_});
     data_.vertices.push_back(MeshVertex{b, n, color_});
     data_.vertices.push_back(MeshVertex{c, n, color_});
@@ -55,6 +65,8 @@ void MeshBuilder::append(const MeshData& mesh, const Mat4& transform, std::optio
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0;
     uint32_t base = static_cast<uint32_t>(data_.vertices.size());
+    makeRoom(data_.vertices, mesh.vertices.size());
+    makeRoom(data_.indices, mesh.indices.size());
     for (const MeshVertex& v : mesh.vertices) {
         MeshVertex out;
         out.position = Vec3(transform * engine::Vec4(v.position, 1));
@@ -71,6 +83,11 @@ void MeshBuilder::append(const MeshData& mesh, const Mat4& transform, std::optio
     }
 }
 
+void MeshBuilder::reserve(size_t triangles) {
+    makeRoom(data_.vertices, triangles * 3);
+    makeRoom(data_.indices, triangles * 3);
+}
+
 MeshData MeshBuilder::take() {
     MeshData out = std::move(data_);
     data_ = MeshData{};
@@ -80,6 +97,7 @@ MeshData MeshBuilder::take() {
 MeshData box(Vec3 size, Color color) {
     MeshBuilder b;
     b.setColor(color);
+    b.reserve(12);
     Vec3 h = size * 0.5f;
     Vec3 p[8] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
                  {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
@@ -96,6 +114,7 @@ MeshData lathe(std::span<const Vec2> profile, int segments, Color color) {
     MeshBuilder b;
     b.setColor(color);
     segments = std::max(segments, 3);
+    if (profile.size() > 1) b.reserve((profile.size() - 1) * static_cast<size_t>(segments) * 2);
     auto at = [&](size_t i, int j) {
         float a = 2.0f * engine::kPi * static_cast<float>(j % segments) / static_cast<float>(segments);
         return Vec3(profile[i].x * std::sin(a), profile[i].y, profile[i].x * std::cos(a));
@@ -124,6 +143,7 @@ MeshData capsule(float radius, float height, int segments, Color color) {
     height = std::max(height, 2.0f * radius);
     std::vector<Vec2> p;
     const int rings = std::max(2, segments / 4);
+    p.reserve(2 * static_cast<size_t>(rings + 1));
     for (int i = 0; i <= rings; ++i) {  // lower cap
         float a = -0.5f * engine::kPi + 0.5f * engine::kPi * static_cast<float>(i) / static_cast<float>(rings);
         p.push_back({radius * std::cos(a), radius + radius * std::sin(a)});
@@ -137,7 +157,14 @@ MeshData capsule(float radius, float height, int segments, Color color) {
     return lathe(p, segments, color);
 }
 
-MeshData icosphere(float radius, int subdivisions, Color color) {
+namespace {
+
+struct UnitSphere {
+    std::vector<Vec3> v;
+    std::vector<std::array<uint32_t, 3>> f;
+};
+
+UnitSphere makeUnitSphere(int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -167,9 +194,28 @@ MeshData icosphere(float radius, int subdivisions, Color color) {
         }
         f = std::move(next);
     }
+    return {std::move(v), std::move(f)};
+}
+
+template <int Level>
+const UnitSphere& unitSphere() {
+    static const UnitSphere made = makeUnitSphere(Level);
+    return made;
+}
+
+}  // namespace
+
+MeshData icosphere(float radius, int subdivisions, Color color) {
+    // The unit sphere of each level is subdivided once and kept: characters are made of
+    // hundreds of balls.
+    static constexpr const UnitSphere& (*levels[])() = {unitSphere<0>, unitSphere<1>, unitSphere<2>, unitSphere<3>,
+                                                         unitSphere<4>};
+    const UnitSphere& unit = levels[std::clamp(subdivisions, 0, 4)]();
+    const std::vector<Vec3>& v = unit.v;
     MeshBuilder b;
     b.setColor(color);
-    for (auto& tri : f) b.triangle(v[tri[0]] * radius, v[tri[1]] * radius, v[tri[2]] * radius);
+    b.reserve(unit.f.size());
+    for (auto& tri : unit.f) b.triangle(v[tri[0]] * radius, v[tri[1]] * radius, v[tri[2]] * radius);
     return b.take();
 }
 
@@ -340,6 +386,7 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
 
 std::vector<Vec3> distinctCorners(const MeshData& mesh) {
     std::vector<Vec3> corners;
+    corners.reserve(mesh.vertices.size());
     for (const auto& v : mesh.vertices)
         if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
     return corners;
