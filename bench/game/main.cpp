@@ -72,7 +72,8 @@ struct Result {
     long peakKb = 0;
     long runs = 0;
     long objectsAfterFirstMinute = 0, objectsAtEnd = 0;
-    std::array<double, 120> minuteMeans{};
+    std::array<double, 120> minuteMeans{}, minuteMedians{};
+    double firstMedian = 0, lastMedian = 0;
     int minutesMeasured = 0;
     int ok = 0;
 };
@@ -224,20 +225,25 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     r.fps = static_cast<double>(frames) / loopSeconds;
 
-    auto slice = [&](long from, long to, double& mean, double& p99) {
+    auto slice = [&](long from, long to, double& mean, double& p, double at = 0.99) {
         benchsupport::FrameTimes t;
         t.micros.assign(logic.micros.begin() + from, logic.micros.begin() + to);
         mean = t.mean();
-        p99 = t.percentile(0.99);
+        p = t.percentile(at);
     };
     // The first minute starts after the first 10 s: the boot's scene loads are start-up.
     const long span = std::min(minute, frames - warmup);
     slice(warmup, warmup + span, r.firstMean, r.firstP99);
     slice(frames - span, frames, r.lastMean, r.lastP99);
+    // Medians too: a frame the machine took away lifts a minute's mean, not its median.
+    double unused = 0;
+    slice(warmup, warmup + span, unused, r.firstMedian, 0.5);
+    slice(frames - span, frames, unused, r.lastMedian, 0.5);
     for (long from = warmup; from + minute <= frames && r.minutesMeasured < static_cast<int>(r.minuteMeans.size());
          from += minute) {
         double p99 = 0;
         slice(from, from + minute, r.minuteMeans[static_cast<size_t>(r.minutesMeasured)], p99);
+        slice(from, from + minute, p99, r.minuteMedians[static_cast<size_t>(r.minutesMeasured)], 0.5);
         ++r.minutesMeasured;
     }
     r.botMean = botTimes.mean();
@@ -295,6 +301,8 @@ void print(const char* name, uint64_t seed, const Result& r) {
     if (g_perMinute && r.minutesMeasured) {
         std::printf("  %-8s seed %llu | logic us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
         for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMeans[static_cast<size_t>(m)]);
+        std::printf("\n  %-8s seed %llu | median us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
+        for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMedians[static_cast<size_t>(m)]);
         std::printf("\n");
     }
 }
@@ -343,6 +351,8 @@ int main(int argc, char** argv) {
             ++n;
             sum.firstMean += r.firstMean;
             sum.lastMean += r.lastMean;
+            sum.firstMedian += r.firstMedian;
+            sum.lastMedian += r.lastMedian;
             sum.fps += r.fps;
             sum.botMean += r.botMean;
             sum.bootMs += r.bootMs;
@@ -353,10 +363,11 @@ int main(int argc, char** argv) {
         }
         if (!n) continue;
         const double k = n;
-        std::printf("  %-8s mean of %d | logic us first min %.2f, last min %.2f (last/first %.3f) | over the empty world "
+        std::printf("  %-8s mean of %d | logic us first min %.2f, last min %.2f (last/first %.3f; medians %.2f, %.2f: %.3f) | over the empty world "
                     "%.2f us | bot %.2f us | %.0f fps | boot %.1f ms %.0f allocs | allocations per screen change %.1f, "
                     "elsewhere %.1f a pass\n",
                     modeName(mode), n, sum.firstMean / k, sum.lastMean / k, sum.lastMean / sum.firstMean,
+                    sum.firstMedian / k, sum.lastMedian / k, sum.lastMedian / sum.firstMedian,
                     sum.lastMean / k - empty.lastMean, sum.botMean / k, sum.fps / k, sum.bootMs / k,
                     static_cast<double>(sum.bootAllocations) / k,
                     sum.restartFrames ? static_cast<double>(sum.restartAllocations) / static_cast<double>(sum.restartFrames) : 0.0,
