@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -174,17 +174,23 @@ UnitSphere makeUnitSphere(int subdivisions) {
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
         {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int s = 0; s < std::clamp(subdivisions, 0, 4); ++s) {
-        std::map<std::pair<uint32_t, uint32_t>, uint32_t> mid;
+        // Each edge's midpoint, made once: an open-addressed table keyed by the edge's corners.
+        const size_t slots = std::bit_ceil(f.size() * 4);
+        std::vector<std::pair<uint64_t, uint32_t>> mid(slots, {~uint64_t{0}, 0});
+        v.reserve(v.size() + f.size() * 3 / 2);
         auto midpoint = [&](uint32_t a, uint32_t b) {
-            auto key = std::minmax(a, b);
-            auto it = mid.find(key);
-            if (it != mid.end()) return it->second;
+            auto [lo, hi] = std::minmax(a, b);
+            const uint64_t key = (uint64_t{lo} << 32) | hi;
+            size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+            while (mid[at].first != key && mid[at].first != ~uint64_t{0}) at = (at + 1) & (slots - 1);
+            if (mid[at].first == key) return mid[at].second;
             v.push_back(glm::normalize((v[a] + v[b]) * 0.5f));
             uint32_t id = static_cast<uint32_t>(v.size() - 1);
-            mid.emplace(key, id);
+            mid[at] = {key, id};
             return id;
         };
         std::vector<std::array<uint32_t, 3>> next;
+        next.reserve(f.size() * 4);
         for (auto& tri : f) {
             uint32_t a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]), c = midpoint(tri[2], tri[0]);
             next.push_back({tri[0], a, c});
@@ -421,8 +427,8 @@ MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
 MeshData convexHull(const MeshData& mesh, Color color) {
     // Incremental hull in doubles: start from a tetrahedron of extreme points, then let each
     // point outside replace the faces it sees with a fan to their horizon.
-    std::vector<glm::dvec3> pts;
-    for (const Vec3& p : distinctCorners(mesh)) pts.emplace_back(p);
+    const std::vector<Vec3> corners = distinctCorners(mesh);
+    std::vector<glm::dvec3> pts(corners.begin(), corners.end());
     if (pts.size() < 4) return {};
     glm::dvec3 lo = pts[0], hi = pts[0];
     for (const auto& p : pts) {
@@ -451,6 +457,8 @@ MeshData convexHull(const MeshData& mesh, Color color) {
         bool alive = true;
     };
     std::vector<Face> faces;
+    // Each point added leaves a fan of a few faces behind: room for the usual count at once.
+    faces.reserve(4 + 6 * pts.size());
     const glm::dvec3 inside = (pts[a] + pts[b] + pts[c] + pts[d]) * 0.25;
     auto addFace = [&](size_t i, size_t j, size_t k) {
         glm::dvec3 n = glm::cross(pts[j] - pts[i], pts[k] - pts[i]);
@@ -468,6 +476,7 @@ MeshData convexHull(const MeshData& mesh, Color color) {
         return glm::dot(f.n, p - pts[f.v[0]]) > eps * glm::length(f.n);
     };
     std::vector<std::pair<size_t, size_t>> edges;
+    edges.reserve(64);
     for (size_t i = 0; i < pts.size(); ++i) {
         if (i == a || i == b || i == c || i == d) continue;
         edges.clear();
@@ -489,6 +498,7 @@ MeshData convexHull(const MeshData& mesh, Color color) {
     }
     MeshBuilder out;
     out.setColor(color);
+    out.reserve(2 * pts.size());  // a hull of n corners has at most 2n - 4 faces
     for (const Face& f : faces)
         if (f.alive) out.triangle(Vec3(pts[f.v[0]]), Vec3(pts[f.v[1]]), Vec3(pts[f.v[2]]));
     return out.take();
