@@ -1066,18 +1066,29 @@ try {
       await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-results.png`) });
       for (const name of ["ScoreBoardNextButton", "ScoreBoardPrevButton"])
         if (cycle.includes(name)) await pressOn(name, nav.next);
+      // A note the button answers with (the leaderboard's, the ad's reward) is closed too.
+      const closeNote = async (what, since, ms) => {
+        const end = Date.now() + ms;
+        while (Date.now() < end && !(await events("note", since)).length) await p.waitForTimeout(100);
+        if (!(await events("note", since)).length) return;
+        await g.waitFor(`${label}: the focus on ${what}'s note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, since);
+        await p.waitForTimeout(300);
+        await pressOn("PositiveButton", nav.next);
+      };
       if (cycle.includes("LeaderboardButton")) {
         at = await mark();
         await pressOn("LeaderboardButton", nav.next);
-        if ((await g.trace()).slice(at).some((e) => e.event === "note") ||
-            (await g.waitFor("", (e) => e.event === "note", 1500, at).catch(() => null))) {
-          await g.waitFor(`${label}: the focus on the leaderboard's note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, at);
-          await p.waitForTimeout(300);
-          await pressOn("PositiveButton", nav.next);
-        }
+        await closeNote("the leaderboard", at, 1500);
+      }
+      if (cycle.includes("DoubleCoinsButton")) {
+        at = await mark();
+        await pressOn("DoubleCoinsButton", nav.next);
+        await g.waitFor(`${label}: the pretend ad to end`, (e) => e.event === "adClosed", 20000, at);
+        await closeNote("the ad", at, 1500);
+        await p.waitForTimeout(500);
       }
       at = await mark();
-      await pressOn("ShopButton", nav.next, usePad ? ["Down"] : []);
+      await pressOn("ShopButton", usePad ? "Right" : nav.next, usePad ? ["Down"] : []);
       await g.waitFor(`${label}: the shop`, entered("ShopState"), 3000, at);
       await p.waitForTimeout(600);
       at = await mark();
