@@ -73,15 +73,16 @@ bool reachable(const Button& b) {
     return over && (&over->transform() == &lt || over->transform().isChildOf(&lt));
 }
 
-// Scrolls the list a focused button sits in until the button shows.
-void scrollIntoView(Button& b) {
+// Scrolls the list a focused button sits in until the button shows; false when it did not
+// have to.
+bool scrollIntoView(Button& b) {
     ScrollList* list = listOf(b);
-    if (!list) return;
+    if (!list) return false;
     // The list's own item holding the button.
     engine::Transform* item = &b.transform();
     engine::Transform* content = &list->content().transform();
     while (item && item->parent() != content) item = item->parent();
-    if (item) list->scrollIntoView(item->gameObject());
+    return item && list->scrollIntoView(item->gameObject());
 }
 
 // Screen order: rows from the top, then left to right.
@@ -93,8 +94,12 @@ bool beforeInScreenOrder(const Button* a, const Button* b) {
     return ca.x < cb.x;
 }
 
-void traceFocus(const Button* b) {
-    if (b && engine::trace::enabled()) engine::trace::event("focus", {{"name", b->gameObject().name}});
+void traceFocus(const Button* b, bool scrolls) {
+    if (!b || !engine::trace::enabled()) return;
+    if (scrolls)
+        engine::trace::event("focus", {{"name", b->gameObject().name}, {"scrolls", true}});
+    else
+        engine::trace::event("focus", {{"name", b->gameObject().name}});
 }
 
 }  // namespace
@@ -142,8 +147,8 @@ bool Focus::stillValid() { return focused_ && reachable(*focused_) && looksVisib
 void Focus::setFocused(Button* b) {
     if (b == focused_) return;
     focused_ = b;
-    traceFocus(b);
-    if (b) scrollIntoView(*b);
+    const bool scrolls = b && scrollIntoView(*b);
+    traceFocus(b, scrolls);
 }
 
 bool Focus::focusOn(Button* b) {

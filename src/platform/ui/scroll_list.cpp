@@ -124,11 +124,13 @@ void ScrollList::centerOnImmediate(engine::GameObject& child) {
     centered_ = &child;
 }
 
-void ScrollList::scrollIntoView(engine::GameObject& child, float strength) {
+bool ScrollList::scrollIntoView(engine::GameObject& child, float strength) {
     grid().repositionIfChanged();
     if (snapToChildren) {
+        const float goal = -childPosition(child);
+        const bool moves = std::fabs(goal - (springing_ ? springTarget_ : scrollPosition())) > 0.5f;
         centerOn(child, strength);
-        return;
+        return moves;
     }
     Affine2 f;
     Rect r;
@@ -146,7 +148,9 @@ void ScrollList::scrollIntoView(engine::GameObject& child, float strength) {
     float minPos, maxPos;
     scrollLimits(minPos, maxPos);
     pos = std::clamp(pos, minPos, maxPos);
-    if (std::fabs(pos - scrollPosition()) > 0.5f) springTo(pos, strength);
+    if (std::fabs(pos - scrollPosition()) <= 0.5f) return false;
+    springTo(pos, strength);
+    return true;
 }
 
 engine::GameObject* ScrollList::nearestChild(bool allowForMomentum) {
