@@ -867,7 +867,6 @@ try {
       // The player's hands: a key or a pad button for each of these.
       const hand = usePad ? { press: () => tap("A"), back: () => tap("B"), pause: () => tap("Start"), move: tap }
                           : { press: () => key("Enter"), back: () => key("Escape"), pause: () => key("p"), move: key };
-      const pressedNames = [];
       // Moves the focus (first `pre`, then `step` as often as it takes) until it is on `name`.
       const focusTo = async (name, step, pre = [], most = 14) => {
         if ((await focusNow()) !== name) for (const m of pre) await hand.move(m);
@@ -879,10 +878,9 @@ try {
         const at = await mark();
         await hand.press();
         await g.waitFor(`${label}: a press of ${name}`, (e) => e.event === "focusPress" && e.name === name, 2000, at);
-        pressedNames.push(name);
         await p.waitForTimeout(450);  // the buttons' tap cooldown
       };
-      const nav = usePad ? { next: "Down", across: "Right", backward: "Left" } : { next: "Tab", across: "Tab", backward: "Shift+Tab" };
+      const nav = usePad ? { next: "Down", across: "Right" } : { next: "Tab", across: "Tab" };
 
       await p.goto(`${base}?trace&seed=11`);
       await g.waitFor(`${label}: main menu`, entered("PreGameState"), 8000);
@@ -903,7 +901,7 @@ try {
       await g.waitFor(`${label}: the focus on the menu`, (e) => e.event === "focus" && e.name === "PlayButton", 2000);
       await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-menu-focus.png`) });
       let at = await mark();
-      await pressOn("OptionsButton", nav.next);
+      await pressOn("OptionsButton", usePad ? "Down" : "Shift+Tab");  // keys: round the back way to the gear
       await g.waitFor(`${label}: the options`, entered("OptionsState"), 3000, at);
       await p.waitForTimeout(500);
 
