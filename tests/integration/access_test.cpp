@@ -183,44 +183,61 @@ TEST(KeyboardOnly, TheFirstKeyOnlyShowsTheFocusAndATouchHidesItAgain) {
     EXPECT_EQ(run.trace.count("enter", "InputSelectState"), 0u);
 }
 
-TEST(KeyboardOnly, TheFocusScrollsTheCharacterCarouselToCardsOutOfView) {
-    // The carousel shows about three cards; the arrows go along all of them, each one
-    // scrolled to the middle as it takes the focus, and back.
-    Steps s(kMenuReady);
-    s.then("key Tab").then("key Tab").then("key Return", 1.2);  // CHARACTERS
-    s.times(12, "key Right");
-    s.waitUntil(s.now() + 1);
-    const double farEnd = s.now();
-    s.times(12, "key Left");
-    s.then("key Escape", 1);
-    Device::Window window;
-    window.offscreen = true;
-    window.dt = "0.0333333333";
-    Device device;
-    const std::filesystem::path shot = device.root() / "carousel.png";
-    window.shots = {{farEnd - 0.2, shot}};
-    Launch run = device.launch(s.script(), s.now(), 5, window);
-    ASSERT_EQ(run.exitCode, 0) << run.errHead();
-    const Trace& tr = run.trace;
-    const size_t opened = tr.find("enter", "CharacterSelectState");
-    ASSERT_NE(opened, Trace::npos) << tr.excerpt();
-    Names cards;
-    size_t scrolled = 0;
-    for (size_t i : tr.findAll("focus")) {
-        if (i < opened) continue;
-        const std::string name = tr[i]["name"].get<std::string>();
-        if (name.rfind("Char-", 0) != 0) continue;
-        if (std::find(cards.begin(), cards.end(), name) == cards.end()) cards.push_back(name);
-        if (tr[i].value("scrolls", false)) ++scrolled;
-    }
-    // More cards than the carousel shows at once were reached, each scrolled to.
-    EXPECT_GE(cards.size(), 5u) << joined(cards);
-    EXPECT_GE(scrolled, 2 * (cards.size() - 1)) << "the carousel did not follow the focus: " << joined(cards);
-    EXPECT_NE(tr.find("exit", "CharacterSelectState"), Trace::npos);
-    if (const char* keep = std::getenv("SLOPES_TEST_SHOTS")) {
-        std::error_code ec;
-        std::filesystem::copy_file(shot, std::filesystem::path(keep) / "carousel_far_end.png",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+TEST(KeyboardAndPad, TheFocusScrollsTheCharacterCarouselToCardsOutOfView) {
+    // The carousel shows about three cards; the arrows (or the d-pad) go along all of them,
+    // each one scrolled to the middle as it takes the focus, and back.
+    struct Case {
+        const char* name;
+        Names toCharacters;
+        const char *right, *left, *back;
+        bool pad;
+    };
+    const Case cases[] = {
+        {"keys", {"key Tab", "key Tab", "key Return"}, "key Right", "key Left", "key Escape", false},
+        {"pad", {"pad A", "pad Down", "pad A"}, "pad Right", "pad Left", "pad B", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps s(kMenuReady);
+        for (const std::string& line : c.toCharacters) s.then(line, line == c.toCharacters.back() ? 1.2 : 0.4);
+        s.times(12, c.right);
+        s.waitUntil(s.now() + 1);
+        const double farEnd = s.now();
+        s.times(12, c.left);
+        s.then(c.back, 1);
+        // A window either way: the keys' run takes its picture, the pad's is SDL's virtual pad.
+        Device::Window window;
+        window.offscreen = true;
+        window.dt = "0.0333333333";
+        Device device;
+        const std::filesystem::path shot = device.root() / "carousel.png";
+        window.shots = {{farEnd - 0.2, shot}};
+        Launch run = device.launch(s.script(), s.now(), 5, window);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        const Trace& tr = run.trace;
+        if (c.pad) {
+            ASSERT_NE(tr.find("gamepad"), Trace::npos) << "no virtual pad was plugged in";
+        }
+        const size_t opened = tr.find("enter", "CharacterSelectState");
+        ASSERT_NE(opened, Trace::npos) << tr.excerpt();
+        Names cards;
+        size_t scrolled = 0;
+        for (size_t i : tr.findAll("focus")) {
+            if (i < opened) continue;
+            const std::string name = tr[i]["name"].get<std::string>();
+            if (name.rfind("Char-", 0) != 0) continue;
+            if (std::find(cards.begin(), cards.end(), name) == cards.end()) cards.push_back(name);
+            if (tr[i].value("scrolls", false)) ++scrolled;
+        }
+        // More cards than the carousel shows at once were reached, each scrolled to.
+        EXPECT_GE(cards.size(), 5u) << joined(cards);
+        EXPECT_GE(scrolled, 2 * (cards.size() - 1)) << "the carousel did not follow the focus: " << joined(cards);
+        EXPECT_NE(tr.find("exit", "CharacterSelectState"), Trace::npos);
+        if (const char* keep = std::getenv("SLOPES_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (std::string("carousel_far_end_") + c.name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
     }
 }
 
