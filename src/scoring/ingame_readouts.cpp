@@ -1,6 +1,8 @@
 #include "scoring/ingame_readouts.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "course/level.h"
 #include "flow/game_controller.h"
@@ -23,7 +25,28 @@ void show(ui::Label* label, int64_t value, int64_t& shown) {
     label->setText(std::to_string(value));
 }
 
-std::string multiplierText(float m) { return "x" + formatNumber(static_cast<double>(m), "##.##"); }
+// A multiplier takes a handful of values in a session: each is formatted once and kept,
+// so a change on the slope only looks its text up.
+const std::string& multiplierText(float m) {
+    struct Made {
+        float value;
+        std::string text;
+    };
+    constexpr size_t kKept = 32;
+    static std::vector<Made> made = [] {
+        std::vector<Made> v;
+        v.reserve(kKept);
+        return v;
+    }();
+    static size_t next = 0;
+    for (const Made& e : made)
+        if (e.value == m) return e.text;
+    std::string text = "x" + formatNumber(static_cast<double>(m), "##.##");
+    if (made.size() < kKept) return made.emplace_back(Made{m, std::move(text)}).text;
+    Made& slot = made[next++ % kKept];
+    slot = Made{m, std::move(text)};
+    return slot.text;
+}
 }  // namespace
 
 // ---- ScoresLabel ----
