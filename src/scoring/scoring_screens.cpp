@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/ui/factory.h"
+#include "buddies/speech_bubble.h"
 #include "scoring/boost_button.h"
 #include "scoring/boost_panel.h"
 #include "scoring/boosts.h"
@@ -139,13 +140,17 @@ void buildHud(engine::GameObject& hud, engine::GameObject& drivers) {
     for (engine::Transform* t : b.transform().children())
         if (auto* cw = ::ui::widgetOf(t->gameObject())) cw->setPosition(cw->position() + Vec2(-310, 165));
 
-    // The boost panel: a row under the readouts, over the slope already skied, clear of
-    // the skier's head.
-    // Anchored to the top, as the readouts are: the skier sits lower on taller screens.
-    ::ui::Widget* panelW = ::ui::makeWidget(hud, "BoostPanel", {90, -370}, {700, 180});
-    panelW->anchorMin = panelW->anchorMax = {0.5f, 1};
+    // The boost panel: a column down the right edge under the pause button, beside the
+    // skier rather than over its head, so its speech bubble stays in sight.
+    // Anchored to the top right, as the pause button is: the skier sits lower on taller screens.
+    ::ui::Widget* panelW = ::ui::makeWidget(hud, "BoostPanel", {-140, -500}, {225, 540});
+    panelW->anchorMin = panelW->anchorMax = {1, 1};
     engine::GameObject& panel = panelW->gameObject();
-    ::ui::Grid* grid = ::ui::makeGrid(panel, "BoostGrid", {0, 0}, {700, 180}, {225, 180}, 0);
+    ::ui::Grid* grid = ::ui::makeGrid(panel, "BoostGrid", {0, 0}, {225, 540}, {225, 180}, 0);
+    grid->arrangement = ::ui::Grid::Arrangement::Columns;
+    // Bubbles step aside for the panel and the readouts.
+    panel.addComponent<BubbleKeepOut>();
+    b.addComponent<BubbleKeepOut>();
     auto* relayout = panel.addComponent<BoostButonGrid>();
     relayout->grid = grid;
     auto* show = drivers.addComponent<Boostbuttons>();

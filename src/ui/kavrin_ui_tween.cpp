@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/easing.h"
+#include "platform/ui/widget.h"
 #include "util/timer.h"
 
 namespace slopes {
 
+float KavrinUITween::duration() { return SCALE_TWEEN_DURATION * ::ui::Accessibility::tweenTimeScale(); }
+
 void KavrinUITween::tweenOutAll(int stateId, std::function<void()> doAfterTweens) {
     tweenOutEvent.invoke(stateId);
-    Timer::shared("UITweenOutTimer", true)->setTimer(SCALE_TWEEN_DURATION, std::move(doAfterTweens), false);
+    Timer::shared("UITweenOutTimer", true)->setTimer(duration(), std::move(doAfterTweens), false);
 }
 
 bool KavrinUITween::listed(int id) const {
@@ -38,14 +44,33 @@ void KavrinUITween::startTween(float from, float to) {
     to_ = to;
     elapsed_ = 0;
     running_ = true;
-    transform().setLocalScale(engine::Vec3(from));
+    duration_ = duration();
+    scales_ = !::ui::Accessibility::reducedMotion;
+    engine::trace::event("screenMotion", {{"screen", std::string_view(gameObject().name)},
+                                          {"way", to > from ? "in" : "out"},
+                                          {"seconds", duration_},
+                                          {"scale", scales_}});
+    apply(0);
+}
+
+void KavrinUITween::apply(float k) {
+    // In: a small overshoot that settles; out: it falls away faster as it goes.
+    const float eased = to_ > from_ ? ::ui::ease(::ui::Ease::OutBack, k) : ::ui::ease(::ui::Ease::InCubic, k);
+    const float scale = scales_ ? from_ + (to_ - from_) * eased : 1.0f;
+    transform().setLocalScale(engine::Vec3(scale));
+    // The fade leads the scale in (readable, and taking taps, well before it settles) and
+    // trails it out.
+    if (auto* w = gameObject().getComponent<::ui::Widget>()) {
+        const float fade = to_ > from_ ? std::min(1.0f, k * 2.5f) : k;
+        w->alpha = from_ + (to_ - from_) * fade;
+    }
 }
 
 void KavrinUITween::update() {
     if (!running_) return;
     elapsed_ += world().time().unscaledDeltaTime;
-    float k = std::min(1.0f, elapsed_ / SCALE_TWEEN_DURATION);
-    transform().setLocalScale(engine::Vec3(from_ + (to_ - from_) * k));
+    const float k = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    apply(k);
     if (k >= 1) running_ = false;
 }
 
