@@ -167,7 +167,7 @@ SpeechBubble* SpeechBubble::create(engine::World& w) {
     b->caption->bold = true;
     b->caption->overflow = ui::Overflow::Shrink;
     b->caption->gameObject().setActive(false);
-    b->coinImage = &ui::makeSprite(o, "Coin", "UI-Icon-Coin", Vec2(72, 0), Vec2(64, 64))->gameObject();
+    b->coinImage = &ui::makeSprite(o, "Coin", "UI-Icon-Coin", Vec2(80, 0), Vec2(60, 60))->gameObject();
     engine::GameObject& emoji = ui::makeWidget(o, "Emoji", Vec2(0), Vec2(92, 92))->gameObject();
     b->defaultEmojisRenderer = &emoji;
     b->spritesGood = {makeFace(emoji, "Happy", Eyes::Dots, true), makeFace(emoji, "Starry", Eyes::Stars, true)};
@@ -216,6 +216,9 @@ void SpeechBubble::place() {
             const ui::Rect k = rootRectOf(*in->root(), *in);
             at.y = std::min(at.y, k.y - kMargin - kBubbleSize.y * 0.5f);
         }
+        steppedAside_ = true;
+    } else {
+        steppedAside_ = false;
     }
     // Whole on the screen, however near the edge its skier is.
     const ui::Rect screen = root->rootRect();
@@ -261,8 +264,10 @@ void SpeechBubble::showText(std::string_view content, bool coin) {
 void SpeechBubble::showCaption(std::string_view content) {
     caption->gameObject().setActive(!content.empty());
     caption->setText(content);
-    // With a caption the number moves up to make room for it.
-    if (!content.empty()) text->setPosition(text->position() + Vec2(0, 18));
+    // With a caption the number (and its coin) moves up to make room for it.
+    const float lift = content.empty() ? 0.0f : 18.0f;
+    text->setPosition(text->position() + Vec2(0, lift));
+    if (auto* coin = ui::widgetOf(*coinImage)) coin->setPosition(Vec2(80, lift));
 }
 
 void SpeechBubble::hideEmojis() {
@@ -347,14 +352,17 @@ engine::Routine SpeechBubble::sequence() {
         break;
     }
     place();
-    if (content_ == Content::Text) {
+    if (engine::trace::enabled()) {
         const Vec2 at = gameObject().getComponent<ui::Widget>()->position();
-        engine::trace::event("speechBubble", {{"text", std::string_view(textBuffer_)},
-                                              {"caption", std::string_view(captionBuffer_)},
-                                              {"coin", coin_},
+        const bool hasText = content_ == Content::Text;
+        engine::trace::event("speechBubble", {{"content", hasText ? "text" : content_ == Content::Emoji ? "emoji" : "picture"},
+                                              {"text", std::string_view(hasText ? textBuffer_ : "")},
+                                              {"caption", std::string_view(hasText ? captionBuffer_ : "")},
+                                              {"coin", hasText && coin_},
                                               {"x", at.x},
                                               {"y", at.y},
-                                              {"clamped", clamped_}});
+                                              {"clamped", clamped_},
+                                              {"steppedAside", steppedAside_}});
     }
     scaleIn();
     co_await KavrinYielders::waitSecondsThree;

@@ -88,6 +88,7 @@ private:
     float side_ = 1;
     float tailSide_ = 1;
     bool clamped_ = false;
+    bool steppedAside_ = false;
     std::vector<engine::Transform*> tails_;
     engine::GameObject* face_ = nullptr;
     Picture picture_ = Picture::coinMagnet;

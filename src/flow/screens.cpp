@@ -286,7 +286,7 @@ void buildOptions(ScreenSet& s) {
     flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
     buildMoreOptionsPage(o);
     auto* pages = o.getComponent<OptionsPages>();
-    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 130}, [pages] {
+    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 140}, [pages] {
         pages->open(true);
         refreshMoreOptions();
     });

@@ -228,9 +228,9 @@ void buildResults(engine::GameObject& scr) {
     // The board's text is ink on a light card, not white: the player's colour pops back to it.
     sb->playerTagEnd = "[-]";
     sb->initialize();
-    pressable(bo, "ScoreBoardPrevButton", "UI-Icon-ArrowLeft", {-400, 160}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
+    pressable(bo, "ScoreBoardPrevButton", "UI-Icon-ArrowLeft", {-390, 150}, {132, 132}, Color(0.30f, 0.52f, 0.85f, 1),
               [sb] { sb->UI_previousView(); });
-    pressable(bo, "ScoreBoardNextButton", "UI-Icon-ArrowRight", {400, 160}, {110, 110}, Color(0.30f, 0.52f, 0.85f, 1),
+    pressable(bo, "ScoreBoardNextButton", "UI-Icon-ArrowRight", {390, 150}, {132, 132}, Color(0.30f, 0.52f, 0.85f, 1),
               [sb] { sb->UI_nextView(); });
     ::ui::Button* online = pressable(scr, "LeaderboardButton", "UI-Icon-Trophy", {-40, -40}, {140, 140}, kWarm,
                                      [sb] { sb->UI_showOnline(); });

@@ -5,6 +5,8 @@
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/ui/accessibility.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_root.h"
 #include "platform/ui/easing.h"
 #include "platform/ui/widget.h"
 #include "util/timer.h"
@@ -71,7 +73,39 @@ void KavrinUITween::update() {
     elapsed_ += world().time().unscaledDeltaTime;
     const float k = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
     apply(k);
-    if (k >= 1) running_ = false;
+    if (k >= 1) {
+        running_ = false;
+        if (to_ > from_ && engine::trace::enabled()) traceTouchTargets();
+    }
+}
+
+void KavrinUITween::traceTouchTargets() const {
+    // Once the screen has settled: its smallest button, in design units, so a check can
+    // hold every screen's touch targets to a finger's size.
+    std::vector<::ui::Button*> buttons;
+    gameObject().getComponentsInChildren<::ui::Button>(buttons);
+    const ::ui::Button* smallest = nullptr;
+    float width = 0, height = 0;
+    int count = 0;
+    for (const ::ui::Button* b : buttons) {
+        const ::ui::Widget* w = b->isActiveAndEnabled() && b->interactable() ? ::ui::widgetOf(b->gameObject()) : nullptr;
+        const ::ui::UIRoot* root = w ? w->root() : nullptr;
+        if (!root || root->scale() <= 0 || w->alpha <= 0) continue;
+        const ::ui::Rect r = w->screenRect();
+        const float bw = r.width / root->scale(), bh = r.height / root->scale();
+        ++count;
+        if (!smallest || std::min(bw, bh) < std::min(width, height)) {
+            smallest = b;
+            width = bw;
+            height = bh;
+        }
+    }
+    if (!smallest) return;
+    engine::trace::event("touchTargets", {{"screen", std::string_view(gameObject().name)},
+                                          {"buttons", count},
+                                          {"smallest", std::string_view(smallest->gameObject().name)},
+                                          {"width", width},
+                                          {"height", height}});
 }
 
 }  // namespace slopes

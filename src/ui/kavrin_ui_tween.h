@@ -48,6 +48,7 @@ private:
 
     bool running_ = false;
     void apply(float k);
+    void traceTouchTargets() const;
     float from_ = 1, to_ = 1, elapsed_ = 0, duration_ = SCALE_TWEEN_DURATION;
     bool scales_ = true;
 };

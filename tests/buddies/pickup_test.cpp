@@ -80,6 +80,22 @@ TEST_F(BuddyPickupTest, LookFollowKeepsItsDistanceFacingTheTarget) {
     EXPECT_FALSE(std::isnan(o->transform().position().x));
 }
 
+TEST_F(BuddyPickupTest, ABubblesCaptionSaysWhatTheReadoutGains) {
+    struct Case {
+        const char* what;
+        float value, weight;
+        const char* text;
+    };
+    const Case cases[] = {{"COINS", 1.0f, 2, "COINS +2"}, {"COINS", 1.2f, 2, "COINS +2.4"},
+                          {"SCORE", 1.0f, 1, "SCORE +1"}, {"SCORE", 2.5f, 1, "SCORE +2.5"},
+                          {"COINS", 2.0f, 2, "COINS +4"}};
+    for (const Case& c : cases) {
+        char buffer[24];
+        formatContribution(c.what, c.value, c.weight, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.text);
+    }
+}
+
 TEST_F(BuddyPickupTest, MultipliersReadWithOneDecimal) {
     const std::pair<float, const char*> cases[] = {{1.5f, "1.5X"}, {1.0f, "1.0X"}, {2.2f, "2.2X"}, {7.0f, "7.0X"}};
     for (auto [value, text] : cases) {

@@ -862,6 +862,32 @@ try {
     await ctx.close();
   }
 
+  // 19. The menu's buttons carry their icons in the browser too: the play mark left of
+  //     PLAY is ink on the green, the cart left of SHOP ink on the orange. The shot is
+  //     build-web/screenshots/menu-icons.png.
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const look = await ctx.newPage();
+    const g = gamePage(look);
+    await look.goto(`${base}?trace&seed=11`);
+    await g.waitFor("main menu for its icons", entered("PreGameState"), menuGuardMs + 3000);
+    await g.waitFor("splash removal before the icons", (e) => e.event === "splashRemovedEvent", 8000);
+    await look.waitForTimeout(800);
+    const picture = decodePng(await look.screenshot({ path: join(shots, "menu-icons.png") }));
+    // Design units (1080 x 1920 around the centre, y up) to the page's pixels.
+    const greenAt = (dx, dy) => {
+      const scale = picture.w / 1080, cx = Math.round(picture.w / 2 + dx * scale), cy = Math.round(picture.h / 2 - dy * scale);
+      let sum = 0, n = 0;
+      for (let y = cy - 2; y <= cy + 2; ++y)
+        for (let x = cx - 2; x <= cx + 2; ++x, ++n) sum += picture.pixels[y * picture.w * picture.channels + x * picture.channels + 1];
+      return sum / n;
+    };
+    const play = greenAt(-86, 150), plain = greenAt(-250, 150), cart = greenAt(134, -320);
+    check(play < 110 && plain > 150 && cart < 110,
+          `the menu's buttons carry their icons (green at the play mark ${play.toFixed(0)}, beside it ${plain.toFixed(0)}, at the cart ${cart.toFixed(0)})`);
+    await ctx.close();
+  }
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);
