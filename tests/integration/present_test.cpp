@@ -206,16 +206,19 @@ TEST(ButtonIcons, TheMenusButtonsCarryTheirIcons) {
     ASSERT_EQ(run.exitCode, 0) << run.errHead();
     Picture p;
     ASSERT_TRUE(p.load(shot));
-    // Left of each word, the icon's square holds ink; the same square further left on
-    // the plain face of the button holds none.
+    // Left of each word, the icon's square holds ink; a plain spot of the same button
+    // beside or above it holds none.
     struct Icon {
         const char* button;
-        double x, y, side, plainX;
+        double x, y, side, plainX, plainY;
     };
-    const Icon icons[] = {{"PLAY", -86, 150, 80, -260}, {"SHOP", 157, -320, 60, 60}, {"MISSIONS", 157, -120, 60, 55}};
+    // The squares hold the icons' left parts, where the centred word alone would not reach
+    // (a menu without icons has no ink there at all).
+    const Icon icons[] = {{"PLAY", -105, 150, 40, -260, 150}, {"SHOP", 140, -320, 30, 60, -320},
+                          {"MISSIONS", 70, -120, 30, 83, -57}};
     for (const Icon& i : icons) {
-        EXPECT_GT(p.inkShare(i.x, i.y, i.side), 0.12) << "no icon on " << i.button;
-        EXPECT_LT(p.inkShare(i.plainX, i.y, i.side * 0.5), 0.02) << i.button << " is not where it was";
+        EXPECT_GT(p.inkShare(i.x, i.y, i.side), 0.08) << "no icon on " << i.button;
+        EXPECT_LT(p.inkShare(i.plainX, i.plainY, 16), 0.02) << i.button << " is not where it was";
     }
 }
 
