@@ -161,6 +161,8 @@ TEST_F(CoinsTest, ABurstFieldOfTheWrongShapeIsReportedAndTheDefaultStands) {
             EXPECT_LE(e->startSize.max, 2.0f);
             EXPECT_LE(e->startSpeed.max, 50.0f);
         }
+        // The burst is the process's one emitter: it goes with its test.
+        engine::world().destroyImmediate(o);
     }
     engine::log::removeSink(sink);
     engine::Resources::setRoot(SLOPES_RESOURCE_DIR);
