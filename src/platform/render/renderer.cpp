@@ -96,6 +96,7 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint lightViewProjection;
     } shadow;
+    bool mapProgramsFailed = false;
     struct {
         GLuint id = 0;
         GLint viewProjection, cameraPosition, planeHeight, lift, maskFrame, shadowMask, shadowColor;
@@ -183,6 +184,55 @@ void Renderer::setQualityLevel(int level) {
     settings_.shadowDetailDistance = low ? full.shadowDetailDistance * 0.5f : full.shadowDetailDistance;
 }
 
+namespace {
+
+GLuint linkMesh(const char* defines, const char* name) {
+    const std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + defines;
+    return link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(), name);
+}
+
+void findMeshUniforms(Renderer::Gpu::MeshProgram& m) {
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.viewProjection = u("uViewProjection");
+    m.lightViewProjection = u("uLightViewProjection");
+    m.lightDirection = u("uLightDirection");
+    m.lightColor = u("uLightColor");
+    m.ambientSky = u("uAmbientSky");
+    m.ambientEquator = u("uAmbientEquator");
+    m.ambientGround = u("uAmbientGround");
+    m.cameraPosition = u("uCameraPosition");
+    m.unlit = u("uUnlit");
+    m.mobile = u("uMobile");
+    m.normalOffset = u("uNormalOffset");
+    m.shadowMap = u("uShadowMap");
+    m.shadowStrength = u("uShadowStrength");
+    m.shadowFade = u("uShadowFade");
+    m.fogColor = u("uFogColor");
+    m.fogRange = u("uFogRange");
+}
+
+}  // namespace
+
+// The shadow map's programs, built the first time a frame draws one; false (logged once)
+// when they do not build, and the frames go on without shadows.
+static bool ensureMapPrograms(Renderer::Gpu& g) {
+    if (g.mesh[1].id && g.shadow.id) return true;
+    if (g.mapProgramsFailed) return false;
+    g.mesh[1].id = linkMesh("#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map");
+    g.shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    if (!g.mesh[1].id || !g.shadow.id) {
+        for (GLuint* p : {&g.mesh[1].id, &g.shadow.id}) {
+            if (*p) glDeleteProgram(*p);
+            *p = 0;
+        }
+        g.mapProgramsFailed = true;
+        return false;
+    }
+    findMeshUniforms(g.mesh[1]);
+    g.shadow.lightViewProjection = glGetUniformLocation(g.shadow.id, "uLightViewProjection");
+    return true;
+}
+
 bool Renderer::initialize() {
     if (gpu_) return true;
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
@@ -191,42 +241,21 @@ bool Renderer::initialize() {
     }
     auto g = std::make_unique<Gpu>();
 
-    const char* const variants[][2] = {{"", "mesh"}, {"#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map"}};
-    for (int variant = 0; variant < 2; ++variant) {
-        std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + variants[variant][0];
-        g->mesh[variant].id = link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(),
-                                   variants[variant][1]);
-    }
-    g->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    // The shadow map's two programs wait for the first frame that uses one (see
+    // ensureMapPrograms): the game casts its shadows onto the ground, and every program
+    // built here is time before the first frame.
+    g->mesh[0].id = linkMesh("", "mesh");
     g->shade.id = link(shaders::kShadeVertex, shaders::kShadeFragment, "ground shadows");
     g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    const GLuint programs[] = {g->mesh[0].id, g->mesh[1].id, g->shadow.id, g->shade.id, g->particle.id, g->overlay.id};
+    const GLuint programs[] = {g->mesh[0].id, g->shade.id, g->particle.id, g->overlay.id};
     if (std::find(std::begin(programs), std::end(programs), 0u) != std::end(programs)) {
         for (GLuint p : programs)
             if (p) glDeleteProgram(p);
         return false;
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (auto& m : g->mesh) {
-        m.viewProjection = u(m.id, "uViewProjection");
-        m.lightViewProjection = u(m.id, "uLightViewProjection");
-        m.lightDirection = u(m.id, "uLightDirection");
-        m.lightColor = u(m.id, "uLightColor");
-        m.ambientSky = u(m.id, "uAmbientSky");
-        m.ambientEquator = u(m.id, "uAmbientEquator");
-        m.ambientGround = u(m.id, "uAmbientGround");
-        m.cameraPosition = u(m.id, "uCameraPosition");
-        m.unlit = u(m.id, "uUnlit");
-        m.mobile = u(m.id, "uMobile");
-        m.normalOffset = u(m.id, "uNormalOffset");
-        m.shadowMap = u(m.id, "uShadowMap");
-        m.shadowStrength = u(m.id, "uShadowStrength");
-        m.shadowFade = u(m.id, "uShadowFade");
-        m.fogColor = u(m.id, "uFogColor");
-        m.fogRange = u(m.id, "uFogRange");
-    }
-    g->shadow.lightViewProjection = u(g->shadow.id, "uLightViewProjection");
+    findMeshUniforms(g->mesh[0]);
     g->shade.viewProjection = u(g->shade.id, "uViewProjection");
     g->shade.cameraPosition = u(g->shade.id, "uCameraPosition");
     g->shade.planeHeight = u(g->shade.id, "uPlaneHeight");
@@ -328,7 +357,7 @@ void Renderer::shutdown() {
     if (g.viewFbo) glDeleteFramebuffers(1, &g.viewFbo);
     if (g.viewDepth) glDeleteRenderbuffers(1, &g.viewDepth);
     for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.shade.id, g.particle.id, g.overlay.id})
-        glDeleteProgram(p);
+        if (p) glDeleteProgram(p);
     gpu_.reset();
 }
 
@@ -756,7 +785,8 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         Vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
         const bool shadows = s.shadows && s.shadowDistance > 0;
         const float shadowFadeStart = s.shadowDistance * 0.85f;  // shadows fade out over the last 15%
-        const bool useMap = shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map;
+        const bool useMap =
+            shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map && ensureMapPrograms(g);
         // A light skimming the ground would throw shadows to the horizon; the sun stays high.
         const bool useProjected = shadows && !useMap && dir.y < -0.05f;
         LightFrame light;
@@ -823,7 +853,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         }
         const Shading shading = shadowsValid ? Shading::Map : maskValid ? Shading::Mask : Shading::None;
 
-        for (int variant = 0; variant < 2; ++variant) {
+        for (int variant = 0; variant < (g.mesh[1].id ? 2 : 1); ++variant) {
             const auto& p = g.mesh[variant];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
