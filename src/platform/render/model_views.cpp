@@ -11,8 +11,10 @@
 namespace render {
 
 ModelViews& ModelViews::get() {
-    static ModelViews views;
-    return views;
+    // Never destroyed: the widgets holding views go with the world, and the world may be
+    // torn down after this registry's static would have been, at exit.
+    static ModelViews* views = new ModelViews;
+    return *views;
 }
 
 int ModelViews::add() {

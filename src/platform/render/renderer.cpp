@@ -115,10 +115,13 @@ struct Renderer::Gpu {
         GLsizei indexCount = 0;
         GLenum indexType = GL_UNSIGNED_SHORT;
         uintptr_t shadowIndexOffset = 0;  // bytes into the index buffer
+        uint32_t uploaded = 0;            // the library's revision of the mesh sent up; 0: none yet
     };
     std::vector<GpuMesh> meshes;
     uint32_t meshRevision = 0;
     bool meshesSynced = false;
+    bool meshesPending = false;  // some mesh not sent up yet
+    uint64_t framesDrawn = 0;
     std::vector<GpuVertex> uploadVertices;  // staging, reused
     std::vector<uint16_t> uploadIndices16;
     std::vector<uint32_t> uploadIndices32;
@@ -363,13 +366,16 @@ void Renderer::shutdown() {
 
 void Renderer::contextLost() { gpu_.reset(); }
 
-// Re-uploads the mesh library when it changed. The library only grows or replaces by name,
-// so this happens while content is being built, not during play.
+// Gives every mesh of the library its vertex array; the data goes up when a frame first
+// draws the mesh (uploadMesh), and the rest after the second frame (uploadAllMeshes). So
+// the first frame waits only on what it shows, and a mesh added later sends up that mesh
+// alone. The library only grows or replaces by name, while content is being built.
 static void syncMeshes(Renderer::Gpu& g) {
     const auto& lib = engine::MeshLibrary::get();
     if (g.meshesSynced && g.meshRevision == lib.revision() && g.meshes.size() == lib.size()) return;
     g.meshesSynced = true;
     g.meshRevision = lib.revision();
+    g.meshesPending = true;
     while (g.meshes.size() < lib.size()) {
         Renderer::Gpu::GpuMesh m;
         glGenVertexArrays(1, &m.vao);
@@ -389,9 +395,17 @@ static void syncMeshes(Renderer::Gpu& g) {
         glBindVertexArray(0);
         g.meshes.push_back(m);
     }
-    for (size_t i = 0; i < lib.size(); ++i) {
-        const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
-        auto& m = g.meshes[i];
+}
+
+// The mesh as the GPU has it, its data sent up first if the library has newer.
+static const Renderer::Gpu::GpuMesh& uploadMesh(Renderer::Gpu& g, size_t i) {
+    const auto& lib = engine::MeshLibrary::get();
+    auto& m = g.meshes[i];
+    const uint32_t revision = lib.revision(static_cast<engine::MeshId>(i));
+    if (m.uploaded == revision) return m;
+    m.uploaded = revision;
+    const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
+    {
         const WeldedMesh welded = weldFlatShaded(*d);
         g.uploadVertices.clear();
         for (const auto& v : welded.vertices) {
@@ -423,16 +437,25 @@ static void syncMeshes(Renderer::Gpu& g) {
             upload(g.uploadIndices16, GL_UNSIGNED_SHORT);
         else
             upload(g.uploadIndices32, GL_UNSIGNED_INT);
-        // Guard against meshes whose indices point past their vertices.
-        for (uint32_t index : d->indices)
-            if (index >= d->vertices.size()) {
-                engine::log::error("renderer: mesh \"" + lib.name(static_cast<engine::MeshId>(i)) +
-                                   "\" has indices past its vertices; not drawn");
-                m.indexCount = 0;
-                break;
-            }
+        glBindVertexArray(0);
     }
-    glBindVertexArray(0);
+    // Guard against meshes whose indices point past their vertices.
+    for (uint32_t index : d->indices)
+        if (index >= d->vertices.size()) {
+            engine::log::error("renderer: mesh \"" + lib.name(static_cast<engine::MeshId>(i)) +
+                               "\" has indices past its vertices; not drawn");
+            m.indexCount = 0;
+            break;
+        }
+    return m;
+}
+
+// Sends up every mesh no frame has drawn yet, so none waits for the frame it first comes
+// into view in.
+static void uploadAllMeshes(Renderer::Gpu& g) {
+    if (!g.meshesPending) return;
+    for (size_t i = 0; i < g.meshes.size(); ++i) uploadMesh(g, i);
+    g.meshesPending = false;
 }
 
 static void ensureFrameTarget(Renderer::Gpu& g, int w, int h) {
@@ -615,7 +638,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
     for (size_t bi = first; bi < last; ++bi) {
         const Batch& b = batches[bi];
         if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= g.meshes.size()) continue;
-        const auto& m = g.meshes[static_cast<size_t>(b.mesh)];
+        const auto& m = uploadMesh(g, static_cast<size_t>(b.mesh));
         if (m.indexCount == 0) continue;
         if (!shadowPass) {
             const int variant = meshVariant(b, shading);
@@ -963,6 +986,8 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
     }
 
     drawOverlay(g, overlay, width, height);
+    // The rest at the end of the second frame: the first is the one waited for.
+    if (g.framesDrawn++ > 0) uploadAllMeshes(g);
 
     if (keepLastFrame_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
@@ -1066,7 +1091,7 @@ static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
         glCullFace(GL_BACK);
         for (const engine::MeshRenderer* r : g.viewRenderers) {
             if (static_cast<size_t>(r->mesh) >= g.meshes.size()) continue;
-            const auto& m = g.meshes[static_cast<size_t>(r->mesh)];
+            const auto& m = uploadMesh(g, static_cast<size_t>(r->mesh));
             if (m.indexCount == 0) continue;
             const Mat4 model = ModelViews::modelInContent(r->transform(), *v.content);
             glFrontFace((glm::determinant(glm::mat3(model)) < 0) != v.viewFlips ? GL_CW : GL_CCW);
