@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -361,6 +362,11 @@ int runApp(const Options& options) {
 
     if (!fallback.empty()) say(fallback);
 
+    // The widget kit (sprite art, fonts and their atlas) needs no window: with one to open,
+    // it is made on another core meanwhile, and the first frame comes that much sooner.
+    std::future<bool> kitMade;
+    if (!headless) kitMade = std::async(std::launch::async, [] { return ui::Kit::get().init(); });
+
     std::unique_ptr<engine::Presenter> presenter;
     if (!headless) {
         std::string error;
@@ -430,7 +436,7 @@ int runApp(const Options& options) {
     if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
 
     // Every screen needs text: without a usable font there is no game to show.
-    if (!ui::Kit::get().init()) {
+    if (!(kitMade.valid() ? kitMade.get() : ui::Kit::get().init())) {
         say("no usable font: " + ui::Kit::get().fontProblem());
         session->audio.close();
         engine::trace::close();

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,7 +210,10 @@ int main(int argc, char** argv) {
     o.keepLastFrame = false;  // as in play: no screenshots, frames go straight to the window
     const auto windowStart = std::chrono::steady_clock::now();
     const size_t windowAllocations = benchsupport::allocations();
+    // As the game starts: the widget kit is made on another core while the window opens.
+    std::future<bool> kitMade = std::async(std::launch::async, [] { return ui::Kit::get().init(); });
     auto presenter = render::SdlPresenter::create(o);
+    kitMade.get();
     const double windowMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - windowStart).count();
     const size_t windowMade = benchsupport::allocations() - windowAllocations;
@@ -272,8 +276,8 @@ int main(int argc, char** argv) {
         if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
         if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
         presenter->renderer().setKeepLastFrame(false);
-        // Start-up as a player waits for it: the window and its programs (made above), the
-        // game's boot, then its first frame on screen.
+        // Start-up as a player waits for it: the window and its programs with the widget
+        // kit beside them (made above), the game's boot, then its first frame on screen.
         const auto bootStart = std::chrono::steady_clock::now();
         const size_t bootAllocations = benchsupport::allocations();
         GameScene g(engine::World::get(), *presenter, seed);
