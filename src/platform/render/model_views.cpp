@@ -11,8 +11,8 @@
 namespace render {
 
 ModelViews& ModelViews::get() {
-    // Never destroyed: the widgets holding views go with the world, and the world may be
-    // torn down after this registry's static would have been, at exit.
+    // Never destroyed: a widget left in the world until static destruction at exit still
+    // gives its slot back to a live registry.
     static ModelViews* views = new ModelViews;
     return *views;
 }
