@@ -120,7 +120,7 @@ engine::MeshId bladeMesh() {
     engine::MeshLibrary& lib = engine::MeshLibrary::get();
     if (engine::MeshId id = lib.find("saw_blade"); id >= 0) return id;
     render::MeshBuilder b;
-    const engine::Color rim{0.98f, 0.42f, 0.06f, 1};
+    const engine::Color rim{1.0f, 0.56f, 0.04f, 1};
     const engine::Color plate{0.17f, 0.19f, 0.23f, 1};
     const engine::Color slot{0.86f, 0.9f, 0.95f, 1};
     const engine::Color hub{1.0f, 0.84f, 0.18f, 1};

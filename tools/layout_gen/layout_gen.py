@@ -477,7 +477,9 @@ def fence_rows(d):
         # The next gap is never further across than a skier steers comfortably in a row's
         # spacing: the bot's deaths showed the full swing from wall to wall is a guess.
         reach = 0.45 * at(d, 10.0, 7.2)
-        gx = rng.choice([g for g in (-3.2, -1.6, 0.0, 1.6, 3.2) if 1 < abs(g - gx) <= reach])
+        # The first gap is near the middle: reached from anywhere the last piece left the skier.
+        first = z > -13
+        gx = rng.choice([g for g in (-3.2, -1.6, 0.0, 1.6, 3.2) if (abs(g) < 2 if first else 1 < abs(g - gx) <= reach)])
         out += fence_row(gx, gap, z, "fenceDouble" if d % 2 == 0 and abs(gx) < 1 else "fence")
         out += [coin(gx, z + 1.8), coin(gx, z - 1.8)]
         z -= at(d, 10.0, 7.2)
@@ -541,7 +543,7 @@ def fence_maze(d):
     L = 62
     out = []
     gap = at(d, 3.4, 2.2)
-    path = [-2.2, 0.4, 2.6, 0.2, -2.4]
+    path = [0.4, 2.6, 0.2, -2.4, -0.4]
     for i, z in enumerate(range(-12, -L + 6, -int(at(d, 12, 9)))):
         gx = path[i % len(path)]
         out += fence_row(gx, gap, float(z))
@@ -932,7 +934,8 @@ def mixed_islands(d):
     """Islands of a tree, a rock and a bush together, dotted in a loose zigzag."""
     L = 60
     out = []
-    z, i = -8.0, 0
+    # It follows a line of enemy skiers: the first island stands well clear of the join.
+    z, i = -12.0, 0
     xs = [-2.8, 2.2, -0.4, 3.0, -2.4, 1.0]
     while z > -L + 8:
         cx = xs[i % len(xs)]
@@ -1394,17 +1397,18 @@ def rockfall(d):
     L = 60
     out = []
     side = rng.choice([-1, 1])
-    for k, z0 in enumerate((-10.0, -34.0)):
+    # Thirteen units between the falls: time to cross the slope at any speed.
+    for k, z0 in enumerate((-13.0, -41.0)):
         s = side if k == 0 else -side
         tries = 0
         placed = []
         while tries < 300:
             tries += 1
-            x, z = s * rng.uniform(0.6, 4.6), rng.uniform(z0 - 15, z0)
+            x, z = s * rng.uniform(0.6, 4.6), rng.uniform(z0 - 14, z0)
             if all(math.hypot(x - a, z - b) > at(d, 2.4, 2.0) for a, b in placed):
                 placed.append((x, z))
                 out.append(rec(rng.choice(["rock1", "rock1", "rock2"]), x, z, yaw=True))
-        out += coin_line(-s * 3.0, -s * 3.0, z0 - 1, z0 - 14, step=2.6)
+        out += coin_line(-s * 3.0, -s * 3.0, z0 - 1, z0 - 13, step=2.6)
     return layout(f"rockfall_{d}", L, out)
 
 
@@ -1818,10 +1822,10 @@ def fence_windows(d):
         a, b = rng.choice([(-3.0, 2.0), (-2.0, 3.0)])
         through = rng.choice([a, b])
         mid = (a + b) / 2
-        door = mid + 0.25 * (through - mid) * 2
+        door = mid + 0.3 * (through - mid)
         top = fence_run(-6.0, a - gap / 2, z) + fence_run(a + gap / 2, b - gap / 2, z) + fence_run(b + gap / 2, 6.0, z)
-        out += top + fence_row(door, gap, z - 6.5)
-        out += [coin(through, z + 1.4), coin((through + door) / 2, z - 3.2), coin(door, z - 5.0)]
+        out += top + fence_row(door, gap, z - 7.5)
+        out += [coin(through, z + 1.4), coin((through + door) / 2, z - 3.7), coin(door, z - 6.0)]
         z -= at(d, 18.0, 15.0)
     return layout(f"fence_windows_{d}", L, out)
 
@@ -1965,6 +1969,115 @@ def coin_bowtie(d):
     return layout(f"coin_bowtie_{d}", L, out)
 
 
+# ---- a sixth design for the lists a new save's runs come back to most ----------------------
+
+def snow_bowl(d):
+    """A bowl of trees opening up the slope with a gap at its bottom: ride in for the coins
+    and out through the gap, or round it by the walls."""
+    L = 57
+    out = []
+    cx, cz, r = rng.uniform(-0.6, 0.6), -18.0, at(d, 3.4, 3.0)
+    for k in range(11):
+        a = math.pi * (1.0 + k / 10)
+        if k in (4, 5, 6):
+            continue
+        out.append(tree(cx + r * math.cos(a), cz + r * math.sin(a) * 1.4))
+    out += coin_line(cx, cx, -8, -22, step=2.2)
+    out.append(tree(cx + rng.choice([-2.5, 2.5]), -36.0, "tree2"))
+    return layout(f"snow_bowl_{d}", L, out)
+
+
+def dogleg(d):
+    """Woods along both walls with a straight corridor between them that jinks sideways
+    halfway down, then straightens."""
+    L = 60
+    out = []
+    width = at(d, 5.0, 3.6)
+    c0 = rng.choice([-1.4, 1.4])
+    for z in range(-8, -L + 5, -2):
+        t = min(1.0, max(0.0, (-z - 22) / 10.0))
+        c = lerp(c0, -c0, t)
+        for side in (-1, 1):
+            x = c + side * (width / 2 + 0.6)
+            if abs(x) < 5.4:
+                out.append(tree(x, float(z) + (0.0 if side < 0 else -1.0)))
+            if abs(x + side * 1.4) < 5.4 and z % 4 == 0:
+                out.append(tree(x + side * 1.4, float(z) - 0.5))
+    out += [coin(lerp(c0, -c0, min(1.0, max(0.0, (zz - 22) / 10.0))), -float(zz)) for zz in range(10, 46, 3)]
+    return layout(f"dogleg_{d}", L, out, fill="fillrandomFromLIst", allowed=["tree1", "tree2"])
+
+
+def boulder_arc(d):
+    """Three great boulders in an arc bowed down the slope, the middle one lowest: slip
+    between two of them where the coins show the way, the ways by the walls closed."""
+    L = 57
+    out = []
+    s = rng.choice([-1, 1])
+    w = at(d, 3.9, 3.6)
+    out += [rec("Rock3Big", -w, -12.0, lean=False), rec("Rock3Big", 0.0, -16.5, lean=False), rec("Rock3Big", w, -12.0, lean=False)]
+    out += coin_line(s * w / 2, s * w / 2, -10, -16, step=2.0)
+    out += [rec("rock1", rng.uniform(-3.0, 3.0), -32.0, yaw=True), rec("rock1", rng.choice([-3.8, 3.8]), -40.0, yaw=True)]
+    return layout(f"boulder_arc_{d}", L, out)
+
+
+def scree_bands(d):
+    """Bands of scree, rocks strewn in a strip that slants across the slope, each with a
+    gap: drop through and ride along the next band to its gap, the coins showing the way."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    prev = None
+    for k, z0 in enumerate((-11.0, -27.0, -43.0)):
+        s2 = side if k % 2 == 0 else -side
+        gx = s2 * rng.uniform(2.0, 3.4)
+        x = -4.8
+        while x <= 4.9:
+            z = z0 - s2 * x * 0.4
+            if abs(x - gx) > at(d, 1.9, 1.5):
+                out.append(rec("rock1", x, z + rng.uniform(-0.3, 0.3), yaw=True))
+            x += 1.25
+        gz = z0 - s2 * gx * 0.4
+        if prev:
+            out += coin_line(prev[0], gx, prev[1] - 2.5, gz + 2.5, step=2.4)
+        prev = (gx, gz)
+    return layout(f"scree_bands_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "rock2"])
+
+
+def picket_rows(d):
+    """Rows of separate fence sections with openings between them, each row's openings in
+    front of the last row's fences: weave from opening to opening."""
+    L = 60
+    out = []
+    z, row = -12.0, 0
+    while z > -L + 7:
+        xs = (-5.0, 0.0, 5.0) if row % 2 == 0 else (-2.5, 2.5)
+        out += [rec("fence", x, z, lean=False) for x in xs]
+        out.append(coin(rng.choice([-2.5, 2.5]) if row % 2 == 0 else 0.0, z))
+        row += 1
+        z -= at(d, 10.0, 7.5)
+    return layout(f"picket_rows_{d}", L, out)
+
+
+def gate_stairs(d):
+    """Gates stepping across the slope one way, then back: a traverse, not a swing."""
+    L = 60
+    out = []
+    half = at(d, 1.8, 1.4)
+    xs = [-2.8, -1.0, 0.8, 2.6, 0.8, -1.0]
+    if rng.random() < 0.5:
+        xs = [-x for x in xs]
+    z = -10.0
+    for i, cx in enumerate(xs):
+        if z < -L + 7:
+            break
+        flag = "FlagRed" if i % 2 == 0 else "FlagBlue"
+        out.append(rec(flag, cx - half - 0.6, z, lean=False, preserve=True))
+        out.append(rec(flag, cx + half + 0.6, z, lean=False, preserve=True))
+        out.append(coin(cx, z + 1.0))
+        z -= at(d, 8.0, 6.5)
+    return layout(f"gate_stairs_{d}", L, out)
+
+
 # ---- special pieces ------------------------------------------------------------------------
 
 def groomers_cross(d):
@@ -2086,20 +2199,20 @@ def set_pieces(p, d):
     lap, so over a long session no design comes round much more often than the others."""
     o = d if d > 8 else min(d, 3)
     if p == 1:  # gentle forest
-        return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, lone_firs]),
+        return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, lone_firs, snow_bowl]),
                 grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, groves]), breather(p, d),
+                premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, groves, dogleg]), breather(p, d),
                 grid(d, [-3.6, 0.2, 3.8], ["bush", "bush", "tree2"], False, 36)]
     if p == 2:  # rock garden; the first groomers
-        return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, pebble_arcs]),
-                groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs]),
+        return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, pebble_arcs, boulder_arc]),
+                groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs, scree_bands]),
                 breather(p, d), grid(d, [-3.6, -0.6, 2.4], ["rock1", "rock2"], False, 40)]
     if p == 3:  # fence country; enemy skiers join
-        return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, paddocks]),
+        return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, paddocks, picket_rows]),
                 enemy_line(d, "sway"), premade("fences_b", d, [fence_chicane, fence_corral, fence_maze, fence_pens, fence_windows]),
                 breather(p, d), groomers_random(d)]
     if p == 4:  # slalom; the yeti's first chase
-        return [empty(10), premade("slalom", o, [slalom_gates, gate_pairs, flag_corridor, flag_forest, pole_slalom]),
+        return [empty(10), premade("slalom", o, [slalom_gates, gate_pairs, flag_corridor, flag_forest, pole_slalom, gate_stairs]),
                 enemy_line(d, "sway"), breather(p, d),
                 premade("slalom_c", d, [flag_chicane, giant_slalom, flag_wall, cairn_gates, split_gates]), yeti(1)]
     if p == 5:  # groomer traffic
