@@ -2078,6 +2078,94 @@ def gate_stairs(d):
     return layout(f"gate_stairs_{d}", L, out)
 
 
+def gauntlet(d):
+    """A corridor down the middle lined with a bit of everything, each piece of the lining
+    leaning in a little further than the last, left and right by turns."""
+    L = 60
+    out = []
+    cx = rng.uniform(-0.8, 0.8)
+    kinds = ["rock1", "bush", "tree", "fence"]
+    for i, z in enumerate(range(-11, -L + 6, -4)):
+        side = 1 if i % 2 == 0 else -1
+        w = at(d, 3.2, 2.7) - 0.25 * (i % 3)
+        x = cx + side * (w + 0.6)
+        kind = kinds[i % len(kinds)]
+        if kind == "tree":
+            out.append(tree(x, float(z)))
+        elif kind == "fence":
+            # A fence in the lining runs to its wall: no false way behind it.
+            out += fence_run(-6.0, x + 1.0, float(z)) if side < 0 else fence_run(x - 1.0, 6.0, float(z))
+        else:
+            out.append(rec(kind, x, float(z), yaw=True))
+    out += coin_line(cx, cx, -10, -50, step=3.0)
+    return layout(f"gauntlet_{d}", L, out)
+
+
+def guarded_gaps(d):
+    """Fence rows with three gaps, each gap guarded just below by something else: a rock,
+    a tree, a flag. Pick the gap whose guard you can get round."""
+    L = 60
+    out = []
+    gap = at(d, 2.9, 2.5)
+    z = -13.0
+    guards = ["rock1", "tree", "FlagRed"]
+    while z > -L + 10:
+        gs = sorted(rng.sample([-3.4, -0.2, 3.2], 3))
+        gs = [g + rng.uniform(-0.3, 0.3) for g in gs]
+        edges = [-6.0] + [v for g in gs for v in (g - gap / 2, g + gap / 2)] + [6.0]
+        for a, b in zip(edges[0::2], edges[1::2]):
+            out += fence_run(a, b, z)
+        rng.shuffle(guards)
+        for g, kind in zip(gs, guards):
+            gz = z - at(d, 4.0, 3.2)
+            off = rng.choice([-0.9, 0.9])
+            if kind == "tree":
+                out.append(tree(g + off, gz))
+            elif kind == "FlagRed":
+                out.append(rec("FlagRed", g + off, gz, lean=False, preserve=True))
+            else:
+                out.append(rec(kind, g + off, gz, yaw=True))
+        out.append(coin(gs[1], z + 1.4))
+        z -= at(d, 15.0, 12.0)
+    return layout(f"guarded_gaps_{d}", L, out)
+
+
+def coin_crown(d):
+    """A crown of coins across the slope, its points up the hill, then a second one lower."""
+    L = 30
+    out = []
+    for k in range(2):
+        z0 = -5 - k * 12
+        for i in range(9):
+            x = lerp(-3.8, 3.8, i / 8)
+            out.append(coin(x, z0 - (0 if i % 2 == 0 else 2.4) - (k * 0.0)))
+    return layout(f"coin_crown_{d}", L, out)
+
+
+def coin_drops(d):
+    """Teardrops of coins, point up the slope, one after another across the run."""
+    L = 30
+    out = []
+    for k, cx in enumerate((-2.4, 1.6, -0.4)):
+        cz = -4 - k * 8.0
+        out.append(coin(cx, cz))
+        for j in range(6):
+            a = j * 2 * math.pi / 6
+            out.append(coin(cx + 1.1 * math.sin(a), cz - 3.2 - 1.1 * math.cos(a)))
+    return layout(f"coin_drops_{d}", L, out)
+
+
+def coin_coil(d):
+    """A coil of coins drawn out down the slope, like a spring seen from the side."""
+    L = 30
+    side = rng.choice([-1, 1])
+    out = []
+    for i in range(16):
+        t = i * 0.9
+        out.append(coin(side * (2.4 * math.cos(t) - 1.2 + i * 0.18), -3 - i * 1.5 + 1.4 * math.sin(t)))
+    return layout(f"coin_coil_{d}", L, out)
+
+
 # ---- special pieces ------------------------------------------------------------------------
 
 def groomers_cross(d):
@@ -2180,8 +2268,8 @@ BREATHERS = [coin_snake, coin_fork, coin_chevrons, coin_diamond, coin_steps, coi
 
 
 # The sets a session plays most get more patterns.
-BREATHERS_MORE = {1: [coin_fishbone, coin_ripples], 2: [coin_rails, coin_lanes], 4: [coin_x, coin_shimmy],
-                  5: [coin_chain, coin_wings], 7: [coin_meander, coin_bowtie]}
+BREATHERS_MORE = {1: [coin_fishbone, coin_ripples], 2: [coin_rails, coin_lanes], 3: [coin_crown], 4: [coin_x, coin_shimmy],
+                  5: [coin_chain, coin_wings], 6: [coin_drops], 7: [coin_meander, coin_bowtie], 8: [coin_coil]}
 
 
 def breather(p, d):
@@ -2227,8 +2315,8 @@ def set_pieces(p, d):
         return [empty(8), premade("tunnel", o, [tree_tunnel, forest_rows, tree_crescents, split_run, forest_edge]),
                 premade("woods", d, [tree_diagonals, tree_rings, deer_trails, tree_hourglass, glade_rooms]), breather(p, d),
                 yeti(2)]
-    return [empty(8), premade("finale_a", o, [rock_walls, mixed_alley, rockfall, fence_hourglass, debris_line]), groomers_random(d),
-            premade("finale_b", d, [mixed_slalom, double_doors, boulder_chokes, crossroads]), enemy_line(d, "snake"),
+    return [empty(8), premade("finale_a", o, [rock_walls, mixed_alley, rockfall, fence_hourglass, debris_line, gauntlet]), groomers_random(d),
+            premade("finale_b", d, [mixed_slalom, double_doors, boulder_chokes, crossroads, guarded_gaps]), enemy_line(d, "snake"),
             breather(p, d), grid(d, [-3.4, -0.2, 3.2], ["rock1", "tree1", "bush"], False, 40),
             groomers_convoy(d)]
 
