@@ -125,7 +125,7 @@ engine::MeshId bladeMesh() {
     const engine::Color slot{0.86f, 0.9f, 0.95f, 1};
     const engine::Color hub{1.0f, 0.84f, 0.18f, 1};
     constexpr int teeth = 14;
-    constexpr float tip = 1.8f, root = 1.42f;
+    constexpr float tip = 1.6f, root = 1.26f;
     std::vector<engine::Vec2> saw;
     for (int i = 0; i < teeth; ++i) {
         // Each tooth rises steeply to its tip and falls away along a long back.
@@ -136,7 +136,7 @@ engine::MeshId bladeMesh() {
         saw.push_back({(root + 0.12f) * std::cos(a + step * 0.62f), (root + 0.12f) * std::sin(a + step * 0.62f)});
     }
     b.append(render::extrude(saw, 0.1f, rim), render::trs(Vec3(0)));
-    b.append(render::cylinder(1.25f, 0.16f, 20, plate), render::trs(Vec3(0, 0, -0.08f), Vec3(90, 0, 0)));
+    b.append(render::cylinder(1.1f, 0.16f, 20, plate), render::trs(Vec3(0, 0, -0.08f), Vec3(90, 0, 0)));
     for (int i = 0; i < 3; ++i) {
         // A curved slot: an arc of the plate in pale steel, one a third of a turn from the next.
         std::vector<engine::Vec2> arc;
@@ -144,16 +144,16 @@ engine::MeshId bladeMesh() {
         constexpr int n = 6;
         for (int k = 0; k <= n; ++k) {
             const float a = a0 + 1.4f * static_cast<float>(k) / n;
-            arc.push_back({0.95f * std::cos(a), 0.95f * std::sin(a)});
+            arc.push_back({0.85f * std::cos(a), 0.85f * std::sin(a)});
         }
         for (int k = n; k >= 0; --k) {
             const float a = a0 + 0.3f + 1.1f * static_cast<float>(k) / n;
-            const float r = 0.55f + 0.25f * static_cast<float>(k) / n;
+            const float r = 0.5f + 0.22f * static_cast<float>(k) / n;
             arc.push_back({r * std::cos(a), r * std::sin(a)});
         }
         b.append(render::extrude(arc, 0.2f, slot), render::trs(Vec3(0)));
     }
-    b.append(render::cylinder(0.36f, 0.26f, 10, hub), render::trs(Vec3(0, 0, -0.13f), Vec3(90, 0, 0)));
+    b.append(render::cylinder(0.32f, 0.26f, 10, hub), render::trs(Vec3(0, 0, -0.13f), Vec3(90, 0, 0)));
     return lib.add("saw_blade", b.take());
 }
 }  // namespace
@@ -166,8 +166,9 @@ SawBlades* buildSawBlades(engine::World& w, engine::Transform& parent) {
     blades->rootObject = &root->transform();
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject* arm = w.createObject(side < 0 ? "BladeL" : "BladeR", &root->transform());
-        // Out far enough that the larger blade clears the skier, inside the reach.
-        const Vec3 rest(side * 3.4f, 3.2f, 0);
+        // With the blade's teeth at 1.6 this keeps it inside its reach's width at every
+        // level: clear of the skier at level 0, within the reach's outer edge at the top.
+        const Vec3 rest(side * 3.0f, 3.0f, 0);
         arm->transform().setLocalPosition(rest);
         engine::GameObject* disc = w.createObject("Disc", &arm->transform());
         disc->addComponent<engine::MeshRenderer>()->mesh = bladeMesh();

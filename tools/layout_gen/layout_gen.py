@@ -936,7 +936,8 @@ def mixed_islands(d):
     out = []
     # It follows a line of enemy skiers: the first island stands well clear of the join.
     z, i = -12.0, 0
-    xs = [-2.8, 2.2, -0.4, 3.0, -2.4, 1.0]
+    # Islands keep a full lane from the walls: a squeeze beside a wall looks open and is not.
+    xs = [-2.0, 1.8, -0.4, 1.9, -1.8, 0.6]
     while z > -L + 8:
         cx = xs[i % len(xs)]
         out += [tree(cx, z), rec("rock1", cx + 1.0, z - 0.6, yaw=True), rec("bush", cx - 0.9, z - 0.8, yaw=True)]
@@ -1207,8 +1208,8 @@ def mixed_alley(d):
     L = 60
     out = []
     gap = at(d, 3.6, 2.4)
-    z = -9.0
-    g = rng.choice([-2.6, 2.6])
+    z = -12.0
+    g = rng.choice([-2.2, 2.2])
     kinds = ["rock", "fence", "tree"]
     k = 0
     while z > -L + 6:
@@ -1222,9 +1223,10 @@ def mixed_alley(d):
                     out.append(rec("rock1", x, z, yaw=True) if kind == "rock" else tree(x, z))
                 x += 1.4
         out.append(coin(g, z))
-        g = max(-2.6, min(2.6, -g * rng.uniform(0.3, 0.7)))
+        # Across the middle each time, but never further than a comfortable turn.
+        g = max(-2.4, min(2.4, -g * rng.uniform(0.3, 0.6)))
         k += 1
-        z -= at(d, 10.0, 7.5)
+        z -= at(d, 11.0, 8.0)
     return layout(f"mixed_alley_{d}", L, out)
 
 
@@ -1477,15 +1479,14 @@ def double_doors(d):
 
 def boulder_chokes(d):
     """Great boulders against the walls with a stone circle between them: two ways each
-    time, one either side of the circle."""
+    time, a narrow one with the coins between boulder and circle, a wide one beyond."""
     L = 60
     out = []
-    z, side = -12.0, rng.choice([-1, 1])
+    z, side = -14.0, rng.choice([-1, 1])
     while z > -L + 8:
         out.append(rec("Rock3Big", side * 4.6, z, lean=False))
-        out.append(rec("RockCircle", -side * 0.8, z - 0.4, lean=False))
-        out.append(rec("bush", -side * 5.1, z - 0.6, yaw=True))
-        out += coin_line(side * 2.0, side * 2.0, z + 1.0, z - 1.0, step=1.0)
+        out.append(rec("RockCircle", -side * 1.2, z - 0.4, lean=False))
+        out += coin_line(side * 1.8, side * 1.8, z + 1.0, z - 1.0, step=1.0)
         side = -side
         z -= at(d, 12.0, 9.5)
     return layout(f"boulder_chokes_{d}", L, out)
@@ -2030,12 +2031,12 @@ def scree_bands(d):
     for k, z0 in enumerate((-11.0, -27.0, -43.0)):
         s2 = side if k % 2 == 0 else -side
         gx = s2 * rng.uniform(2.0, 3.4)
-        x = -4.8
-        while x <= 4.9:
+        # From wall to wall but for the gap: no squeeze left beside either wall.
+        for i in range(9):
+            x = lerp(-4.9, 4.9, i / 8)
             z = z0 - s2 * x * 0.4
             if abs(x - gx) > at(d, 1.9, 1.5):
                 out.append(rec("rock1", x, z + rng.uniform(-0.3, 0.3), yaw=True))
-            x += 1.25
         gz = z0 - s2 * gx * 0.4
         if prev:
             out += coin_line(prev[0], gx, prev[1] - 2.5, gz + 2.5, step=2.4)
@@ -2164,6 +2165,18 @@ def coin_coil(d):
         t = i * 0.9
         out.append(coin(side * (2.4 * math.cos(t) - 1.2 + i * 0.18), -3 - i * 1.5 + 1.4 * math.sin(t)))
     return layout(f"coin_coil_{d}", L, out)
+
+
+def skidude_sweep(d):
+    """One skier sweeping right across the slope and back in one long traverse, a boulder
+    standing in the middle of his path: pass behind him, or wait above the boulder."""
+    L = 60
+    side = rng.choice([-1, 1])
+    pts = [[round(side * 3.6 * math.cos(t / 6 * math.pi), 2), 0, round(-t / 6 * 32, 2)] for t in range(7)]
+    splines = [{"id": 0, "target": "SkiDude", "offset": [0.0, 0, -8], "rotation": IDENTITY, "points": pts,
+                "duration": round(at(d, 7.5, 5.5), 2)}]
+    out = [rec("Rock3Big", 0.0, -24.0, lean=False), tree(-5.4, -12.0), tree(5.4, -36.0)]
+    return layout(f"skidude_sweep_{d}", L, out, splines=splines, candidates=[(0.0, -3.2)])
 
 
 # ---- special pieces ------------------------------------------------------------------------
@@ -2309,7 +2322,7 @@ def set_pieces(p, d):
                 groomers_cross(d), groomers_random(d)]
     if p == 6:  # enemy lanes
         return [empty(10), premade("mixed", o, [tree_pairs, bush_line, scatter, boulder_spine, stepping_stones]),
-                enemy_line(d, "snake"), premade("lanes", d, [skidude_lanes, skidude_cross, skidude_slalom, mixed_islands, skidude_pair]),
+                enemy_line(d, "snake"), premade("lanes", d, [skidude_lanes, skidude_cross, skidude_slalom, mixed_islands, skidude_pair, skidude_sweep]),
                 breather(p, d), groomers_random(d)]
     if p == 7:  # yeti chase: the two-strike yeti in the woods
         return [empty(8), premade("tunnel", o, [tree_tunnel, forest_rows, tree_crescents, split_run, forest_edge]),
