@@ -14,7 +14,7 @@ import { createRequire } from "node:module";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { inflateSync } from "node:zlib";
+import { decodePng } from "../../web/png.mjs";
 import { serve } from "../../web/serve.mjs";
 
 const require = createRequire(import.meta.url);
@@ -46,50 +46,6 @@ function fail(message) {
 function check(ok, message) {
   if (!ok) fail(message);
   console.log(`ok: ${message}`);
-}
-
-// The screenshot's pixels (8-bit RGB or RGBA PNG, as chromium writes them).
-function decodePng(png) {
-  let offset = 8;
-  let w = 0, h = 0, channels = 0;
-  const data = [];
-  while (offset < png.length) {
-    const length = png.readUInt32BE(offset);
-    const type = png.toString("ascii", offset + 4, offset + 8);
-    const body = png.subarray(offset + 8, offset + 8 + length);
-    if (type === "IHDR") {
-      w = body.readUInt32BE(0);
-      h = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) fail("screenshot: unexpected PNG layout");
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) fail(`screenshot: PNG colour type ${body[9]}`);
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = w * channels;
-  const pixels = Buffer.alloc(h * stride);
-  for (let y = 0; y < h; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = v & 255;
-    }
-  }
-  return { w, h, channels, pixels };
 }
 
 // Distinct colours, and the share of the picture the commonest one covers.
