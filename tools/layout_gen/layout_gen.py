@@ -2299,15 +2299,16 @@ def set_pieces(p, d):
     Every layout list holds four designs or more and every design sits in one list of the
     lap, so over a long session no design comes round much more often than the others."""
     o = d if d > 8 else min(d, 3)
+    # Grids stand a column against each wall: no lane by a wall is free for the whole piece.
     if p == 1:  # gentle forest
         return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, lone_firs, snow_bowl]),
-                grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
+                grid(d, [-4.8, -1.6, 1.6, 4.8], ["tree1", "tree2"], True, 40),
                 premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, groves, dogleg]), breather(p, d),
-                grid(d, [-3.6, 0.2, 3.8], ["bush", "bush", "tree2"], False, 36)]
+                grid(d, [-4.8, -1.6, 1.6, 4.8], ["bush", "bush", "tree2"], False, 36)]
     if p == 2:  # rock garden; the first groomers
         return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, pebble_arcs, boulder_arc]),
                 groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs, scree_bands]),
-                breather(p, d), grid(d, [-3.6, -0.6, 2.4], ["rock1", "rock2"], False, 40)]
+                breather(p, d), grid(d, [-4.8, -1.6, 1.6, 4.8], ["rock1", "rock1", "bush"], False, 40)]
     if p == 3:  # fence country; enemy skiers join
         return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, paddocks, picket_rows]),
                 enemy_line(d, "sway"), premade("fences_b", d, [fence_chicane, fence_corral, fence_maze, fence_pens, fence_windows]),
@@ -2330,7 +2331,7 @@ def set_pieces(p, d):
                 yeti(2)]
     return [empty(8), premade("finale_a", o, [rock_walls, mixed_alley, rockfall, fence_hourglass, debris_line, gauntlet]), groomers_random(d),
             premade("finale_b", d, [mixed_slalom, double_doors, boulder_chokes, crossroads, guarded_gaps]), enemy_line(d, "snake"),
-            breather(p, d), grid(d, [-3.4, -0.2, 3.2], ["rock1", "tree1", "bush"], False, 40),
+            breather(p, d), grid(d, [-4.8, -1.6, 1.6, 4.8], ["rock1", "tree1", "bush"], False, 40),
             groomers_convoy(d)]
 
 
