@@ -9,6 +9,7 @@
 
 #include "audio/audio_manager.h"
 #include "flow/action_button.h"
+#include "flow/back_stack.h"
 #include "flow/continue_offer.h"
 #include "flow/event_manager.h"
 #include "flow/fill_unfill_sprite.h"
@@ -166,7 +167,17 @@ public:
     engine::GameObject* more = nullptr;
     void open(bool second) {
         if (!more) return;
+        if (second == more->activeSelf()) return;
         more->setActive(second);
+        // The back key steps back to the first page, as the page's own arrow does.
+        if (second && !backPushed_) {
+            BackStack::addCallback([this] { open(false); });
+            backPushed_ = true;
+        } else if (!second && backPushed_) {
+            BackStack::cancelCurrentCallback();
+            backPushed_ = false;
+        }
+        engine::trace::event("optionsPage", {{"page", second ? 2 : 1}});
         if (second) {
             // Only what shows now comes back (others may hide rows of their own).
             hidden_.clear();
@@ -180,6 +191,9 @@ public:
             for (engine::GameObject* row : hidden_)
                 if (!row->destroyed()) row->setActive(true);
             hidden_.clear();
+            // Keys and pads carry on from where the page was opened.
+            if (engine::GameObject* b = ::ui::findByName("MoreOptionsButton"))
+                ::ui::Focus::get().focusOn(b->getComponent<::ui::Button>());
         }
     }
     void onDisable() override {
@@ -188,6 +202,7 @@ public:
 
 private:
     std::vector<engine::GameObject*> hidden_;
+    bool backPushed_ = false;
 };
 
 engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {

@@ -818,6 +818,259 @@ try {
     await ctx.close();
   }
 
+  // 19. Play for everyone: a keyboard-only player, then a gamepad-only one (a standard pad
+  //     the page's navigator.getGamepads hands over, its buttons and stick set by the test),
+  //     go from the first menu through both option pages, a run, the results and back,
+  //     pressing every button on the way. On the second option page the back key (Escape,
+  //     the pad's B, the browser's back) steps back to the first. A system that asks for
+  //     reduced motion starts the game with it on.
+  {
+    const padInit = () => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: "Slopes test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                    timestamp: 0, axes: [0, 0, 0, 0], buttons };
+      window.slopesPad = pad;
+      Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => [pad, null, null, null] });
+    };
+    const padIndex = { A: 0, B: 1, Start: 9, Up: 12, Down: 13, Left: 14, Right: 15 };
+    const session = async (label, usePad, reducedMotion) => {
+      const ctx = await browser.newContext({ viewport: { width: 540, height: 960 }, serviceWorkers: "block" });
+      if (usePad) await ctx.addInitScript(padInit);
+      const p = await ctx.newPage();
+      if (reducedMotion) {
+        const cdp = await ctx.newCDPSession(p);
+        await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+      }
+      const g = gamePage(p, 540, 960);
+      lastTrace = g.trace;
+      const events = async (name, since = 0) => (await g.trace()).slice(since).filter((e) => e.event === name);
+      const focusNow = async () => (await events("focus")).map((e) => e.name).pop();
+      const mark = async () => (await g.trace()).length;
+      const padButton = async (b, down) => {
+        await p.evaluate(([i, on]) => {
+          slopesPad.buttons[i].pressed = on;
+          slopesPad.buttons[i].value = on ? 1 : 0;
+          slopesPad.timestamp = performance.now();
+        }, [padIndex[b], down]);
+      };
+      const tap = async (b) => {
+        await padButton(b, true);
+        await p.waitForTimeout(90);
+        await padButton(b, false);
+        await p.waitForTimeout(110);
+      };
+      const stick = (x, y) => p.evaluate(([sx, sy]) => { slopesPad.axes[0] = sx; slopesPad.axes[1] = sy; }, [x, y]);
+      const key = async (k) => {
+        await p.keyboard.press(k, { delay: 60 });
+        await p.waitForTimeout(140);
+      };
+      // The player's hands: a key or a pad button for each of these.
+      const hand = usePad ? { press: () => tap("A"), back: () => tap("B"), pause: () => tap("Start"), move: tap }
+                          : { press: () => key("Enter"), back: () => key("Escape"), pause: () => key("p"), move: key };
+      // Moves the focus (first `pre`, then `step` as often as it takes) until it is on `name`.
+      const focusTo = async (name, step, pre = [], most = 14) => {
+        if ((await focusNow()) !== name) for (const m of pre) await hand.move(m);
+        for (let i = 0; i < most && (await focusNow()) !== name; ++i) await hand.move(step);
+        if ((await focusNow()) !== name) fail(`${label}: ${step} never brought the focus to ${name} (it is on ${await focusNow()})`);
+      };
+      const pressOn = async (name, step, pre = []) => {
+        await focusTo(name, step, pre);
+        const at = await mark();
+        await hand.press();
+        await g.waitFor(`${label}: a press of ${name}`, (e) => e.event === "focusPress" && e.name === name, 2000, at);
+        await p.waitForTimeout(450);  // the buttons' tap cooldown
+      };
+      const nav = usePad ? { next: "Down", across: "Right" } : { next: "Tab", across: "Tab" };
+
+      await p.goto(`${base}?trace&seed=11`);
+      await g.waitFor(`${label}: main menu`, entered("PreGameState"), 8000);
+      check(await p.evaluate(() => matchMedia("(prefers-reduced-motion: reduce)").matches) === reducedMotion,
+            `${label}: the page's system ${reducedMotion ? "asks" : "does not ask"} for reduced motion`);
+      const options = (await events("playOptions"))[0];
+      check(options && options.reducedMotion === reducedMotion,
+            `${label}: the game starts with reduced motion ${reducedMotion ? "on, as the system asks" : "off"}`);
+      if (usePad) {
+        const connected = await p.evaluate(() => navigator.getGamepads().filter(Boolean).length);
+        check(connected === 1, "the page sees the test's pad");
+      }
+      await g.waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
+      await p.waitForTimeout(500);
+
+      // The menu: the first key or button only shows the focus, on PLAY.
+      await hand.move(nav.next);
+      await g.waitFor(`${label}: the focus on the menu`, (e) => e.event === "focus" && e.name === "PlayButton", 2000);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-menu-focus.png`) });
+      let at = await mark();
+      await pressOn("OptionsButton", usePad ? "Down" : "Shift+Tab");  // keys: round the back way to the gear
+      await g.waitFor(`${label}: the options`, entered("OptionsState"), 3000, at);
+      await p.waitForTimeout(500);
+
+      // The first page, every button (toggles twice, so they end as they were).
+      for (const name of ["SoundToggle", "SoundToggle", "InputModeToggle", "InputModeToggle"]) await pressOn(name, nav.next);
+      // A pad goes down a row, then along it.
+      await pressOn("LowQualityToggle", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await pressOn("HighQualityToggle", nav.across);
+      await pressOn("ShadowsOnToggle", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await pressOn("ShadowsOffToggle", nav.across);
+      // The game service's button answers with a note; the note closes by the same hand,
+      // and the focus comes back to the button.
+      at = await mark();
+      await pressOn("SignInButton", nav.next);
+      const note = await g.waitFor(`${label}: the game service's note`, (e) => e.event === "note", 2000, at);
+      await g.waitFor(`${label}: the focus on the note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, at);
+      await p.waitForTimeout(400);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-sign-in-note.png`) });
+      await pressOn("PositiveButton", nav.next);
+      await g.waitFor(`${label}: the focus back on the sign-in button`, (e) => e.event === "focus" && e.name === "SignInButton", 3000, at);
+      check(true, `${label}: the sign-in button's note ("${note.title}") opened and closed, and the focus came back to the button`);
+
+      // The second page; the back key steps back to the first, not out of the options.
+      const pageAt = async (page, since) =>
+        g.waitFor(`${label}: option page ${page}`, (e) => e.event === "optionsPage" && e.page === page, 3000, since);
+      at = await mark();
+      await pressOn("MoreOptionsButton", nav.next);
+      await pageAt(2, at);
+      const shown = (await events("moreOptions", at)).pop();
+      check(shown && shown.motion === (reducedMotion ? "REDUCED" : "FULL"), `${label}: the second page shows MOTION ${shown && shown.motion}`);
+      await p.waitForTimeout(300);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-more-options.png`) });
+      for (const [name, times] of [["ReducedMotionToggle", 2], ["TextSizeToggle", 2], ["SliderSideToggle", 3], ["HoldSteerToggle", 2]])
+        for (let i = 0; i < times; ++i) await pressOn(name, nav.next);
+      const backs = usePad ? [["the pad's B", () => hand.back()], ["the browser's back", () => p.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {})]]
+                           : [["Escape", () => hand.back()]];
+      for (const [what, backNow] of backs) {
+        at = await mark();
+        if ((await events("optionsPage")).pop().page !== 2) {
+          await pressOn("MoreOptionsButton", nav.next);
+          await pageAt(2, at);
+          await p.waitForTimeout(300);
+        }
+        at = await mark();
+        await backNow();
+        await pageAt(1, at);
+        await g.waitFor(`${label}: the focus back on MORE OPTIONS`, (e) => e.event === "focus" && e.name === "MoreOptionsButton", 2000, at);
+        await p.waitForTimeout(400);
+        check(!(await g.trace()).slice(at).some((e) => e.event === "exit" && e.state === "OptionsState"),
+              `${label}: on the second page ${what} goes back to the first, and the options stay`);
+        await p.waitForTimeout(300);
+      }
+      at = await mark();
+      await pressOn("MoreOptionsButton", nav.next);
+      await pageAt(2, at);
+      at = await mark();
+      await pressOn("LessOptionsButton", nav.next);
+      await pageAt(1, at);
+      await p.waitForTimeout(300);
+      at = await mark();
+      await pressOn("BackButton", nav.next);
+      await g.waitFor(`${label}: the menu again`, entered("PreGameState"), 3000, at);
+      await p.waitForTimeout(600);
+
+      // A run: PLAY, DRAG on a first start; steer both ways, pause and resume, then ski
+      // into whatever comes.
+      at = await mark();
+      const up = usePad ? "Up" : nav.next;  // each screen's main button, the one the focus starts on
+      await pressOn("PlayButton", up);
+      await g.waitFor(`${label}: the steering choice`, entered("InputSelectState"), 3000, at);
+      await p.waitForTimeout(400);
+      await pressOn("DragButton", up);
+      await g.waitFor(`${label}: the run`, entered("PlayGameState"), 3000, at);
+      await g.waitFor(`${label}: the round`, (e) => e.event === "roundStartedEvent", 8000, at);
+      await p.waitForTimeout(800);
+      const steerAt = await mark();
+      if (usePad) await stick(-0.8, 0.1);
+      else await p.keyboard.down("ArrowLeft");
+      await p.waitForTimeout(700);
+      if (usePad) await stick(0, 0);
+      else await p.keyboard.up("ArrowLeft");
+      await p.waitForTimeout(200);
+      const turns = await events("keySteer", steerAt);
+      const began = turns.find((e) => e.turn === -1), ended = turns.find((e) => e.turn === 0);
+      check(began && ended && began.by === (usePad ? "stick" : "keys") && ended.x < began.x - 0.5 &&
+            (!usePad || (began.push < -0.5 && began.push > -1)),
+            `${label}: ${usePad ? "the stick, pushed 0.8 left," : "the left arrow"} steered the skier left ` +
+            `(${began && began.x.toFixed(2)} to ${ended && ended.x.toFixed(2)}${usePad && began ? `, at ${began.push.toFixed(2)} of full` : ""})`);
+      at = await mark();
+      await hand.pause();
+      await g.waitFor(`${label}: the pause`, entered("PauseGameState"), 3000, at);
+      await p.waitForTimeout(500);
+      await pressOn("ResumeButton", up);
+      await g.waitFor(`${label}: the run going on`, (e) => e.event === "gameResumedEvent", 6000, at);
+      at = await mark();
+      if (usePad) await stick(1, 0);
+      else await p.keyboard.down("ArrowRight");
+      await g.waitFor(`${label}: the end of the run`, (e) => e.event === "playerDead", 120000, at);
+      if (usePad) await stick(0, 0);
+      else await p.keyboard.up("ArrowRight");
+      check((await events("keySteer", at)).some((e) => e.turn === 1 && e.by === (usePad ? "stick" : "keys")),
+            `${label}: the ${usePad ? "stick" : "right arrow"} steered right into the end of the run`);
+      await g.waitFor(`${label}: the results`, entered("PostGameState"), 20000, at);
+      await p.waitForTimeout(1500);
+
+      // The results: every button there (keys go round them all), the shop and back, then
+      // the menu.
+      const cycle = [];
+      for (let i = 0; i < 16 && !usePad; ++i) {
+        const now = await focusNow();
+        if (cycle.includes(now)) break;
+        cycle.push(now);
+        await hand.move("Tab");
+      }
+      if (!usePad) console.log(`${label}: the results' buttons as Tab goes round: ${cycle.join(", ")}`);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-results.png`) });
+      for (const name of ["ScoreBoardNextButton", "ScoreBoardPrevButton"])
+        if (cycle.includes(name)) await pressOn(name, nav.next);
+      // A note the button answers with (the leaderboard's, the ad's reward) is closed too.
+      const closeNote = async (what, since, ms) => {
+        const end = Date.now() + ms;
+        while (Date.now() < end && !(await events("note", since)).length) await p.waitForTimeout(100);
+        if (!(await events("note", since)).length) return;
+        await g.waitFor(`${label}: the focus on ${what}'s note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, since);
+        await p.waitForTimeout(300);
+        await pressOn("PositiveButton", nav.next);
+      };
+      if (cycle.includes("LeaderboardButton")) {
+        at = await mark();
+        await pressOn("LeaderboardButton", nav.next);
+        await closeNote("the leaderboard", at, 1500);
+      }
+      if (cycle.includes("DoubleCoinsButton")) {
+        at = await mark();
+        await pressOn("DoubleCoinsButton", nav.next);
+        await g.waitFor(`${label}: the pretend ad to end`, (e) => e.event === "adClosed", 20000, at);
+        await closeNote("the ad", at, 1500);
+        await p.waitForTimeout(500);
+      }
+      at = await mark();
+      await pressOn("ShopButton", usePad ? "Right" : nav.next, usePad ? ["Down"] : []);
+      await g.waitFor(`${label}: the shop`, entered("ShopState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await hand.back();
+      await g.waitFor(`${label}: the results again`, entered("PostGameState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await pressOn("HomeButton", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await g.waitFor(`${label}: the menu after the results`, entered("PreGameState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await pressOn("PlayButton", up);
+      await g.waitFor(`${label}: a second run, straight from PLAY`, entered("PlayGameState"), 3000, at);
+      check(!(await g.trace()).slice(at).some(entered("InputSelectState")), `${label}: back on the menu, PLAY starts the next run`);
+
+      const everyPress = (await events("focusPress")).map((e) => e.name);
+      const wanted = ["OptionsButton", "SoundToggle", "InputModeToggle", "LowQualityToggle", "HighQualityToggle",
+                      "ShadowsOnToggle", "ShadowsOffToggle", "SignInButton", "PositiveButton", "MoreOptionsButton",
+                      "ReducedMotionToggle", "TextSizeToggle", "SliderSideToggle", "HoldSteerToggle", "LessOptionsButton",
+                      "BackButton", "PlayButton", "DragButton", "ResumeButton", "ShopButton", "HomeButton"];
+      check(wanted.every((n) => everyPress.includes(n)),
+            `${label}: every button on the way was pressed by ${usePad ? "the pad" : "keys"} (${everyPress.length} presses)`);
+      await ctx.close();
+    };
+    await session("keys", false, false);
+    await session("a pad", true, true);
+  }
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);
