@@ -249,6 +249,14 @@ TEST_F(GameServiceTest, SettingsFileDefaultsAndRefusals) {
         {R"({"ads": "fake"})", false},
         {R"({"applovin": {"closeAfterSeconds": -1}})", false},
         {R"({"play": {"scores": [{"name": 3}]}})", false},
+        // Well-typed files the stand-ins cannot play: a row id that is no text, a negative
+        // score, a video result the network never reports.
+        {R"({"play": {"scores": [{"id": 7, "name": "Bo", "score": 10}]}})", false},
+        {R"({"play": {"scores": [{"name": "Bo", "score": -5}]}})", false},
+        {R"({"play": {"scores": [{"name": "Bo", "score": 18446744073709551615}]}})", false},
+        {R"({"play": {"scores": [{"id": "b", "name": "Bo", "score": 0}]}})", true},
+        {R"({"video": {"result": "won"}})", false},
+        {R"({"video": {"result": "skipped"}})", true},
         {R"(not json)", false},
         {R"([1, 2])", false},
     };
