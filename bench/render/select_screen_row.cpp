@@ -23,6 +23,7 @@ namespace benchrender {
 namespace {
 
 engine::GameObject* screen = nullptr;
+engine::GameObject* screenRoot = nullptr;
 
 void build(engine::World& world) {
     if (screen) return;
@@ -38,6 +39,7 @@ void build(engine::World& world) {
     ui::Widget* s = ui::makeWidget(root->gameObject(), "CharacterSelectScreen");
     s->stretchToParent();
     screen = &s->gameObject();
+    screenRoot = &root->gameObject();
     slopes::buildCharacterSelectScreen(*screen);
 }
 
@@ -84,6 +86,12 @@ void selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int 
                 views);
     if (camera) camera->gameObject().setActive(true);
     screen->setActive(false);
+}
+
+void closeSelectScreen(engine::World& world) {
+    if (!screenRoot) return;
+    world.destroyImmediate(screenRoot);
+    screen = screenRoot = nullptr;
 }
 
 }  // namespace benchrender

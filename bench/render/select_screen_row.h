@@ -14,4 +14,8 @@ namespace benchrender {
 // Builds the screen in `world` (once), measures `frames` frames in rounds and prints its rows.
 void selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int frames, bool withSlope);
 
+// Destroys the screen as a game would (each part hears it goes, and leaves what it joined),
+// before the bench starts another world.
+void closeSelectScreen(engine::World& world);
+
 }  // namespace benchrender
