@@ -112,7 +112,7 @@ public:
         // 9. render.
         if (presenter_) {
             presenter_->present(world, gameOverlay());
-            takeDueScreenshots(world.time().time);
+            takeDueScreenshots(world.time().time, world.time().unscaledTime);
             if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (options_.showFrameRate) countFrameRate();
@@ -176,9 +176,9 @@ private:
             engine::automation::appResumed().invoke();
     }
 
-    void takeDueScreenshots(double gameTime) {
+    void takeDueScreenshots(double gameTime, double unscaledTime) {
         for (PendingScreenshot& p : shots_) {
-            if (p.done || p.shot.atGameSeconds > gameTime + 1e-9) continue;
+            if (p.done || p.shot.atGameSeconds > (p.shot.unscaled ? unscaledTime : gameTime) + 1e-9) continue;
             p.done = true;
             if (presenter_->screenshot(p.shot.path)) {
                 engine::trace::event("screenshot", {{"at", p.shot.atGameSeconds}, {"file", p.shot.path}});

@@ -290,6 +290,27 @@ TEST_F(GameServiceTest, SettingsFileDefaultsAndRefusals) {
     EXPECT_EQ(ServiceSettings::defaultPathFor("/x/y/prefs.json"), "/x/y/slopes.services.json");
 }
 
+// Offline too, the button does what its note says: out, then in again on the next press.
+TEST_F(GameServiceTest, TheStandInSignsOutAndInAgainFromTheButton) {
+    GameServiceBridge::initialize();
+    ASSERT_TRUE(GameServiceBridge::isReady());
+    engine::GameObject* o = engine::world().createObject("SignIn");
+    auto* signIn = o->addComponent<SignInButton>();
+    signIn->button = ui::makeButton(*o, "SignInButton", "", {0, 0}, {700, 150});
+    signIn->setUp();
+    signIn->refresh();
+    EXPECT_EQ(signIn->button->label()->text(), "Sign out");
+
+    signIn->UI_authenticate();
+    EXPECT_FALSE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign in");
+    EXPECT_EQ(shownNoteTitle(), "Play Games");
+
+    signIn->UI_authenticate();
+    EXPECT_TRUE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign out");
+}
+
 TEST_F(GameServiceTest, TheSignInButtonSignsInAndOutAndShowsWhichItWillDo) {
     ServiceSettings::current().play.signInSucceeds = false;
     startGoogle();
