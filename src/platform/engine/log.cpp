@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ const char* levelName(LogLevel l) {
 }  // namespace
 
 void write(LogLevel level, std::string_view message) {
+    // Start-up makes the widget kit on a second thread, which may log too.
+    static std::recursive_mutex serial;
+    std::lock_guard lock(serial);
     if (level >= echoLevel)
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
     for (auto& s : sinks()) s.sink(level, message);
