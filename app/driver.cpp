@@ -364,8 +364,24 @@ int runApp(const Options& options) {
 
     // The widget kit (sprite art, fonts and their atlas) needs no window: with one to open,
     // it is made on another core meanwhile, and the first frame comes that much sooner.
-    std::future<bool> kitMade;
-    if (!headless) kitMade = std::async(std::launch::async, [] { return ui::Kit::get().init(); });
+    // Its messages wait for this thread, which writes them when it takes the kit.
+    struct KitMade {
+        bool ok;
+        std::vector<engine::log::Held::Line> said;
+    };
+    std::future<KitMade> kitMade;
+    if (!headless)
+        kitMade = std::async(std::launch::async, [] {
+            engine::log::Held held;
+            const bool ok = ui::Kit::get().init();
+            return KitMade{ok, held.take()};
+        });
+    auto takeKit = [&kitMade] {
+        if (!kitMade.valid()) return ui::Kit::get().init();
+        KitMade made = kitMade.get();
+        engine::log::replay(made.said);
+        return made.ok;
+    };
 
     std::unique_ptr<engine::Presenter> presenter;
     if (!headless) {
@@ -436,7 +452,7 @@ int runApp(const Options& options) {
     if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
 
     // Every screen needs text: without a usable font there is no game to show.
-    if (!(kitMade.valid() ? kitMade.get() : ui::Kit::get().init())) {
+    if (!takeKit()) {
         say("no usable font: " + ui::Kit::get().fontProblem());
         session->audio.close();
         engine::trace::close();

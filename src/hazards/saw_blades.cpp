@@ -1,5 +1,8 @@
 #include "hazards/saw_blades.h"
 
+#include <cmath>
+#include <vector>
+
 #include "audio/audio_manager.h"
 #include "course/convert_to_coin_target.h"
 #include "course/level_data.h"
@@ -111,16 +114,46 @@ void SawBlades::clear() {
 }
 
 namespace {
+// The blade faces the camera and spins about its local Z: a toothed orange rim round a
+// dark plate reads against any snow, and pale slots sweeping round the plate show the spin.
 engine::MeshId bladeMesh() {
     engine::MeshLibrary& lib = engine::MeshLibrary::get();
     if (engine::MeshId id = lib.find("saw_blade"); id >= 0) return id;
     render::MeshBuilder b;
-    const engine::Color steel{0.78f, 0.8f, 0.85f, 1};
-    b.append(render::cylinder(1.0f, 0.08f, 12, steel), render::trs(Vec3(0, 0, 0), Vec3(90, 0, 0)));
-    for (int i = 0; i < 8; ++i)
-        b.append(render::cone(0.22f, 0.35f, 3, steel), render::trs(Vec3(0, 0, 0), Vec3(0, 0, static_cast<float>(i) * 45.0f)) *
-                                                             render::trs(Vec3(0, 1.05f, 0)));
-    b.append(render::cylinder(0.25f, 0.12f, 8, engine::Color(0.85f, 0.2f, 0.1f, 1)), render::trs(Vec3(0, 0, -0.02f), Vec3(90, 0, 0)));
+    const engine::Color rim{1.0f, 0.56f, 0.04f, 1};
+    const engine::Color plate{0.17f, 0.19f, 0.23f, 1};
+    const engine::Color slot{0.86f, 0.9f, 0.95f, 1};
+    const engine::Color hub{1.0f, 0.84f, 0.18f, 1};
+    constexpr int teeth = 14;
+    constexpr float tip = 1.6f, root = 1.26f;
+    std::vector<engine::Vec2> saw;
+    for (int i = 0; i < teeth; ++i) {
+        // Each tooth rises steeply to its tip and falls away along a long back.
+        const float a = static_cast<float>(i) * 2.0f * engine::kPi / teeth;
+        const float step = 2.0f * engine::kPi / teeth;
+        saw.push_back({root * std::cos(a), root * std::sin(a)});
+        saw.push_back({tip * std::cos(a + step * 0.18f), tip * std::sin(a + step * 0.18f)});
+        saw.push_back({(root + 0.12f) * std::cos(a + step * 0.62f), (root + 0.12f) * std::sin(a + step * 0.62f)});
+    }
+    b.append(render::extrude(saw, 0.1f, rim), render::trs(Vec3(0)));
+    b.append(render::cylinder(1.1f, 0.16f, 20, plate), render::trs(Vec3(0, 0, -0.08f), Vec3(90, 0, 0)));
+    for (int i = 0; i < 3; ++i) {
+        // A curved slot: an arc of the plate in pale steel, one a third of a turn from the next.
+        std::vector<engine::Vec2> arc;
+        const float a0 = static_cast<float>(i) * 2.0f * engine::kPi / 3;
+        constexpr int n = 6;
+        for (int k = 0; k <= n; ++k) {
+            const float a = a0 + 1.4f * static_cast<float>(k) / n;
+            arc.push_back({0.85f * std::cos(a), 0.85f * std::sin(a)});
+        }
+        for (int k = n; k >= 0; --k) {
+            const float a = a0 + 0.3f + 1.1f * static_cast<float>(k) / n;
+            const float r = 0.5f + 0.22f * static_cast<float>(k) / n;
+            arc.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        b.append(render::extrude(arc, 0.2f, slot), render::trs(Vec3(0)));
+    }
+    b.append(render::cylinder(0.32f, 0.26f, 10, hub), render::trs(Vec3(0, 0, -0.13f), Vec3(90, 0, 0)));
     return lib.add("saw_blade", b.take());
 }
 }  // namespace
@@ -133,6 +166,8 @@ SawBlades* buildSawBlades(engine::World& w, engine::Transform& parent) {
     blades->rootObject = &root->transform();
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject* arm = w.createObject(side < 0 ? "BladeL" : "BladeR", &root->transform());
+        // With the blade's teeth at 1.6 this keeps it inside its reach's width at every
+        // level: clear of the skier at level 0, within the reach's outer edge at the top.
         const Vec3 rest(side * 3.0f, 3.0f, 0);
         arm->transform().setLocalPosition(rest);
         engine::GameObject* disc = w.createObject("Disc", &arm->transform());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -258,7 +259,7 @@ TEST(ContentCheck, TheAuthoredContentPasses) {
     CheckResult result = content::checkResources(SLOPES_RESOURCE_DIR);
     for (const auto& e : result.errors) ADD_FAILURE() << e;
     EXPECT_EQ(result.sets, 8);
-    EXPECT_GE(result.layouts, 200);
+    EXPECT_GE(result.layouts, 190);
     for (int mode = 0; mode < 4; ++mode) EXPECT_GT(result.fillModesUsed[static_cast<size_t>(mode)], 0) << "fill mode " << mode;
     // Layouts are "<design>_<difficulty>@<list>": many designs, not one respaced.
     std::set<std::string> designs, breathers;
@@ -266,8 +267,17 @@ TEST(ContentCheck, TheAuthoredContentPasses) {
         designs.insert(content::designOf(name));
         if (name.find("@breather") != std::string::npos) breathers.insert(content::designOf(name));
     }
-    EXPECT_GE(designs.size(), 60u);
-    EXPECT_GE(breathers.size(), 15u);
+    EXPECT_GE(designs.size(), 95u);
+    EXPECT_GE(breathers.size(), 32u);
+    // A design sits in one list of each lap ("_<d>": 1..8 the first, above 8 the later):
+    // shared between lists it would come round twice as often as the others.
+    std::map<std::string, std::set<std::string>> listsOf;
+    for (const std::string& name : result.layoutNames) {
+        const size_t at = name.find('@'), us = name.rfind('_', at);
+        const int difficulty = std::stoi(name.substr(us + 1, at - us - 1));
+        listsOf[content::designOf(name) + (difficulty > 8 ? " late" : "")].insert(name.substr(at + 1) + name.substr(us, at - us));
+    }
+    for (const auto& [design, lists] : listsOf) EXPECT_EQ(lists.size(), 1u) << design << " sits in " << lists.size() << " lists";
     int yetiSets = 0;
     for (int place = 1; place <= 8; ++place) {
         const size_t s = static_cast<size_t>(setOfPlace(place) - 1);

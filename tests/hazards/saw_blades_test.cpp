@@ -1,3 +1,6 @@
+#include <cmath>
+#include <string>
+
 #include "course/convert_to_coin_target.h"
 #include "hazard_fixture.h"
 #include "hazards/saw_blades.h"
@@ -43,6 +46,29 @@ TEST_F(SawBladesTest, TheLevelScalesTheAssemblyAndTheReach) {
     blades->setLevel(4);
     EXPECT_FLOAT_EQ(blades->rootObject->localScale().x, 0.5f);
     for (engine::Transform* t : blades->bladeTriggers) EXPECT_FLOAT_EQ(t->localScale().z, 2.4f);
+}
+
+// The blades are drawn as large as they may be: at every level each stays within the width
+// of its reach (a tree it seems to touch is one it cuts) and clear of the skier between them.
+TEST_F(SawBladesTest, EachBladeStaysInsideItsReachAndClearOfTheSkierAtEveryLevel) {
+    holder->transform().setRotation(engine::kQuatIdentity);
+    for (int level : {0, 3, 6}) {
+        blades->setLevel(level);
+        ASSERT_EQ(blades->animators.size(), blades->bladeTriggers.size());
+        for (size_t i = 0; i < blades->animators.size(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", blade " + std::to_string(i));
+            auto* disc = blades->animators[i]->gameObject().getComponentInChildren<engine::MeshRenderer>();
+            auto* reach = blades->bladeTriggers[i]->gameObject().getComponent<engine::BoxCollider>();
+            ASSERT_TRUE(disc && reach);
+            const engine::Bounds b = disc->worldBounds();
+            const float rx = blades->bladeTriggers[i]->position().x, half = reach->size.x * 0.5f;
+            EXPECT_GE(b.min().x, rx - half - 1e-3f);
+            EXPECT_LE(b.max().x, rx + half + 1e-3f);
+            EXPECT_GE(std::min(std::abs(b.min().x), std::abs(b.max().x)), 0.35f) << "the blade cuts into the skier";
+            // Big enough to read: wider than a coin at the smallest level.
+            EXPECT_GT(b.max().x - b.min().x, 0.9f);
+        }
+    }
 }
 
 TEST_F(SawBladesTest, TreesEnteringTheReachAreCutInTurnEachLeavingACoin) {

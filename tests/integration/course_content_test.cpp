@@ -59,7 +59,7 @@ TEST(CourseContent, ANewSavesFirstRunMeetsTheGentleForestFirstAndTheGroomersNext
 
 // Over a 60-run session no design comes round often enough to be learnt by heart; the
 // summary names every death, and the trace says where each was.
-TEST(CourseContent, ASixtyRunBotSessionMeetsManyDesignsAndNoneTooOften) {
+TEST(CourseContent, ASixtyRunBotSessionMeetsNoDesignMoreThanTwelveTimes) {
     Session s = botSession({"--runs", "60"}, 3);
     const integ::Trace& t = s.trace;
     std::map<std::string, int> met;
@@ -83,10 +83,10 @@ TEST(CourseContent, ASixtyRunBotSessionMeetsManyDesignsAndNoneTooOften) {
     }
     ASSERT_EQ(s.summary["runs"].size(), 60u);
     EXPECT_EQ(startSets.size(), 8u) << "runs start on every set in turn";
-    EXPECT_GE(met.size(), 55u);
-    // The aim is twelve; with 71 designs the bot's longer runs still meet the busiest ones up
-    // to about sixteen times (it was 43 with two layouts a list).
-    for (const auto& [design, n] : met) EXPECT_LE(n, 18) << design << " met " << n << " times in 60 runs";
+    EXPECT_GE(met.size(), 85u);
+    // Every design sits in one list of its lap, so none comes round often enough to be
+    // learnt by heart (it was 43 with two layouts a list).
+    for (const auto& [design, n] : met) EXPECT_LE(n, 12) << design << " met " << n << " times in 60 runs";
 
     const std::vector<size_t> deaths = t.findAll("playerDead");
     ASSERT_EQ(deaths.size(), 60u);

@@ -149,7 +149,8 @@ TEST(Scoring, BoostsBoughtInTheShopAreUsedInTheNextRun) {
         // The panel is up for five seconds from the game's start, the round starts after two.
         .at(8.0, "press UseShieldButton")
         .at(8.4, "press UseHeadStartButton");
-    Launch run = device.launch(s, 30, 3);
+    // Time for the shield's hit and a second one after the head start.
+    Launch run = device.launch(s, 60, 3);
     ASSERT_EQ(run.exitCode, 0) << run.errHead();
     const Trace& tr = run.trace;
     EXPECT_NE(findWith(tr, "boostBought", "id", "headstart"), Trace::npos) << tr.excerpt();

@@ -712,6 +712,8 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
     engine::GameObject* holder = world.createObject("content check");
     std::set<std::pair<const LevelInstructions*, size_t>> checked;
     std::map<std::string, std::string> nameOwner;
+    // A design's list, per lap: shared between two lists, a design comes round twice as often.
+    std::map<std::string, std::string> designList[2];
     result.pieceKindsPerSet.assign(static_cast<size_t>(LevelData::maxLevel), {});
     result.piecesPerSet.assign(static_cast<size_t>(LevelData::maxLevel), 0);
     for (int n = 1; n <= LevelData::maxLevel; ++n) {
@@ -750,6 +752,12 @@ CheckResult checkResources(const std::string& resourceRoot, const CheckOptions& 
                             result.errors.push_back(where + ": " + layouts->path + " holds " + std::to_string(designs.size()) +
                                                     " designs; a premade piece chooses among at least " +
                                                     std::to_string(MIN_DESIGNS_PER_LIST));
+                        for (const std::string& d : designs) {
+                            auto [it, fresh] = designList[key == "latePieces" ? 1 : 0].emplace(d, layouts->path);
+                            if (!fresh && it->second != layouts->path)
+                                result.errors.push_back(where + ": design \"" + d + "\" in " + layouts->path + " is also in " +
+                                                        it->second + "; a design sits in one list of its lap");
+                        }
                     }
                     // Where one layout ends and the next begins, the two together must leave a way.
                     if (before && layouts)

@@ -431,7 +431,7 @@ def rock_walls(d):
     """Walls of rocks across the slope, each with one gap, the gaps zigzagging."""
     L = 57
     out = []
-    z = -8.0
+    z = -11.0
     gap = at(d, 3.6, 2.3)
     g = rng.choice([-3.0, 3.0])
     while z > -L + 5:
@@ -441,7 +441,7 @@ def rock_walls(d):
                 out.append(rec("rock1", x, z + rng.uniform(-0.2, 0.2), yaw=True))
             x += 1.3
         out.append(coin(g, z))
-        g = -g * rng.uniform(0.4, 1.0)
+        g = -g * rng.uniform(0.3, 0.7)
         z -= at(d, 10.0, 7.0)
     return layout(f"rock_walls_{d}", L, out)
 
@@ -470,11 +470,16 @@ def fence_row(gx, gap, z, kind="fence"):
 def fence_rows(d):
     L = 60
     out = []
-    z = -8.0
+    z = -12.0
     gap = at(d, 3.4, 2.0)
     gx = 0.0
     while z > -L + 6:
-        gx = rng.choice([g for g in (-3.2, -1.6, 0.0, 1.6, 3.2) if abs(g - gx) > 1])
+        # The next gap is never further across than a skier steers comfortably in a row's
+        # spacing: the bot's deaths showed the full swing from wall to wall is a guess.
+        reach = 0.45 * at(d, 10.0, 7.2)
+        # The first gap is near the middle: reached from anywhere the last piece left the skier.
+        first = z > -13
+        gx = rng.choice([g for g in (-3.2, -1.6, 0.0, 1.6, 3.2) if (abs(g) < 2 if first else 1 < abs(g - gx) <= reach)])
         out += fence_row(gx, gap, z, "fenceDouble" if d % 2 == 0 and abs(gx) < 1 else "fence")
         out += [coin(gx, z + 1.8), coin(gx, z - 1.8)]
         z -= at(d, 10.0, 7.2)
@@ -485,7 +490,7 @@ def fence_chicane(d):
     """Fences from one wall past the middle, then from the other: a zigzag."""
     L = 60
     out = []
-    z = -8.0
+    z = -13.0
     reach = at(d, -0.5, 1.6)
     side = rng.choice([-1, 1])
     while z > -L + 6:
@@ -520,7 +525,7 @@ def fence_posts(d):
     """Short fences dotted over the slope; the fill turns all of them into one kind."""
     L = 57
     out = []
-    z = -6.0
+    z = -9.0
     row = 0
     while z > -L + 5:
         xs = (-3.0, 3.0) if row % 2 == 0 else (0.0,)
@@ -538,8 +543,8 @@ def fence_maze(d):
     L = 62
     out = []
     gap = at(d, 3.4, 2.2)
-    path = [-2.2, 0.4, 2.6, 0.2, -2.4]
-    for i, z in enumerate(range(-8, -L + 6, -int(at(d, 12, 9)))):
+    path = [0.4, 2.6, 0.2, -2.4, -0.4]
+    for i, z in enumerate(range(-12, -L + 6, -int(at(d, 12, 9)))):
         gx = path[i % len(path)]
         out += fence_row(gx, gap, float(z))
         if i % 2 == 0:
@@ -552,7 +557,7 @@ def twin_gaps(d):
     L = 60
     out = []
     gap = at(d, 2.8, 1.9)
-    for i, z in enumerate(range(-7, -L + 6, -int(at(d, 11, 8)))):
+    for i, z in enumerate(range(-11, -L + 6, -int(at(d, 11, 8)))):
         a, b = (-3.2, 1.4) if i % 2 == 0 else (-1.2, 3.2)
         out += fence_run(-6.0, a - gap / 2, float(z)) + fence_run(a + gap / 2, b - gap / 2, float(z)) + fence_run(b + gap / 2, 6.0, float(z))
         out.append(coin(a if i % 2 else b, float(z) + 1.5))
@@ -611,8 +616,9 @@ def flag_chicane(d):
     L = 60
     out = []
     side = rng.choice([-1, 1])
-    for z in range(-7, -L + 6, -int(at(d, 12, 9))):
-        g = side * at(d, 2.0, 3.0)
+    for z in range(-12, -L + 6, -int(at(d, 12, 9))):
+        # From one side's gate to the other's is under half the row spacing across.
+        g = side * at(d, 1.5, 2.2)
         gap = at(d, 3.4, 2.3)
         out += fence_row(g, gap, float(z))
         flag = "FlagRed" if side > 0 else "FlagBlue"
@@ -896,7 +902,7 @@ def fence_pens(d):
     """Pens of three fences open to the middle, one each side by turns: coins wait inside."""
     L = 60
     out = []
-    z, side = -9.0, rng.choice([-1, 1])
+    z, side = -12.0, rng.choice([-1, 1])
     while z > -L + 8:
         out.append(rec("fence", side * 5.0, z, lean=False))
         out.append(rec("fence", side * 5.0, z - 3.0, lean=False))
@@ -928,8 +934,10 @@ def mixed_islands(d):
     """Islands of a tree, a rock and a bush together, dotted in a loose zigzag."""
     L = 60
     out = []
-    z, i = -8.0, 0
-    xs = [-2.8, 2.2, -0.4, 3.0, -2.4, 1.0]
+    # It follows a line of enemy skiers: the first island stands well clear of the join.
+    z, i = -12.0, 0
+    # Islands keep a full lane from the walls: a squeeze beside a wall looks open and is not.
+    xs = [-2.0, 1.8, -0.4, 1.9, -1.8, 0.6]
     while z > -L + 8:
         cx = xs[i % len(xs)]
         out += [tree(cx, z), rec("rock1", cx + 1.0, z - 0.6, yaw=True), rec("bush", cx - 0.9, z - 0.8, yaw=True)]
@@ -954,7 +962,7 @@ def flag_wall(d):
             x += 1.3
             k += 1
         out.append(coin(g, z + 1.2))
-        g = max(-3.2, min(3.2, -g + rng.uniform(-1.0, 1.0)))
+        g = max(-3.0, min(3.0, -g * 0.6 + rng.uniform(-0.6, 0.6)))
         z -= at(d, 12.0, 9.0)
     return layout(f"flag_wall_{d}", L, out)
 
@@ -1137,7 +1145,8 @@ def boulder_field(d):
             big = len(out) % 3 == 0
             out.append(rec("Rock3Big" if big else rng.choice(["rock1", "rock2"]), x, z, lean=False, yaw=not big))
     out += coin_line(0, 0, -6, -40, step=3.4)
-    return layout(f"boulder_field_{d}", L, out)
+    # Deep in the field a pickup may sit where no line reaches it: it waits at the top.
+    return layout(f"boulder_field_{d}", L, out, candidates=[(0.0, -4.5)], only_candidates=True)
 
 
 def rock_funnel(d):
@@ -1167,7 +1176,7 @@ def fence_steps(d):
     out = []
     side = rng.choice([-1, 1])
     xs = [side * 5.0, side * 3.0, side * 1.0, -side * 1.0, -side * 3.0, -side * 5.0][: int(at(d, 5, 6))]
-    z = -6.0
+    z = -10.0
     for x in xs:
         out.append(rec("fence", x, z, lean=False))
         out.append(coin(x - side * 2.2, z - 1.5))
@@ -1199,8 +1208,8 @@ def mixed_alley(d):
     L = 60
     out = []
     gap = at(d, 3.6, 2.4)
-    z = -9.0
-    g = rng.choice([-2.6, 2.6])
+    z = -12.0
+    g = rng.choice([-2.2, 2.2])
     kinds = ["rock", "fence", "tree"]
     k = 0
     while z > -L + 6:
@@ -1214,9 +1223,10 @@ def mixed_alley(d):
                     out.append(rec("rock1", x, z, yaw=True) if kind == "rock" else tree(x, z))
                 x += 1.4
         out.append(coin(g, z))
-        g = max(-3.0, min(3.0, -g * rng.uniform(0.3, 1.0)))
+        # Across the middle each time, but never further than a comfortable turn.
+        g = max(-2.4, min(2.4, -g * rng.uniform(0.3, 0.6)))
         k += 1
-        z -= at(d, 10.0, 7.5)
+        z -= at(d, 11.0, 8.0)
     return layout(f"mixed_alley_{d}", L, out)
 
 
@@ -1233,6 +1243,940 @@ def skidude_slalom(d):
                 "duration": round(at(d, 7.0, 5.0), 2)}]
     out = [tree(-5.4, -14.0), tree(5.4, -26.0), tree(-5.4, -38.0)]
     return layout(f"skidude_slalom_{d}", L, out, splines=splines, candidates=[(0.0, -3.2)])
+
+
+# ---- designs that each sit in one list only ---------------------------------------------
+
+def fence_sheds(d):
+    """Sheds of double fence standing in the snow, left of the middle and right by turns:
+    a wide way round one side, a squeeze with the coins on the other."""
+    L = 60
+    out = []
+    z, side = -12.0, rng.choice([-1, 1])
+    while z > -L + 8:
+        cx = side * 1.6
+        out += [rec("fenceDouble", cx, z, lean=False), rec("fenceDouble", cx, z - 1.6, lean=False)]
+        out += coin_line(side * 4.8, side * 4.8, z + 1.0, z - 2.6, step=1.8)
+        side = -side
+        z -= at(d, 12.0, 9.5)
+    return layout(f"fence_sheds_{d}", L, out)
+
+
+def bollard_grid(d):
+    """Bollards on a staggered lattice, like a depot's yard: weave from lane to lane."""
+    L = 57
+    out = []
+    z, row = -9.0, 0
+    step = at(d, 6.5, 5.0)
+    while z > -L + 6:
+        xs = [-4.8, -1.6, 1.6, 4.8] if row % 2 == 0 else [-3.2, 0.0, 3.2]
+        for x in xs:
+            out.append(rec("rock1", x, z + rng.uniform(-0.2, 0.2), yaw=True))
+        row += 1
+        z -= step
+    out += [coin(0.0 if k % 2 else 1.6 * (1 if k % 4 == 1 else -1), -9.0 - (k + 0.5) * step) for k in range(6)]
+    return layout(f"bollard_grid_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "bush"])
+
+
+def brickwork(d):
+    """Bricks of three bushes laid like a wall's courses: two bricks with the way between
+    them, then one brick in the middle with the ways either side of it."""
+    L = 60
+    out = []
+    z, row = -11.0, 0
+    step = at(d, 10.0, 7.5)
+    span = at(d, 1.0, 1.3)
+    while z > -L + 7:
+        centres = [-3.3, 3.3] if row % 2 == 0 else [0.0]
+        for cx in centres:
+            for k in (-1, 0, 1):
+                out.append(rec("bush", cx + k * span, z + rng.uniform(-0.2, 0.2), yaw=True))
+        out.append(coin(0.0, z + 1.4) if row % 2 == 0 else coin(rng.choice([-3.4, 3.4]), z + 1.4))
+        row += 1
+        z -= step
+    return layout(f"brickwork_{d}", L, out)
+
+
+def boulder_spine(d):
+    """Great boulders one after another down the middle: ride either side, and cross
+    between two of them for the coins on the other."""
+    L = 60
+    out = []
+    z, side = -11.0, rng.choice([-1, 1])
+    while z > -L + 8:
+        out.append(rec("Rock3Big", rng.uniform(-0.3, 0.3), z, lean=False))
+        out += coin_line(side * 3.2, side * 3.2, z + 1.0, z - 2.0, step=1.5)
+        if d >= 2:
+            out.append(rec("bush", -side * 5.0, z - 4.0, yaw=True))
+        side = -side
+        z -= at(d, 11.0, 8.5)
+    return layout(f"boulder_spine_{d}", L, out)
+
+
+def split_run(d):
+    """A line of trees splits the run in two lanes; it breaks once halfway to let the
+    skier change lanes. A bush waits in each lane."""
+    L = 60
+    c = rng.choice([-0.8, 0.8])
+    out = []
+    brk = (-24.0, -30.0)
+    z = -11.0
+    while z > -46:
+        if not (brk[1] < z < brk[0]):
+            out.append(tree(c, z, "tree1"))
+        z -= 2.2
+    out += [rec("bush", c - 3.2, -17.0, yaw=True), rec("bush", c + 3.2, -36.0, yaw=True)]
+    if d >= 3:
+        out += [rec("bush", c + 3.0, -20.0, yaw=True), rec("bush", c - 3.0, -40.0, yaw=True)]
+    out += coin_line(c + 2.6, c + 2.6, -12, -22, step=2.5) + coin_line(c - 2.6, c - 2.6, -32, -44, step=2.5)
+    return layout(f"split_run_{d}", L, out, candidates=[(c, -27.0)])
+
+
+def tree_rings(d):
+    """Rings of trees with a way in at the top and a way out at the bottom: the coins lie
+    in the clearing inside, the safe way goes round."""
+    L = 60
+    out = []
+    z, i = -12.0, 0
+    xs = [-2.0, 2.2, -1.4]
+    r = at(d, 2.4, 2.0)
+    while z > -L + 9 and i < 3:
+        cx = xs[i]
+        # Two arcs of trees, left and right: the ways in and out face up and down the slope.
+        n = int(at(d, 3, 5))
+        for arc in (0.0, math.pi):
+            for k in range(n):
+                a = arc + math.radians(-40 + 80 * k / (n - 1))
+                out.append(tree(cx + r * math.cos(a), z + r * math.sin(a)))
+        out += [coin(cx, z + 0.8), coin(cx, z), coin(cx, z - 0.8)]
+        i += 1
+        z -= at(d, 15.0, 13.0)
+    return layout(f"tree_rings_{d}", L, out, fill="fillrandomFromLIst", allowed=["tree1", "tree2"])
+
+
+def deer_trails(d):
+    """Thick woods with two winding trails through them that cross in the middle."""
+    L = 60
+    out = []
+    w = at(d, 2.1, 1.7)
+    ph = rng.uniform(0, math.pi)
+
+    def trail(z, s):
+        return s * 2.6 * math.cos(ph + z / 7.5)
+    for row, z in enumerate(range(-10, -L + 6, -3)):
+        for k in range(6):
+            x = -5.0 + k * 2.0 + (1.0 if row % 2 else 0.0) + rng.uniform(-0.2, 0.2)
+            if abs(x) > 5.3:
+                continue
+            if min(abs(x - trail(z, 1)), abs(x - trail(z, -1))) > w:
+                out.append(tree(x, float(z)))
+    out += [coin(trail(z, 1), float(z) - 1.5) for z in range(-10, -44, -4)]
+    return layout(f"deer_trails_{d}", L, out, fill="fillrandomFromLIst", allowed=["tree1", "tree2", "tree1", "bush"])
+
+
+def tree_hourglass(d):
+    """The woods close in from both walls to a neck and open out again, twice, the second
+    neck off to one side."""
+    L = 60
+    out = []
+    neck = at(d, 3.4, 2.6)
+    for n, (cx, z0) in enumerate(((rng.uniform(-0.8, 0.8), -10.0), (rng.choice([-2.0, 2.0]), -32.0))):
+        for i in range(7):
+            w = neck / 2 + 0.7 + abs(i - 3) * 1.1
+            z = z0 - i * 2.2
+            for side in (-1, 1):
+                x = cx + side * w
+                while abs(x) < 5.5:
+                    out.append(tree(x, z))
+                    x += side * 1.5
+        out += coin_line(cx, cx, z0 - 4.6, z0 - 8.6, step=2.0)
+    return layout(f"tree_hourglass_{d}", L, out)
+
+
+def rockfall(d):
+    """A rockfall covers one half of the slope, then the other: keep to the clear half and
+    cross over in the gap between."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    # Thirteen units between the falls: time to cross the slope at any speed.
+    for k, z0 in enumerate((-13.0, -41.0)):
+        s = side if k == 0 else -side
+        tries = 0
+        placed = []
+        while tries < 300:
+            tries += 1
+            x, z = s * rng.uniform(0.6, 4.6), rng.uniform(z0 - 14, z0)
+            if all(math.hypot(x - a, z - b) > at(d, 2.4, 2.0) for a, b in placed):
+                placed.append((x, z))
+                out.append(rec(rng.choice(["rock1", "rock1", "rock2"]), x, z, yaw=True))
+        out += coin_line(-s * 3.0, -s * 3.0, z0 - 1, z0 - 13, step=2.6)
+    return layout(f"rockfall_{d}", L, out)
+
+
+def fence_hourglass(d):
+    """Rows of fence by turns: one across the middle with the ways by the walls, one from
+    the walls with the way in the middle."""
+    L = 60
+    out = []
+    z, row = -12.0, 0
+    gap = at(d, 3.4, 2.6)
+    while z > -L + 7:
+        if row % 2 == 0:
+            out += fence_run(-2.0, 2.0, z, "fenceDouble")
+            out.append(coin(rng.choice([-4.2, 4.2]), z + 1.2))
+        else:
+            out += fence_row(0.0, gap, z)
+            out.append(coin(0.0, z + 1.4))
+        row += 1
+        z -= at(d, 11.0, 8.5)
+    return layout(f"fence_hourglass_{d}", L, out)
+
+
+def mixed_slalom(d):
+    """A slalom whose every gate is made of something else: boulders, trees, flags, bushes."""
+    L = 62
+    out = []
+    half = at(d, 1.9, 1.5)
+    z, side = -11.0, rng.choice([-1, 1])
+    kinds = ["Rock3Big", "tree", "FlagRed", "bush", "FlagBlue"]
+    k = rng.randrange(len(kinds))
+    while z > -L + 8:
+        cx = side * at(d, 2.0, 2.6)
+        kind = kinds[k % len(kinds)]
+        pad = {"Rock3Big": 1.5, "tree": 0.7, "bush": 0.7}.get(kind, 0.6)
+        for x in (cx - half - pad, cx + half + pad):
+            if kind == "tree":
+                out.append(tree(x, z))
+            elif kind.startswith("Flag"):
+                out.append(rec(kind, x, z, lean=False, preserve=True))
+            else:
+                out.append(rec(kind, x, z, lean=kind != "Rock3Big", yaw=kind == "bush"))
+        out.append(coin(cx, z + 1.0))
+        k += 1
+        side = -side
+        z -= at(d, 10.5, 8.5)
+    return layout(f"mixed_slalom_{d}", L, out)
+
+
+def double_doors(d):
+    """Two rows of fence close together whose gaps sit a little apart: a quick jog through
+    a pair of doors, the next pair elsewhere."""
+    L = 60
+    out = []
+    gap = at(d, 3.4, 2.8)
+    jog = at(d, 1.2, 1.8)
+    z = -12.0
+    g = rng.choice([-2.0, 2.0])
+    while z > -L + 9:
+        s = rng.choice([-1, 1])
+        out += fence_row(g, gap, z) + fence_row(g + s * jog, gap, z - 5.0)
+        out.append(coin(g + s * jog / 2, z - 2.5))
+        g = max(-2.6, min(2.6, -g * 0.8 + rng.uniform(-0.5, 0.5)))
+        z -= at(d, 15.0, 12.5)
+    return layout(f"double_doors_{d}", L, out)
+
+
+def boulder_chokes(d):
+    """Great boulders against the walls with a stone circle between them: two ways each
+    time, a narrow one with the coins between boulder and circle, a wide one beyond."""
+    L = 60
+    out = []
+    z, side = -14.0, rng.choice([-1, 1])
+    while z > -L + 8:
+        out.append(rec("Rock3Big", side * 4.6, z, lean=False))
+        out.append(rec("RockCircle", -side * 1.2, z - 0.4, lean=False))
+        out += coin_line(side * 1.8, side * 1.8, z + 1.0, z - 1.0, step=1.0)
+        side = -side
+        z -= at(d, 12.0, 9.5)
+    return layout(f"boulder_chokes_{d}", L, out)
+
+
+def crossroads(d):
+    """Two lines of trees that cross like an X, each broken once, one above the crossing
+    and one below: in at the top, out through one break and in through the other."""
+    L = 60
+    out = []
+    z0, span = -10.0, 22.0
+    s = rng.choice([-1, 1])
+    n = 11
+    for line in (1, -1):
+        brk = (2, 3) if line == s else (7, 8)
+        for i in range(n):
+            if i in brk or i == 5:
+                continue
+            t = i / (n - 1)
+            out.append(tree(line * lerp(-4.8, 4.8, t), z0 - t * span))
+    out.append(tree(0.0, z0 - span / 2))
+    out += coin_line(0, 0, z0 + 1, z0 - 6, step=2.2) + coin_line(0, 0, z0 - span + 4, z0 - span - 4, step=2.2)
+    return layout(f"crossroads_{d}", L, out)
+
+
+# ---- breathers that each sit in one list ------------------------------------------------
+
+def coin_figure_eight(d):
+    """A figure of eight: two loops, crossing in the middle."""
+    L = 30
+    ts = [2 * math.pi * i / 18 for i in range(18)]
+    out = [coin(2.8 * math.sin(2 * t), -14 + 10 * math.cos(t)) for t in ts]
+    return layout(f"coin_figure_eight_{d}", L, out)
+
+
+def coin_burst(d):
+    """Rays of coins bursting out from one point: pick a ray."""
+    L = 30
+    out = [coin(0, -5)]
+    for a in (-1.0, -0.5, 0.0, 0.5, 1.0):
+        out += [coin(math.sin(a) * r, -5 - math.cos(a) * r) for r in (2.2, 4.4, 6.6, 8.8)]
+    return layout(f"coin_burst_{d}", L, out)
+
+
+def coin_hourglass(d):
+    """Two lines from the walls closing to a waist and opening again."""
+    L = 30
+    out = []
+    for i in range(11):
+        w = 0.5 + 3.4 * abs(i - 5) / 5
+        out += [coin(-w, -3 - i * 2.2), coin(w, -3 - i * 2.2)]
+    return layout(f"coin_hourglass_{d}", L, out)
+
+
+def coin_triangle(d):
+    """A solid triangle of coins, its point up the slope: the wider you ride, the later
+    you join."""
+    L = 30
+    out = []
+    for row in range(6):
+        for j in range(row + 1):
+            out.append(coin((j - row / 2) * 1.3, -4 - row * 2.4))
+    return layout(f"coin_triangle_{d}", L, out)
+
+
+def coin_border(d):
+    """Two lines hugging the walls with a lone coin now and then in the middle: out wide
+    or down the centre."""
+    L = 30
+    out = coin_line(-4.3, -4.3, -3, -25, step=2.2) + coin_line(4.3, 4.3, -4, -26, step=2.2)
+    out += [coin(0, z) for z in (-8, -16, -24)]
+    return layout(f"coin_border_{d}", L, out)
+
+
+def coin_dashes(d):
+    """A broken centre line, each dash a little off the last, like road markings."""
+    L = 30
+    out = []
+    for k in range(5):
+        x = (-0.8, 0.6, -0.4, 1.0, 0.0)[k]
+        out += coin_line(x, x, -3 - k * 5.2, -6 - k * 5.2, step=1.5)
+    return layout(f"coin_dashes_{d}", L, out)
+
+
+def coin_damped_wave(d):
+    """A wave that starts from wall to wall and settles to a straight line."""
+    L = 30
+    out = [coin(4.0 * math.exp(-i / 7.0) * math.sin(i * 0.9), -3 - i * 1.7) for i in range(15)]
+    return layout(f"coin_damped_wave_{d}", L, out)
+
+
+def coin_loop(d):
+    """A straight that turns into one wide loop and comes out where it went in."""
+    L = 30
+    side = rng.choice([-1, 1])
+    out = coin_line(0, 0, -3, -9, step=2.0)
+    out += [coin(side * (1.8 - 1.8 * math.cos(a)), -12 - 6 * math.sin(a / 2)) for a in [k * math.pi / 5 for k in range(1, 10)]]
+    out += coin_line(0, 0, -20, -26, step=2.0)
+    return layout(f"coin_loop_{d}", L, out)
+
+
+def coin_blocks(d):
+    """Square blocks of four coins, left, right, left: small prizes to hop between."""
+    L = 30
+    out = []
+    for k, cx in enumerate((-2.6, 2.2, -1.0, 3.0)):
+        cz = -5 - k * 6.0
+        out += [coin(cx + dx, cz + dz) for dx in (-0.6, 0.6) for dz in (0.6, -0.6)]
+    return layout(f"coin_blocks_{d}", L, out)
+
+
+def coin_arc(d):
+    """One long arc from wall to wall, bowed down the slope."""
+    L = 30
+    out = [coin(lerp(-4.2, 4.2, i / 14), -4 - 18 * math.sin(math.pi * i / 14)) for i in range(15)]
+    return layout(f"coin_arc_{d}", L, out)
+
+
+def coin_trident(d):
+    """Three lines that gather into one: come in on any and finish in the middle."""
+    L = 30
+    out = []
+    for x0 in (-3.6, 0.0, 3.6):
+        out += coin_line(x0, x0 * 0.1, -3, -15, step=2.4)
+    out += coin_line(0, 0, -17, -25, step=2.0)
+    return layout(f"coin_trident_{d}", L, out)
+
+
+def coin_pinwheel(d):
+    """Four short arms turning round a centre coin."""
+    L = 30
+    out = [coin(0, -13)]
+    for k in range(4):
+        a = k * math.pi / 2 + 0.4
+        for r in (1.4, 2.6, 3.8):
+            b = a + r * 0.25
+            out.append(coin(r * math.cos(b), -13 + r * 2.0 * math.sin(b)))
+    return layout(f"coin_pinwheel_{d}", L, out)
+
+
+# ---- a fifth design for the lists a session meets most -----------------------------------
+
+def lone_firs(d):
+    """A few great firs standing alone on a slalom line, coins looping round each."""
+    L = 57
+    out = []
+    for i, (x, z) in enumerate(((-1.8, -12.0), (2.0, -22.0), (-1.2, -32.0), (2.4, -42.0))):
+        out.append(tree(x, z, "tree2"))
+        side = 1 if x < 0 else -1
+        out += [coin(x + side * 2.0, z + 1.2), coin(x + side * 2.3, z), coin(x + side * 2.0, z - 1.2)]
+    return layout(f"lone_firs_{d}", L, out)
+
+
+def pebble_arcs(d):
+    """Arcs of small rocks bowed down the slope from one wall, then from the other, like
+    breakwaters: ride round the open end of each."""
+    L = 60
+    out = []
+    z, side = -11.0, rng.choice([-1, 1])
+    reach = at(d, 0.8, 2.2)
+    while z > -L + 9:
+        n = 6
+        for i in range(n):
+            t = i / (n - 1)
+            x = side * lerp(5.2, -reach, t)
+            out.append(rec("rock1", x, z - 3.0 * math.sin(math.pi * t * 0.8), yaw=True))
+        out.append(coin(-side * (reach + 2.2), z - 2.0))
+        side = -side
+        z -= at(d, 12.0, 9.0)
+    return layout(f"pebble_arcs_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "bush"])
+
+
+def plough_ridges(d):
+    """Short ridges of bushes running down the slope, as a plough leaves them: ride in the
+    furrows and hop across where one ridge ends and the next begins."""
+    L = 60
+    out = []
+    cols = [-3.0, 0.0, 3.0]
+    z, k = -10.0, 0
+    while z > -L + 10:
+        for j, x in enumerate(cols):
+            if (j + k) % 2 == 0:
+                for i in range(3):
+                    out.append(rec("bush", x, z - i * 1.3, yaw=True))
+        out.append(coin(cols[(k + 1) % 3] if k % 2 else 1.5, z - 1.3))
+        k += 1
+        z -= at(d, 8.0, 6.5)
+    return layout(f"plough_ridges_{d}", L, out, fill="fillrandomFromLIst", allowed=["bush", "bush", "rock1"])
+
+
+def pole_slalom(d):
+    """Single poles, as in a real slalom: turn round the outside of each, red on the left,
+    blue on the right."""
+    L = 60
+    out = []
+    z, side = -10.0, rng.choice([-1, 1])
+    while z > -L + 7:
+        x = side * at(d, 1.2, 1.8)
+        out.append(rec("FlagRed" if side < 0 else "FlagBlue", x, z, lean=False, preserve=True))
+        out.append(coin(x + side * 1.6, z))
+        side = -side
+        z -= at(d, 8.0, 6.5)
+    return layout(f"pole_slalom_{d}", L, out)
+
+
+def paddocks(d):
+    """Paddocks in the middle of the slope: a top rail and a bottom rail, each with its
+    gate at the other end. Through the paddock for the coins, or round by the walls."""
+    L = 60
+    out = []
+    z, side = -12.0, rng.choice([-1, 1])
+    while z > -L + 12:
+        top = fence_run(-3.0, 3.0, z)
+        out += [r for r in top if side * r["offset"][0] < 1.5]
+        out += [r for r in fence_run(-3.0, 3.0, z - 5.0) if -side * r["offset"][0] < 1.5]
+        out += [coin(side * 2.0, z - 1.5), coin(0.0, z - 2.5), coin(-side * 2.0, z - 3.5)]
+        side = -side
+        z -= at(d, 16.0, 13.0)
+    return layout(f"paddocks_{d}", L, out)
+
+
+def forest_edge(d):
+    """The edge of the forest juts in and falls back along one wall; the open side has a
+    few bushes. Hug the trees for the coins."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    for z in range(-10, -L + 6, -2):
+        edge = 2.2 + 1.6 * math.sin(z / 6.0)
+        x = side * 5.3
+        while side * x > edge - 0.1:
+            out.append(tree(x, float(z) + rng.uniform(-0.3, 0.3)))
+            x -= side * 1.5
+    for z in (-16.0, -30.0, -44.0):
+        out.append(rec("bush", -side * rng.uniform(2.0, 4.0), z, yaw=True))
+    out += [coin(side * (2.2 + 1.6 * math.sin(z / 6.0) - 1.6), float(z)) for z in range(-12, -44, -4)]
+    return layout(f"forest_edge_{d}", L, out)
+
+
+def stepping_stones(d):
+    """Flat stone rings in a long diagonal, then back: the coins skip between them."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    pts = [(side * -2.6, -11.0), (side * 0.2, -20.0), (side * 2.8, -29.0), (side * 0.4, -38.0), (side * -2.4, -47.0)]
+    for x, z in pts[: int(at(d, 4, 5))]:
+        out.append(rec("RockCircle", x, z, lean=False))
+    for (x0, z0), (x1, z1) in zip(pts, pts[1:]):
+        out.append(coin((x0 + x1) / 2 - side * 1.6, (z0 + z1) / 2))
+    return layout(f"stepping_stones_{d}", L, out)
+
+
+def coin_fishbone(d):
+    """A spine of coins down the middle with short ribs off it, left and right by turns."""
+    L = 30
+    out = coin_line(0, 0, -3, -25, step=2.2)
+    for k in range(5):
+        side = 1 if k % 2 == 0 else -1
+        z = -5 - k * 4.4
+        out += [coin(side * 1.2, z - 0.6), coin(side * 2.4, z - 1.2)]
+    return layout(f"coin_fishbone_{d}", L, out)
+
+
+def coin_rails(d):
+    """Two rails of coins a skier's width apart, curving together like a track."""
+    L = 30
+    out = []
+    for i in range(12):
+        c = 2.6 * math.sin(i / 3.2)
+        out += [coin(c - 0.5, -3 - i * 2.0), coin(c + 0.5, -3 - i * 2.0)]
+    return layout(f"coin_rails_{d}", L, out)
+
+
+def coin_x(d):
+    """Two diagonals from wall to wall that cross in the middle: switch at the crossing."""
+    L = 30
+    out = []
+    for i in range(10):
+        t = i / 9
+        out.append(coin(lerp(-3.8, 3.8, t), -3 - t * 22))
+        if abs(t - 0.5) > 0.06:
+            out.append(coin(lerp(3.8, -3.8, t), -3 - t * 22))
+    return layout(f"coin_x_{d}", L, out)
+
+
+def coin_chain(d):
+    """Small diamonds of coins linked end to end, drifting from one side to the other."""
+    L = 30
+    out = []
+    side = rng.choice([-1, 1])
+    for k in range(4):
+        cx, cz = side * lerp(-2.8, 2.8, k / 3), -5 - k * 6.0
+        out += [coin(cx, cz + 1.4), coin(cx - 1.0, cz), coin(cx + 1.0, cz), coin(cx, cz - 1.4)]
+    return layout(f"coin_chain_{d}", L, out)
+
+
+def coin_meander(d):
+    """A line that wanders like a stream, never the same bend twice."""
+    L = 30
+    out = []
+    x = 0.0
+    for i in range(14):
+        out.append(coin(x, -3 - i * 1.7))
+        x = max(-3.6, min(3.6, x + rng.choice([-1, 1]) * rng.uniform(0.4, 1.1)))
+    return layout(f"coin_meander_{d}", L, out)
+
+
+def groves(d):
+    """Round groves of trees, two side by side with a bending lane between them, then one
+    in the middle with the way round either side."""
+    L = 60
+    out = []
+    def grove(cx, cz, n):
+        out.append(tree(cx, cz))
+        for k in range(n):
+            a = k * 2 * math.pi / n + rng.uniform(-0.2, 0.2)
+            out.append(tree(cx + 1.3 * math.cos(a), cz + 1.3 * math.sin(a)))
+    n = int(at(d, 5, 7))
+    grove(-3.6, -12.0, n)
+    grove(3.6, -15.0, n)
+    grove(0.0, -32.0, n)
+    out += coin_line(0.0, 0.0, -10, -22, step=2.4) + coin_line(3.6, 3.6, -29, -36, step=2.4)
+    return layout(f"groves_{d}", L, out)
+
+
+def fence_windows(d):
+    """Two rows of fence, the top one with two windows, the one below with a door between
+    them: the window with the coins lines up with the door, the other means a hard turn."""
+    L = 60
+    out = []
+    gap = at(d, 3.0, 2.6)
+    z = -13.0
+    while z > -L + 14:
+        a, b = rng.choice([(-3.0, 2.0), (-2.0, 3.0)])
+        through = rng.choice([a, b])
+        mid = (a + b) / 2
+        door = mid + 0.3 * (through - mid)
+        top = fence_run(-6.0, a - gap / 2, z) + fence_run(a + gap / 2, b - gap / 2, z) + fence_run(b + gap / 2, 6.0, z)
+        out += top + fence_row(door, gap, z - 7.5)
+        out += [coin(through, z + 1.4), coin((through + door) / 2, z - 3.7), coin(door, z - 6.0)]
+        z -= at(d, 18.0, 15.0)
+    return layout(f"fence_windows_{d}", L, out)
+
+
+def split_gates(d):
+    """Wide gates of red and blue with a bush in the middle of each: take the left half or
+    the right."""
+    L = 60
+    out = []
+    z, cx = -11.0, rng.uniform(-1.0, 1.0)
+    while z > -L + 7:
+        half = at(d, 3.0, 2.6)
+        out.append(rec("FlagRed", cx - half - 0.6, z, lean=False, preserve=True))
+        out.append(rec("FlagBlue", cx + half + 0.6, z, lean=False, preserve=True))
+        out.append(rec("bush", cx, z, yaw=True))
+        out.append(coin(cx + rng.choice([-1.5, 1.5]), z + 1.0))
+        cx = max(-1.6, min(1.6, -cx + rng.uniform(-0.8, 0.8)))
+        z -= at(d, 10.0, 8.0)
+    return layout(f"split_gates_{d}", L, out)
+
+
+def kerbs(d):
+    """A wide S-bend track whose outside of every bend is lined with a kerb of bushes, as
+    on a race circuit: keep to the inside."""
+    L = 60
+    out = []
+    for i, z in enumerate(range(-9, -L + 6, -2)):
+        c = 2.4 * math.sin(z / 8.0)
+        bend = math.cos(z / 8.0)
+        # The kerb stands on the outside of the bend, the way the track is turning from.
+        x = c + (3.6 if bend > 0 else -3.6)
+        if abs(x) < 5.4 and i % 2 == 0:
+            out.append(rec("bush", x, float(z), yaw=True))
+    out += [coin(2.4 * math.sin(z / 8.0), float(z)) for z in range(-10, -46, -3)]
+    return layout(f"kerbs_{d}", L, out, fill="fillrandomFromLIst", allowed=["bush", "bush", "rock1"])
+
+
+def skidude_pair(d):
+    """Two skiers weaving in step, side by side: pass them both on one side."""
+    L = 60
+    dur = round(at(d, 6.5, 4.5), 2)
+    splines = []
+    for i, x in enumerate((-1.1, 1.1)):
+        pts = [[round(1.6 * math.sin(t / 6 * math.pi * 2), 2), 0, round(-t / 6 * 30, 2)] for t in range(7)]
+        splines.append({"id": i, "target": "SkiDude", "offset": [x, 0, -8], "rotation": IDENTITY, "points": pts, "duration": dur})
+    out = [tree(-5.4, -16.0), tree(5.4, -30.0)]
+    return layout(f"skidude_pair_{d}", L, out, splines=splines, candidates=[(0.0, -3.2)])
+
+
+def glade_rooms(d):
+    """Woods in rows with one narrow door each; in every room between them a lone tree
+    stands in the middle, so the door below is reached round one side of it."""
+    L = 60
+    out = []
+    z = -10.0
+    door = rng.choice([-2.6, 2.6])
+    gap = at(d, 3.2, 2.6)
+    while z > -L + 8:
+        x = -5.2
+        while x <= 5.3:
+            if abs(x - door) > gap / 2 + 0.6:
+                out.append(tree(x, z + rng.uniform(-0.2, 0.2), "tree1"))
+            x += 1.3
+        out.append(coin(door, z))
+        nxt = max(-3.2, min(3.2, -door * rng.uniform(0.5, 0.9)))
+        out.append(tree((door + nxt) / 2, z - at(d, 6.0, 5.0), "tree2"))
+        door = nxt
+        z -= at(d, 12.0, 10.0)
+    return layout(f"glade_rooms_{d}", L, out)
+
+
+def debris_line(d):
+    """Debris of every kind strewn over the slope but for one clean channel that crosses it
+    once from side to side: read the channel and keep to it."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    w = at(d, 2.2, 1.8)
+
+    def channel(z):
+        t = min(1.0, max(0.0, (-z - 10.0) / 30.0))
+        return side * lerp(-3.0, 3.0, t)
+    tries = 0
+    while tries < 500:
+        tries += 1
+        x, z = rng.uniform(-5.0, 5.0), rng.uniform(-L + 6, -10)
+        if abs(x - channel(z)) < w + 0.7:
+            continue
+        if all(math.hypot(x - r["offset"][0], z - r["offset"][2]) > at(d, 3.0, 2.4) for r in out):
+            out.append(rec(rng.choice(["rock1", "bush", "tree1"]), x, z, yaw=True))
+    out += [coin(channel(float(z)), float(z)) for z in range(-10, -46, -4)]
+    return layout(f"debris_line_{d}", L, out)
+
+
+def coin_ripples(d):
+    """Arcs of coins spreading down the slope like ripples from a stone, each wider."""
+    L = 30
+    out = []
+    for k, r in enumerate((1.4, 2.6, 3.8)):
+        for j in range(5 + 2 * k):
+            a = math.pi * (0.15 + 0.7 * j / (4 + 2 * k))
+            out.append(coin(r * math.cos(a), -4 - k * 3.0 - r * math.sin(a) * 1.6))
+    return layout(f"coin_ripples_{d}", L, out)
+
+
+def coin_lanes(d):
+    """Three short lines side by side that end at different heights: the longest pays most."""
+    L = 30
+    out = []
+    for x, n in zip((-3.0, 0.0, 3.0), rng.sample([4, 7, 10], 3)):
+        out += [coin(x, -4 - i * 2.2) for i in range(n)]
+    return layout(f"coin_lanes_{d}", L, out)
+
+
+def coin_shimmy(d):
+    """Coins a little left, a little right, close together: a quick shimmy down the middle."""
+    L = 30
+    out = [coin((0.9 if i % 2 else -0.9) + 1.2 * math.sin(i / 5.0), -3 - i * 1.5) for i in range(16)]
+    return layout(f"coin_shimmy_{d}", L, out)
+
+
+def coin_wings(d):
+    """Two lines spreading out from one coin like wings: pick a wing and ride it out."""
+    L = 30
+    out = [coin(0, -4)]
+    for i in range(1, 9):
+        out += [coin(-i * 0.5, -4 - i * 2.4), coin(i * 0.5, -4 - i * 2.4)]
+    return layout(f"coin_wings_{d}", L, out)
+
+
+def coin_bowtie(d):
+    """Two triangles of coins meeting point to point in the middle of the run."""
+    L = 30
+    out = []
+    for row in range(5):
+        w = 3.4 * (1 - row / 4)
+        z = -4 - row * 2.4
+        out += [coin(-w, z), coin(w, z)] if w > 0.1 else [coin(0, z)]
+        if row < 4:
+            out += [coin(-w, -4 - (8 - row) * 2.4), coin(w, -4 - (8 - row) * 2.4)]
+    return layout(f"coin_bowtie_{d}", L, out)
+
+
+# ---- a sixth design for the lists a new save's runs come back to most ----------------------
+
+def snow_bowl(d):
+    """A bowl of trees opening up the slope with a gap at its bottom: ride in for the coins
+    and out through the gap, or round it by the walls."""
+    L = 57
+    out = []
+    cx, cz, r = rng.uniform(-0.6, 0.6), -18.0, at(d, 3.4, 3.0)
+    for k in range(11):
+        a = math.pi * (1.0 + k / 10)
+        if k in (4, 5, 6):
+            continue
+        out.append(tree(cx + r * math.cos(a), cz + r * math.sin(a) * 1.4))
+    out += coin_line(cx, cx, -8, -22, step=2.2)
+    out.append(tree(cx + rng.choice([-2.5, 2.5]), -36.0, "tree2"))
+    return layout(f"snow_bowl_{d}", L, out)
+
+
+def dogleg(d):
+    """Woods along both walls with a straight corridor between them that jinks sideways
+    halfway down, then straightens."""
+    L = 60
+    out = []
+    width = at(d, 5.0, 3.6)
+    c0 = rng.choice([-1.4, 1.4])
+    for z in range(-8, -L + 5, -2):
+        t = min(1.0, max(0.0, (-z - 22) / 10.0))
+        c = lerp(c0, -c0, t)
+        for side in (-1, 1):
+            x = c + side * (width / 2 + 0.6)
+            if abs(x) < 5.4:
+                out.append(tree(x, float(z) + (0.0 if side < 0 else -1.0)))
+            if abs(x + side * 1.4) < 5.4 and z % 4 == 0:
+                out.append(tree(x + side * 1.4, float(z) - 0.5))
+    out += [coin(lerp(c0, -c0, min(1.0, max(0.0, (zz - 22) / 10.0))), -float(zz)) for zz in range(10, 46, 3)]
+    return layout(f"dogleg_{d}", L, out, fill="fillrandomFromLIst", allowed=["tree1", "tree2"])
+
+
+def boulder_arc(d):
+    """Three great boulders in an arc bowed down the slope, the middle one lowest: slip
+    between two of them where the coins show the way, the ways by the walls closed."""
+    L = 57
+    out = []
+    s = rng.choice([-1, 1])
+    w = at(d, 3.9, 3.6)
+    out += [rec("Rock3Big", -w, -12.0, lean=False), rec("Rock3Big", 0.0, -16.5, lean=False), rec("Rock3Big", w, -12.0, lean=False)]
+    out += coin_line(s * w / 2, s * w / 2, -10, -16, step=2.0)
+    out += [rec("rock1", rng.uniform(-3.0, 3.0), -32.0, yaw=True), rec("rock1", rng.choice([-3.8, 3.8]), -40.0, yaw=True)]
+    return layout(f"boulder_arc_{d}", L, out)
+
+
+def scree_bands(d):
+    """Bands of scree, rocks strewn in a strip that slants across the slope, each with a
+    gap: drop through and ride along the next band to its gap, the coins showing the way."""
+    L = 60
+    out = []
+    side = rng.choice([-1, 1])
+    prev = None
+    for k, z0 in enumerate((-11.0, -27.0, -43.0)):
+        s2 = side if k % 2 == 0 else -side
+        gx = s2 * rng.uniform(2.0, 3.4)
+        # From wall to wall but for the gap: no squeeze left beside either wall.
+        for i in range(9):
+            x = lerp(-4.9, 4.9, i / 8)
+            z = z0 - s2 * x * 0.4
+            if abs(x - gx) > at(d, 1.9, 1.5):
+                out.append(rec("rock1", x, z + rng.uniform(-0.3, 0.3), yaw=True))
+        gz = z0 - s2 * gx * 0.4
+        if prev:
+            out += coin_line(prev[0], gx, prev[1] - 2.5, gz + 2.5, step=2.4)
+        prev = (gx, gz)
+    return layout(f"scree_bands_{d}", L, out, fill="fillrandomFromLIst", allowed=["rock1", "rock1", "rock2"])
+
+
+def picket_rows(d):
+    """Rows of separate fence sections with openings between them, each row's openings in
+    front of the last row's fences: weave from opening to opening."""
+    L = 60
+    out = []
+    z, row = -12.0, 0
+    while z > -L + 7:
+        xs = (-5.0, 0.0, 5.0) if row % 2 == 0 else (-2.5, 2.5)
+        out += [rec("fence", x, z, lean=False) for x in xs]
+        out.append(coin(rng.choice([-2.5, 2.5]) if row % 2 == 0 else 0.0, z))
+        row += 1
+        z -= at(d, 10.0, 7.5)
+    return layout(f"picket_rows_{d}", L, out)
+
+
+def gate_stairs(d):
+    """Gates stepping across the slope one way, then back: a traverse, not a swing."""
+    L = 60
+    out = []
+    half = at(d, 1.8, 1.4)
+    xs = [-2.8, -1.0, 0.8, 2.6, 0.8, -1.0]
+    if rng.random() < 0.5:
+        xs = [-x for x in xs]
+    z = -10.0
+    for i, cx in enumerate(xs):
+        if z < -L + 7:
+            break
+        flag = "FlagRed" if i % 2 == 0 else "FlagBlue"
+        out.append(rec(flag, cx - half - 0.6, z, lean=False, preserve=True))
+        out.append(rec(flag, cx + half + 0.6, z, lean=False, preserve=True))
+        out.append(coin(cx, z + 1.0))
+        z -= at(d, 8.0, 6.5)
+    return layout(f"gate_stairs_{d}", L, out)
+
+
+def gauntlet(d):
+    """A corridor down the middle lined with a bit of everything, each piece of the lining
+    leaning in a little further than the last, left and right by turns."""
+    L = 60
+    out = []
+    cx = rng.uniform(-0.8, 0.8)
+    kinds = ["rock1", "bush", "tree", "fence"]
+    for i, z in enumerate(range(-11, -L + 6, -4)):
+        side = 1 if i % 2 == 0 else -1
+        w = at(d, 3.2, 2.7) - 0.25 * (i % 3)
+        x = cx + side * (w + 0.6)
+        kind = kinds[i % len(kinds)]
+        if kind == "tree":
+            out.append(tree(x, float(z)))
+        elif kind == "fence":
+            # A fence in the lining runs to its wall: no false way behind it.
+            out += fence_run(-6.0, x + 1.0, float(z)) if side < 0 else fence_run(x - 1.0, 6.0, float(z))
+        else:
+            out.append(rec(kind, x, float(z), yaw=True))
+    out += coin_line(cx, cx, -10, -50, step=3.0)
+    return layout(f"gauntlet_{d}", L, out)
+
+
+def guarded_gaps(d):
+    """Fence rows with three gaps, each gap guarded just below by something else: a rock,
+    a tree, a flag. Pick the gap whose guard you can get round."""
+    L = 60
+    out = []
+    gap = at(d, 2.9, 2.5)
+    z = -13.0
+    guards = ["rock1", "tree", "FlagRed"]
+    while z > -L + 10:
+        gs = sorted(rng.sample([-3.4, -0.2, 3.2], 3))
+        gs = [g + rng.uniform(-0.3, 0.3) for g in gs]
+        edges = [-6.0] + [v for g in gs for v in (g - gap / 2, g + gap / 2)] + [6.0]
+        for a, b in zip(edges[0::2], edges[1::2]):
+            out += fence_run(a, b, z)
+        rng.shuffle(guards)
+        for g, kind in zip(gs, guards):
+            gz = z - at(d, 4.0, 3.2)
+            off = rng.choice([-0.9, 0.9])
+            if kind == "tree":
+                out.append(tree(g + off, gz))
+            elif kind == "FlagRed":
+                out.append(rec("FlagRed", g + off, gz, lean=False, preserve=True))
+            else:
+                out.append(rec(kind, g + off, gz, yaw=True))
+        out.append(coin(gs[1], z + 1.4))
+        z -= at(d, 15.0, 12.0)
+    return layout(f"guarded_gaps_{d}", L, out)
+
+
+def coin_crown(d):
+    """A crown of coins across the slope, its points up the hill, then a second one lower."""
+    L = 30
+    out = []
+    for k in range(2):
+        z0 = -5 - k * 12
+        for i in range(9):
+            x = lerp(-3.8, 3.8, i / 8)
+            out.append(coin(x, z0 - (0 if i % 2 == 0 else 2.4) - (k * 0.0)))
+    return layout(f"coin_crown_{d}", L, out)
+
+
+def coin_drops(d):
+    """Teardrops of coins, point up the slope, one after another across the run."""
+    L = 30
+    out = []
+    for k, cx in enumerate((-2.4, 1.6, -0.4)):
+        cz = -4 - k * 8.0
+        out.append(coin(cx, cz))
+        for j in range(6):
+            a = j * 2 * math.pi / 6
+            out.append(coin(cx + 1.1 * math.sin(a), cz - 3.2 - 1.1 * math.cos(a)))
+    return layout(f"coin_drops_{d}", L, out)
+
+
+def coin_coil(d):
+    """A coil of coins drawn out down the slope, like a spring seen from the side."""
+    L = 30
+    side = rng.choice([-1, 1])
+    out = []
+    for i in range(16):
+        t = i * 0.9
+        out.append(coin(side * (2.4 * math.cos(t) - 1.2 + i * 0.18), -3 - i * 1.5 + 1.4 * math.sin(t)))
+    return layout(f"coin_coil_{d}", L, out)
+
+
+def skidude_sweep(d):
+    """One skier sweeping right across the slope and back in one long traverse, a boulder
+    standing in the middle of his path: pass behind him, or wait above the boulder."""
+    L = 60
+    side = rng.choice([-1, 1])
+    pts = [[round(side * 3.6 * math.cos(t / 6 * math.pi), 2), 0, round(-t / 6 * 32, 2)] for t in range(7)]
+    splines = [{"id": 0, "target": "SkiDude", "offset": [0.0, 0, -8], "rotation": IDENTITY, "points": pts,
+                "duration": round(at(d, 7.5, 5.5), 2)}]
+    out = [rec("Rock3Big", 0.0, -24.0, lean=False), tree(-5.4, -12.0), tree(5.4, -36.0)]
+    return layout(f"skidude_sweep_{d}", L, out, splines=splines, candidates=[(0.0, -3.2)])
 
 
 # ---- special pieces ------------------------------------------------------------------------
@@ -1331,13 +2275,20 @@ def premade(name, d, designs, kind="PremadeLevelPiece"):
 
 BREATHERS = [coin_snake, coin_fork, coin_chevrons, coin_diamond, coin_steps, coin_zigzag, coin_rings, coin_twin_waves,
              coin_arrow, coin_scatter, coin_spiral, coin_ladder, coin_hook, coin_switch, coin_bubbles,
-             coin_heart, coin_wedges, coin_comb, coin_slalom, coin_crosses]
+             coin_heart, coin_wedges, coin_comb, coin_slalom, coin_crosses,
+             coin_figure_eight, coin_burst, coin_hourglass, coin_triangle, coin_border, coin_dashes, coin_damped_wave,
+             coin_loop, coin_blocks, coin_arc, coin_trident, coin_pinwheel]
+
+
+# The sets a session plays most get more patterns.
+BREATHERS_MORE = {1: [coin_fishbone, coin_ripples], 2: [coin_rails, coin_lanes], 3: [coin_crown], 4: [coin_x, coin_shimmy],
+                  5: [coin_chain, coin_wings], 6: [coin_drops], 7: [coin_meander, coin_bowtie], 8: [coin_coil]}
 
 
 def breather(p, d):
-    """A short stretch of open snow and coins; each set draws ten of the twenty patterns,
-    so a pattern comes round in few sets."""
-    designs = [BREATHERS[(p * 5 + k) % len(BREATHERS)] for k in range(10)]
+    """A short stretch of open snow and coins. Each set has four patterns of its own: a
+    pattern shared between sets would come round in every other set."""
+    designs = [BREATHERS[(k * 8 + p - 1) % len(BREATHERS)] for k in range(4)] + BREATHERS_MORE.get(p, [])
     return premade("breather", d, designs)
 
 
@@ -1345,42 +2296,42 @@ def set_pieces(p, d):
     """The pieces of the set played p-th (1..8) on a new save's first run, at difficulty d.
     Every set opens on a lead-in and a layout easy enough to read at the start speed (any
     run may begin on any set), then brings its own hazards; each holds one coin breather.
-    Every layout list holds four designs or more, and a design sits in few lists, so the
-    same thing rarely comes at the same second twice."""
+    Every layout list holds four designs or more and every design sits in one list of the
+    lap, so over a long session no design comes round much more often than the others."""
     o = d if d > 8 else min(d, 3)
-    ws = "PremadeLevelPieceWithSplines"
+    # Grids stand a column against each wall: no lane by a wall is free for the whole piece.
     if p == 1:  # gentle forest
-        return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, tree_pairs]),
-                grid(d, [-3.2, 0.0, 3.2], ["tree1", "tree2"], True, 40),
-                premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, tree_crescents]), breather(p, d),
-                premade("garden", d, [bush_garden, scatter, bush_line, lone_giants], ws)]
+        return [empty(10), premade("meadow", o, [coin_meadow, glade, islands, avenue, lone_firs, snow_bowl]),
+                grid(d, [-4.8, -1.6, 1.6, 4.8], ["tree1", "tree2"], True, 40),
+                premade("forest", d, [birch_gates, tree_wedge, tree_ladder, clearing, groves, dogleg]), breather(p, d),
+                grid(d, [-4.8, -1.6, 1.6, 4.8], ["bush", "bush", "tree2"], False, 36)]
     if p == 2:  # rock garden; the first groomers
-        return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, rock_scatter]),
-                groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs]),
-                breather(p, d), premade("rocks_c", d, [rock_walls, stone_circles, rock_scatter, boulder_field], ws)]
+        return [empty(10), premade("rocks", o, [boulder_slalom, rock_gates, boulder_field, lone_giants, pebble_arcs, boulder_arc]),
+                groomers_cross(d), premade("rocks_b", d, [rubble_lanes, rock_diamonds, rock_funnel, stone_circles, boulder_pairs, scree_bands]),
+                breather(p, d), grid(d, [-4.8, -1.6, 1.6, 4.8], ["rock1", "rock1", "bush"], False, 40)]
     if p == 3:  # fence country; enemy skiers join
-        return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, bush_line]),
-                enemy_line(d, "sway"), premade("fences_b", d, [fence_chicane, fence_corral, fence_maze, flag_chicane, fence_pens]),
+        return [empty(10), premade("fences", o, [fence_rows, fence_posts, twin_gaps, fence_steps, paddocks, picket_rows]),
+                enemy_line(d, "sway"), premade("fences_b", d, [fence_chicane, fence_corral, fence_maze, fence_pens, fence_windows]),
                 breather(p, d), groomers_random(d)]
     if p == 4:  # slalom; the yeti's first chase
-        return [empty(10), premade("slalom", o, [slalom_gates, gate_pairs, flag_corridor, giant_slalom, flag_forest]),
+        return [empty(10), premade("slalom", o, [slalom_gates, gate_pairs, flag_corridor, flag_forest, pole_slalom, gate_stairs]),
                 enemy_line(d, "sway"), breather(p, d),
-                premade("slalom_c", d, [flag_chicane, giant_slalom, rock_gates, flag_wall, cairn_gates]), yeti(1)]
+                premade("slalom_c", d, [flag_chicane, giant_slalom, flag_wall, cairn_gates, split_gates]), yeti(1)]
     if p == 5:  # groomer traffic
-        return [empty(10), premade("yard", o, [groomer_yard, snowbank_bends, rock_diamonds, rubble_lanes, bush_garden]),
-                groomers_convoy(d), premade("yard_b", d, [snowbank_bends, twin_gaps, fence_pens, fence_posts, rock_stairs]), breather(p, d),
+        return [empty(10), premade("yard", o, [groomer_yard, snowbank_bends, bush_garden, fence_sheds, plough_ridges]),
+                groomers_convoy(d), premade("yard_b", d, [rock_stairs, rock_scatter, bollard_grid, brickwork, kerbs]), breather(p, d),
                 groomers_cross(d), groomers_random(d)]
     if p == 6:  # enemy lanes
-        return [empty(10), premade("mixed", o, [birch_gates, tree_ladder, rock_funnel, cairn_gates, fence_steps]),
-                enemy_line(d, "snake"), premade("lanes", d, [skidude_lanes, skidude_cross, skidude_slalom, mixed_islands, tree_diagonals]),
+        return [empty(10), premade("mixed", o, [tree_pairs, bush_line, scatter, boulder_spine, stepping_stones]),
+                enemy_line(d, "snake"), premade("lanes", d, [skidude_lanes, skidude_cross, skidude_slalom, mixed_islands, skidude_pair, skidude_sweep]),
                 breather(p, d), groomers_random(d)]
     if p == 7:  # yeti chase: the two-strike yeti in the woods
-        return [empty(8), premade("tunnel", o, [tree_tunnel, glade, avenue, forest_rows, tree_pairs]),
-                premade("woods", d, [forest_rows, islands, tree_diagonals, tree_crescents, mixed_alley]), breather(p, d),
+        return [empty(8), premade("tunnel", o, [tree_tunnel, forest_rows, tree_crescents, split_run, forest_edge]),
+                premade("woods", d, [tree_diagonals, tree_rings, deer_trails, tree_hourglass, glade_rooms]), breather(p, d),
                 yeti(2)]
-    return [empty(8), premade("finale_a", o, [rock_walls, fence_maze, mixed_alley, boulder_slalom, slalom_gates]), groomers_random(d),
-            premade("finale_b", d, [fence_chicane, flag_corridor, gate_pairs, flag_wall, cairn_gates]), enemy_line(d, "snake"),
-            breather(p, d), premade("finale_c", d, [tree_tunnel, mixed_islands, boulder_pairs, rock_stairs, skidude_slalom]),
+    return [empty(8), premade("finale_a", o, [rock_walls, mixed_alley, rockfall, fence_hourglass, debris_line, gauntlet]), groomers_random(d),
+            premade("finale_b", d, [mixed_slalom, double_doors, boulder_chokes, crossroads, guarded_gaps]), enemy_line(d, "snake"),
+            breather(p, d), grid(d, [-4.8, -1.6, 1.6, 4.8], ["rock1", "tree1", "bush"], False, 40),
             groomers_convoy(d)]
 
 
