@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -43,6 +44,8 @@ namespace app {
 namespace {
 
 constexpr double kMaxRealFrameSeconds = 0.1;
+// When the program was loaded: the first frame on screen is timed from here.
+const auto kLaunched = std::chrono::steady_clock::now();
 
 void say(const std::string& message) { std::fprintf(stderr, "slopes: %s\n", message.c_str()); }
 
@@ -112,7 +115,9 @@ public:
         // 9. render.
         if (presenter_) {
             presenter_->present(world, gameOverlay());
-            takeDueScreenshots(world.time().time);
+            if (!shownOne_ && options_.showFrameRate) reportFirstFrame();
+            shownOne_ = true;
+            takeDueScreenshots(world.time().time, world.time().unscaledTime);
             if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (options_.showFrameRate) countFrameRate();
@@ -147,6 +152,15 @@ public:
     }
 
 private:
+    // How long a player waited for the window's first picture, from launch.
+    void reportFirstFrame() {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kLaunched).count();
+        engine::trace::event("firstFrame", {{"ms", std::round(ms * 10) / 10}});
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame on screen after %.1f ms", ms);
+        say(line);
+    }
+
     // Frames shown over each real second: the window's title says it, the trace keeps it.
     void countFrameRate() {
         const auto now = Clock::now();
@@ -176,9 +190,9 @@ private:
             engine::automation::appResumed().invoke();
     }
 
-    void takeDueScreenshots(double gameTime) {
+    void takeDueScreenshots(double gameTime, double unscaledTime) {
         for (PendingScreenshot& p : shots_) {
-            if (p.done || p.shot.atGameSeconds > gameTime + 1e-9) continue;
+            if (p.done || p.shot.atGameSeconds > (p.shot.unscaled ? unscaledTime : gameTime) + 1e-9) continue;
             p.done = true;
             if (presenter_->screenshot(p.shot.path)) {
                 engine::trace::event("screenshot", {{"at", p.shot.atGameSeconds}, {"file", p.shot.path}});
@@ -195,6 +209,7 @@ private:
     Clock::time_point last_;
     Clock::time_point rateSince_;
     int64_t rateFrames_ = 0;
+    bool shownOne_ = false;
     bool started_ = false;
     AudioOutput* audio_ = nullptr;
 
@@ -347,6 +362,27 @@ int runApp(const Options& options) {
 
     if (!fallback.empty()) say(fallback);
 
+    // The widget kit (sprite art, fonts and their atlas) needs no window: with one to open,
+    // it is made on another core meanwhile, and the first frame comes that much sooner.
+    // Its messages wait for this thread, which writes them when it takes the kit.
+    struct KitMade {
+        bool ok;
+        std::vector<engine::log::Held::Line> said;
+    };
+    std::future<KitMade> kitMade;
+    if (!headless)
+        kitMade = std::async(std::launch::async, [] {
+            engine::log::Held held;
+            const bool ok = ui::Kit::get().init();
+            return KitMade{ok, held.take()};
+        });
+    auto takeKit = [&kitMade] {
+        if (!kitMade.valid()) return ui::Kit::get().init();
+        KitMade made = kitMade.get();
+        engine::log::replay(made.said);
+        return made.ok;
+    };
+
     std::unique_ptr<engine::Presenter> presenter;
     if (!headless) {
         std::string error;
@@ -416,7 +452,7 @@ int runApp(const Options& options) {
     if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
 
     // Every screen needs text: without a usable font there is no game to show.
-    if (!ui::Kit::get().init()) {
+    if (!takeKit()) {
         say("no usable font: " + ui::Kit::get().fontProblem());
         session->audio.close();
         engine::trace::close();

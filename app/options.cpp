@@ -161,7 +161,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
     cli.add_option("--record", o.recordPath, "Write a replay of the session, a script --script plays back")->type_name("FILE");
     cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");
-    cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
+    cli.add_option("--screenshot", shots, "After game time T (ut=T: unscaled time since launch), write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
     cli.add_flag("--show-fps", o.showFrameRate,
@@ -250,12 +250,13 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 fail("--record", "would overwrite the --script it plays");
         }
         for (const auto& [when, path] : shots) {
-            Screenshot s{parseSeconds("--screenshot", when), path};
+            const bool unscaled = when.rfind("ut=", 0) == 0;
+            Screenshot s{parseSeconds("--screenshot", unscaled ? when.substr(3) : when), path, unscaled};
             if (s.atGameSeconds < 0 || s.atGameSeconds > MAX_STOP_SECONDS)
                 fail("--screenshot", "expected a game time from 0 to 1000000, got " + inQuotes(when));
             if (path.empty()) fail("--screenshot", "expected a file after the time");
             checkParentFolder("--screenshot", path);
-            if (o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)
+            if (!unscaled && o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)
                 fail("--screenshot", "time " + when + " is after the end of the run (--seconds " + seconds + ")");
             o.screenshots.push_back(std::move(s));
         }

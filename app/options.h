@@ -13,6 +13,9 @@ namespace app {
 struct Screenshot {
     double atGameSeconds = 0;
     std::string path;
+    // Given as "ut=T": T is unscaled seconds since launch, the clock scripts use, which
+    // runs on while the game is paused (so a pause screen can be shot).
+    bool unscaled = false;
 };
 
 struct Options {

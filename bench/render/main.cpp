@@ -10,6 +10,8 @@
 //   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]
 //                               [--scene showcase|game|both] [--seed N]
 //                               [--screenshot FILE]   (the measured scene, after the rounds)
+//   taskset -c 2,3 bench_render --scene game --baseline OLD/bench_render [--pairs N] [--frames N] [--seed N]
+//                               the game's rows of an older build and of this one, run in turn (against_baseline.h)
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,8 +22,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/audio_output.h"
 #include "app/boot.h"
@@ -39,6 +43,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/sdl_presenter.h"
 #include "platform/ui/kit.h"
+#include "against_baseline.h"
 #include "select_screen_row.h"
 #include "support/counting_new.h"
 
@@ -162,8 +167,9 @@ void print(const char* name, const Result& r) {
 int main(int argc, char** argv) {
     int frames = 300, width = 720, height = 1280, scattered = 570;
     float detail = -1, shadowDistance = -1;
-    std::string screenshot, scene = "both";
+    std::string screenshot, scene = "both", baseline;
     uint64_t seed = 5;
+    int pairs = 3;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
@@ -174,16 +180,29 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) screenshot = argv[++i];
         else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) scene = argv[++i];
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) baseline = argv[++i];
+        else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) pairs = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES] [--scene showcase|game|both] [--seed N] [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES] [--scene showcase|game|both] [--seed N] [--screenshot FILE] [--baseline BENCH_RENDER [--pairs N]]\n");
             return 2;
-        }
-    }
+        }    }
     if (frames <= 0 || width <= 0 || height <= 0) {
         std::fprintf(stderr, "bench_render: frames and size must be positive\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!baseline.empty()) {
+        if (scene != "game" || pairs <= 0) {
+            std::fprintf(stderr, "bench_render: --baseline compares --scene game, over one or more --pairs\n");
+            return 2;
+        }
+        std::vector<std::string> forwarded = {"--scene", "game", "--frames", std::to_string(frames), "--size",
+                                              std::to_string(width) + "x" + std::to_string(height), "--seed",
+                                              std::to_string(seed)};
+        if (detail >= 0) forwarded.insert(forwarded.end(), {"--detail", std::to_string(detail)});
+        if (shadowDistance >= 0) forwarded.insert(forwarded.end(), {"--shadow-distance", std::to_string(shadowDistance)});
+        return benchrender::againstBaseline(baseline, pairs, forwarded);
+    }
 
     render::SdlPresenterOptions o;
     o.width = width;
@@ -192,7 +211,10 @@ int main(int argc, char** argv) {
     o.keepLastFrame = false;  // as in play: no screenshots, frames go straight to the window
     const auto windowStart = std::chrono::steady_clock::now();
     const size_t windowAllocations = benchsupport::allocations();
+    // As the game starts: the widget kit is made on another core while the window opens.
+    std::future<bool> kitMade = std::async(std::launch::async, [] { return ui::Kit::get().init(); });
     auto presenter = render::SdlPresenter::create(o);
+    kitMade.get();
     const double windowMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - windowStart).count();
     const size_t windowMade = benchsupport::allocations() - windowAllocations;
@@ -263,8 +285,8 @@ int main(int argc, char** argv) {
         if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
         if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
         presenter->renderer().setKeepLastFrame(false);
-        // Start-up as a player waits for it: the window and its programs (made above), the
-        // game's boot, then its first frame on screen.
+        // Start-up as a player waits for it: the window and its programs with the widget
+        // kit beside them (made above), the game's boot, then its first frame on screen.
         const auto bootStart = std::chrono::steady_clock::now();
         const size_t bootAllocations = benchsupport::allocations();
         GameScene g(engine::World::get(), *presenter, seed);

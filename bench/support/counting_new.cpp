@@ -1,6 +1,7 @@
 #include "counting_new.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,8 @@
 #include <new>
 
 namespace {
-size_t g_allocations = 0;
+// Atomic: start-up allocates on more than one thread.
+std::atomic<size_t> g_allocations{0};
 bool g_tracing = false;
 int g_traceLimit = 0;
 int g_traced = 0;
@@ -86,7 +88,7 @@ void countSite() {
 }
 
 void noteAllocation() {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (g_countingSites) countSite();
     if (!g_tracing || g_traced >= g_traceLimit) return;
     g_tracing = false;  // backtrace may allocate
@@ -100,7 +102,7 @@ void noteAllocation() {
 }  // namespace
 
 namespace benchsupport {
-size_t allocations() { return g_allocations; }
+size_t allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 void traceAllocations(bool on, int limit) {
     if (on && !g_tracing) {

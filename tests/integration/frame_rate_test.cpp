@@ -1,5 +1,6 @@
 // The developer's frame-rate readout: once a real second the window's title and the
-// trace say how many frames were shown; without the flag the trace says nothing.
+// trace say how many frames were shown, and once how long the first frame took to show;
+// without the flag the trace says nothing.
 #include <gtest/gtest.h>
 
 #include "game_run.h"
@@ -25,8 +26,14 @@ TEST(FrameRate, ShownOnceASecondOnlyWhenAsked) {
         EXPECT_GT(shown.trace.ut(i), last);
         last = shown.trace.ut(i);
     }
+    const std::vector<size_t> first = shown.trace.findAll("firstFrame");
+    ASSERT_EQ(first.size(), 1u) << shown.trace.excerpt();
+    EXPECT_GT(shown.trace[first[0]]["ms"].get<double>(), 0);
+    EXPECT_LT(first[0], rates.front());  // before the first second's count
+    EXPECT_NE(shown.err.find("first frame on screen after"), std::string::npos) << shown.errHead();
 
     Launch quiet = device.launch(Script(), 6, 3, window);
     ASSERT_EQ(quiet.exitCode, 0) << quiet.errHead();
     EXPECT_EQ(quiet.trace.count("frameRate"), 0u);
+    EXPECT_EQ(quiet.trace.count("firstFrame"), 0u);
 }

@@ -1071,6 +1071,41 @@ try {
     await session("a pad", true, true);
   }
 
+  // 20. The menu's buttons carry their icons in the browser too: the play mark left of
+  //     PLAY is ink on the green, the cart left of SHOP ink on the orange. The shot is
+  //     build-web/screenshots/menu-icons.png.
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const look = await ctx.newPage();
+    const g = gamePage(look);
+    await look.goto(`${base}?trace&seed=11`);
+    await g.waitFor("main menu for its icons", entered("PreGameState"), menuGuardMs + 3000);
+    await g.waitFor("splash removal before the icons", (e) => e.event === "splashRemovedEvent", 8000);
+    await look.waitForTimeout(800);
+    const picture = decodePng(await look.screenshot({ path: join(shots, "menu-icons.png") }));
+    // The share of ink pixels in a square of `side` design units around a point given in
+    // design units (1080 x 1920 around the centre, y up).
+    const inkShare = (dx, dy, side) => {
+      const scale = picture.w / 1080, cx = Math.round(picture.w / 2 + dx * scale), cy = Math.round(picture.h / 2 - dy * scale);
+      const half = Math.round((side * scale) / 2);
+      let dark = 0, n = 0;
+      for (let y = cy - half; y <= cy + half; ++y)
+        for (let x = cx - half; x <= cx + half; ++x, ++n) {
+          const at = (y * picture.w + x) * picture.channels;
+          if (picture.pixels[at] < 90 && picture.pixels[at + 1] < 110 && picture.pixels[at + 2] < 140) ++dark;
+        }
+      return n ? dark / n : 0;
+    };
+    // Each icon's square, and a plain spot of the same button beside or above it.
+    // The squares hold the icons' left parts, where the centred word would not reach without them.
+    const icons = [["PLAY", -105, 150, 40, -260, 150], ["SHOP", 140, -320, 30, 60, -320], ["MISSIONS", 70, -120, 30, 83, -57]];
+    const found = icons.map(([button, x, y, side, plainX, plainY]) =>
+      ({ button, icon: inkShare(x, y, side), plain: inkShare(plainX, plainY, 16) }));
+    check(found.every((f) => f.icon > 0.08 && f.plain < 0.02),
+          `the menu's buttons carry their icons (ink share at the icon and beside it: ${found.map((f) => `${f.button} ${f.icon.toFixed(2)}/${f.plain.toFixed(2)}`).join(", ")})`);
+    await ctx.close();
+  }
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);

@@ -26,7 +26,23 @@ const char* levelName(LogLevel l) {
 }
 }  // namespace
 
+namespace {
+thread_local std::vector<Held::Line>* held = nullptr;
+}
+
+Held::Held() : previous_(held) { held = &lines_; }
+Held::~Held() { held = previous_; }
+std::vector<Held::Line> Held::take() { return std::move(lines_); }
+
+void replay(const std::vector<Held::Line>& lines) {
+    for (const Held::Line& l : lines) write(l.level, l.message);
+}
+
 void write(LogLevel level, std::string_view message) {
+    if (held) {
+        held->push_back({level, std::string(message)});
+        return;
+    }
     if (level >= echoLevel)
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
     for (auto& s : sinks()) s.sink(level, message);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,28 @@ int addSink(Sink sink);
 void removeSink(int id);
 // Whether messages also go to stderr (off by default for Info).
 void setEcho(LogLevel minimum);
+
+// Work on another thread keeps its messages while one of these lives there, and the
+// thread that waits for it writes them (replay), so sinks such as the trace only ever
+// hear the main thread.
+class Held {
+public:
+    Held();
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    struct Line {
+        LogLevel level;
+        std::string message;
+    };
+    // The kept messages, in order, for the waiting thread to write.
+    std::vector<Line> take();
+
+private:
+    std::vector<Line> lines_;
+    std::vector<Line>* previous_;
+};
+void replay(const std::vector<Held::Line>& lines);
 }  // namespace log
 
 }  // namespace engine

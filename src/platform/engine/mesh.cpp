@@ -38,9 +38,10 @@ MeshId MeshLibrary::add(std::string name, MeshData data) {
     for (size_t i = 0; i < meshes_.size(); ++i)
         if (meshes_[i].name == name) {
             meshes_[i].data = std::move(data);
+            meshes_[i].revision = revision_;
             return static_cast<MeshId>(i);
         }
-    meshes_.push_back({std::move(name), std::move(data)});
+    meshes_.push_back({std::move(name), std::move(data), revision_});
     return static_cast<MeshId>(meshes_.size() - 1);
 }
 
@@ -53,6 +54,11 @@ MeshId MeshLibrary::find(std::string_view name) const {
 const MeshData* MeshLibrary::data(MeshId id) const {
     if (id < 0 || static_cast<size_t>(id) >= meshes_.size()) return nullptr;
     return &meshes_[static_cast<size_t>(id)].data;
+}
+
+uint32_t MeshLibrary::revision(MeshId id) const {
+    if (id < 0 || static_cast<size_t>(id) >= meshes_.size()) return 0;
+    return meshes_[static_cast<size_t>(id)].revision;
 }
 
 const std::string& MeshLibrary::name(MeshId id) const {

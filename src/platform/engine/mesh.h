@@ -39,11 +39,15 @@ public:
     size_t size() const { return meshes_.size(); }
     // Bumped on every add, so the renderer knows to upload.
     uint32_t revision() const { return revision_; }
+    // The library's revision when this mesh was last added (never 0), so the renderer
+    // uploads only the meshes that changed.
+    uint32_t revision(MeshId id) const;
 
 private:
     struct Entry {
         std::string name;
         MeshData data;
+        uint32_t revision = 0;
     };
     std::vector<Entry> meshes_;
     uint32_t revision_ = 0;

@@ -96,6 +96,7 @@ struct Renderer::Gpu {
         GLuint id = 0;
         GLint lightViewProjection;
     } shadow;
+    bool mapProgramsFailed = false;
     struct {
         GLuint id = 0;
         GLint viewProjection, cameraPosition, planeHeight, lift, maskFrame, shadowMask, shadowColor;
@@ -114,10 +115,13 @@ struct Renderer::Gpu {
         GLsizei indexCount = 0;
         GLenum indexType = GL_UNSIGNED_SHORT;
         uintptr_t shadowIndexOffset = 0;  // bytes into the index buffer
+        uint32_t uploaded = 0;            // the library's revision of the mesh sent up; 0: none yet
     };
     std::vector<GpuMesh> meshes;
     uint32_t meshRevision = 0;
     bool meshesSynced = false;
+    bool meshesPending = false;  // some mesh not sent up yet
+    uint64_t framesDrawn = 0;
     std::vector<GpuVertex> uploadVertices;  // staging, reused
     std::vector<uint16_t> uploadIndices16;
     std::vector<uint32_t> uploadIndices32;
@@ -183,6 +187,55 @@ void Renderer::setQualityLevel(int level) {
     settings_.shadowDetailDistance = low ? full.shadowDetailDistance * 0.5f : full.shadowDetailDistance;
 }
 
+namespace {
+
+GLuint linkMesh(const char* defines, const char* name) {
+    const std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + defines;
+    return link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(), name);
+}
+
+void findMeshUniforms(Renderer::Gpu::MeshProgram& m) {
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.viewProjection = u("uViewProjection");
+    m.lightViewProjection = u("uLightViewProjection");
+    m.lightDirection = u("uLightDirection");
+    m.lightColor = u("uLightColor");
+    m.ambientSky = u("uAmbientSky");
+    m.ambientEquator = u("uAmbientEquator");
+    m.ambientGround = u("uAmbientGround");
+    m.cameraPosition = u("uCameraPosition");
+    m.unlit = u("uUnlit");
+    m.mobile = u("uMobile");
+    m.normalOffset = u("uNormalOffset");
+    m.shadowMap = u("uShadowMap");
+    m.shadowStrength = u("uShadowStrength");
+    m.shadowFade = u("uShadowFade");
+    m.fogColor = u("uFogColor");
+    m.fogRange = u("uFogRange");
+}
+
+}  // namespace
+
+// The shadow map's programs, built the first time a frame draws one; false (logged once)
+// when they do not build, and the frames go on without shadows.
+static bool ensureMapPrograms(Renderer::Gpu& g) {
+    if (g.mesh[1].id && g.shadow.id) return true;
+    if (g.mapProgramsFailed) return false;
+    g.mesh[1].id = linkMesh("#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map");
+    g.shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    if (!g.mesh[1].id || !g.shadow.id) {
+        for (GLuint* p : {&g.mesh[1].id, &g.shadow.id}) {
+            if (*p) glDeleteProgram(*p);
+            *p = 0;
+        }
+        g.mapProgramsFailed = true;
+        return false;
+    }
+    findMeshUniforms(g.mesh[1]);
+    g.shadow.lightViewProjection = glGetUniformLocation(g.shadow.id, "uLightViewProjection");
+    return true;
+}
+
 bool Renderer::initialize() {
     if (gpu_) return true;
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
@@ -191,42 +244,21 @@ bool Renderer::initialize() {
     }
     auto g = std::make_unique<Gpu>();
 
-    const char* const variants[][2] = {{"", "mesh"}, {"#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map"}};
-    for (int variant = 0; variant < 2; ++variant) {
-        std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + variants[variant][0];
-        g->mesh[variant].id = link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(),
-                                   variants[variant][1]);
-    }
-    g->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    // The shadow map's two programs wait for the first frame that uses one (see
+    // ensureMapPrograms): the game casts its shadows onto the ground, and every program
+    // built here is time before the first frame.
+    g->mesh[0].id = linkMesh("", "mesh");
     g->shade.id = link(shaders::kShadeVertex, shaders::kShadeFragment, "ground shadows");
     g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
-    const GLuint programs[] = {g->mesh[0].id, g->mesh[1].id, g->shadow.id, g->shade.id, g->particle.id, g->overlay.id};
+    const GLuint programs[] = {g->mesh[0].id, g->shade.id, g->particle.id, g->overlay.id};
     if (std::find(std::begin(programs), std::end(programs), 0u) != std::end(programs)) {
         for (GLuint p : programs)
             if (p) glDeleteProgram(p);
         return false;
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (auto& m : g->mesh) {
-        m.viewProjection = u(m.id, "uViewProjection");
-        m.lightViewProjection = u(m.id, "uLightViewProjection");
-        m.lightDirection = u(m.id, "uLightDirection");
-        m.lightColor = u(m.id, "uLightColor");
-        m.ambientSky = u(m.id, "uAmbientSky");
-        m.ambientEquator = u(m.id, "uAmbientEquator");
-        m.ambientGround = u(m.id, "uAmbientGround");
-        m.cameraPosition = u(m.id, "uCameraPosition");
-        m.unlit = u(m.id, "uUnlit");
-        m.mobile = u(m.id, "uMobile");
-        m.normalOffset = u(m.id, "uNormalOffset");
-        m.shadowMap = u(m.id, "uShadowMap");
-        m.shadowStrength = u(m.id, "uShadowStrength");
-        m.shadowFade = u(m.id, "uShadowFade");
-        m.fogColor = u(m.id, "uFogColor");
-        m.fogRange = u(m.id, "uFogRange");
-    }
-    g->shadow.lightViewProjection = u(g->shadow.id, "uLightViewProjection");
+    findMeshUniforms(g->mesh[0]);
     g->shade.viewProjection = u(g->shade.id, "uViewProjection");
     g->shade.cameraPosition = u(g->shade.id, "uCameraPosition");
     g->shade.planeHeight = u(g->shade.id, "uPlaneHeight");
@@ -328,19 +360,22 @@ void Renderer::shutdown() {
     if (g.viewFbo) glDeleteFramebuffers(1, &g.viewFbo);
     if (g.viewDepth) glDeleteRenderbuffers(1, &g.viewDepth);
     for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.shade.id, g.particle.id, g.overlay.id})
-        glDeleteProgram(p);
+        if (p) glDeleteProgram(p);
     gpu_.reset();
 }
 
 void Renderer::contextLost() { gpu_.reset(); }
 
-// Re-uploads the mesh library when it changed. The library only grows or replaces by name,
-// so this happens while content is being built, not during play.
+// Gives every mesh of the library its vertex array; the data goes up when a frame first
+// draws the mesh (uploadMesh), and the rest after the second frame (uploadAllMeshes). So
+// the first frame waits only on what it shows, and a mesh added later sends up that mesh
+// alone. The library only grows or replaces by name, while content is being built.
 static void syncMeshes(Renderer::Gpu& g) {
     const auto& lib = engine::MeshLibrary::get();
     if (g.meshesSynced && g.meshRevision == lib.revision() && g.meshes.size() == lib.size()) return;
     g.meshesSynced = true;
     g.meshRevision = lib.revision();
+    g.meshesPending = true;
     while (g.meshes.size() < lib.size()) {
         Renderer::Gpu::GpuMesh m;
         glGenVertexArrays(1, &m.vao);
@@ -360,9 +395,17 @@ static void syncMeshes(Renderer::Gpu& g) {
         glBindVertexArray(0);
         g.meshes.push_back(m);
     }
-    for (size_t i = 0; i < lib.size(); ++i) {
-        const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
-        auto& m = g.meshes[i];
+}
+
+// The mesh as the GPU has it, its data sent up first if the library has newer.
+static const Renderer::Gpu::GpuMesh& uploadMesh(Renderer::Gpu& g, size_t i) {
+    const auto& lib = engine::MeshLibrary::get();
+    auto& m = g.meshes[i];
+    const uint32_t revision = lib.revision(static_cast<engine::MeshId>(i));
+    if (m.uploaded == revision) return m;
+    m.uploaded = revision;
+    const engine::MeshData* d = lib.data(static_cast<engine::MeshId>(i));
+    {
         const WeldedMesh welded = weldFlatShaded(*d);
         g.uploadVertices.clear();
         for (const auto& v : welded.vertices) {
@@ -394,16 +437,25 @@ static void syncMeshes(Renderer::Gpu& g) {
             upload(g.uploadIndices16, GL_UNSIGNED_SHORT);
         else
             upload(g.uploadIndices32, GL_UNSIGNED_INT);
-        // Guard against meshes whose indices point past their vertices.
-        for (uint32_t index : d->indices)
-            if (index >= d->vertices.size()) {
-                engine::log::error("renderer: mesh \"" + lib.name(static_cast<engine::MeshId>(i)) +
-                                   "\" has indices past its vertices; not drawn");
-                m.indexCount = 0;
-                break;
-            }
+        glBindVertexArray(0);
     }
-    glBindVertexArray(0);
+    // Guard against meshes whose indices point past their vertices.
+    for (uint32_t index : d->indices)
+        if (index >= d->vertices.size()) {
+            engine::log::error("renderer: mesh \"" + lib.name(static_cast<engine::MeshId>(i)) +
+                               "\" has indices past its vertices; not drawn");
+            m.indexCount = 0;
+            break;
+        }
+    return m;
+}
+
+// Sends up every mesh no frame has drawn yet, so none waits for the frame it first comes
+// into view in.
+static void uploadAllMeshes(Renderer::Gpu& g) {
+    if (!g.meshesPending) return;
+    for (size_t i = 0; i < g.meshes.size(); ++i) uploadMesh(g, i);
+    g.meshesPending = false;
 }
 
 static void ensureFrameTarget(Renderer::Gpu& g, int w, int h) {
@@ -586,7 +638,7 @@ static void drawBatches(Renderer::Gpu& g, const std::vector<Batch>& batches, siz
     for (size_t bi = first; bi < last; ++bi) {
         const Batch& b = batches[bi];
         if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= g.meshes.size()) continue;
-        const auto& m = g.meshes[static_cast<size_t>(b.mesh)];
+        const auto& m = uploadMesh(g, static_cast<size_t>(b.mesh));
         if (m.indexCount == 0) continue;
         if (!shadowPass) {
             const int variant = meshVariant(b, shading);
@@ -756,7 +808,8 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         Vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
         const bool shadows = s.shadows && s.shadowDistance > 0;
         const float shadowFadeStart = s.shadowDistance * 0.85f;  // shadows fade out over the last 15%
-        const bool useMap = shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map;
+        const bool useMap =
+            shadows && s.shadowTechnique == RenderSettings::ShadowTechnique::Map && ensureMapPrograms(g);
         // A light skimming the ground would throw shadows to the horizon; the sun stays high.
         const bool useProjected = shadows && !useMap && dir.y < -0.05f;
         LightFrame light;
@@ -823,7 +876,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         }
         const Shading shading = shadowsValid ? Shading::Map : maskValid ? Shading::Mask : Shading::None;
 
-        for (int variant = 0; variant < 2; ++variant) {
+        for (int variant = 0; variant < (g.mesh[1].id ? 2 : 1); ++variant) {
             const auto& p = g.mesh[variant];
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -933,6 +986,8 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
     }
 
     drawOverlay(g, overlay, width, height);
+    // The rest at the end of the second frame: the first is the one waited for.
+    if (g.framesDrawn++ > 0) uploadAllMeshes(g);
 
     if (keepLastFrame_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frameFbo);
@@ -1036,7 +1091,7 @@ static void drawModelViews(Renderer::Gpu& g, FrameStats& stats) {
         glCullFace(GL_BACK);
         for (const engine::MeshRenderer* r : g.viewRenderers) {
             if (static_cast<size_t>(r->mesh) >= g.meshes.size()) continue;
-            const auto& m = g.meshes[static_cast<size_t>(r->mesh)];
+            const auto& m = uploadMesh(g, static_cast<size_t>(r->mesh));
             if (m.indexCount == 0) continue;
             const Mat4 model = ModelViews::modelInContent(r->transform(), *v.content);
             glFrontFace((glm::determinant(glm::mat3(model)) < 0) != v.viewFlips ? GL_CW : GL_CCW);

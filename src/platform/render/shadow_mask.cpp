@@ -76,9 +76,100 @@ const ShadowMask::Caster& ShadowMask::casterOf(engine::MeshId mesh) {
                 }
                 splitIntoParts(c, triangles);
             }
+            thinOut(c);
         }
     }
     return c;
+}
+
+namespace {
+
+// How far the farthest of `ids` lies outside the hull of the first `count` of them (by the
+// planes of its faces), or infinity while that hull is flat.
+float outsideHull(const std::vector<Vec3>& corners, const std::vector<uint32_t>& ids, size_t count) {
+    engine::MeshData picked;
+    for (size_t k = 0; k < count; ++k) picked.vertices.push_back(engine::MeshVertex{corners[ids[k]], Vec3(0, 1, 0), {}});
+    const engine::MeshData hull = convexHull(picked);
+    if (hull.indices.size() < 12) return std::numeric_limits<float>::max();
+    float worst = 0;
+    for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
+        const Vec3 a = hull.vertices[hull.indices[i]].position, b = hull.vertices[hull.indices[i + 1]].position,
+                   c = hull.vertices[hull.indices[i + 2]].position;
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float length = glm::length(n);
+        if (length < 1e-12f) continue;
+        for (uint32_t id : ids) worst = std::max(worst, glm::dot(n, corners[id] - a) / length);
+    }
+    return worst;
+}
+
+// Puts `ids` (into corners) in farthest-point order, the corner farthest from their middle
+// first, then each time the one farthest from all before it, and keeps the fewest of them
+// (in steps) whose hull lies within `tolerance` of the hull of all.
+void keepFarthest(const std::vector<Vec3>& corners, std::vector<uint32_t>& ids, float tolerance) {
+    if (ids.size() <= 8) return;
+    Vec3 middle(0);
+    for (uint32_t i : ids) middle += corners[i];
+    middle /= static_cast<float>(ids.size());
+    size_t next = 0;
+    for (size_t k = 0; k < ids.size(); ++k)
+        if (glm::distance(corners[ids[k]], middle) > glm::distance(corners[ids[next]], middle)) next = k;
+    std::vector<float> far(ids.size(), std::numeric_limits<float>::max());
+    for (size_t k = 0; k < ids.size(); ++k) {
+        std::swap(ids[k], ids[next]);
+        std::swap(far[k], far[next]);
+        const Vec3 p = corners[ids[k]];
+        next = k + 1;
+        for (size_t j = k + 1; j < ids.size(); ++j) {
+            far[j] = std::min(far[j], glm::distance(corners[ids[j]], p));
+            if (far[j] > far[next]) next = j;
+        }
+    }
+    for (size_t count = 8; count < ids.size(); count += std::max<size_t>(count / 2, 4))
+        if (outsideHull(corners, ids, count) <= tolerance) {
+            ids.resize(count);
+            return;
+        }
+}
+
+}  // namespace
+
+void ShadowMask::thinOut(Caster& c) {
+    // A round part (a head, a limb) has far more corners than its shadow needs, and every
+    // corner is cast, and its hull taken, every frame: a well spread few make a hull within
+    // kCornerTolerance of the whole one.
+    if (c.convex) {
+        std::vector<uint32_t> ids(c.corners.size());
+        for (uint32_t i = 0; i < ids.size(); ++i) ids[i] = i;
+        keepFarthest(c.corners, ids, kCornerTolerance);
+        std::vector<Vec3> kept;
+        for (uint32_t i : ids) kept.push_back(c.corners[i]);
+        c.corners = std::move(kept);
+        return;
+    }
+    std::vector<uint32_t> partCorners, partEnds;
+    for (size_t part = 0, from = 0; part < c.partEnds.size(); from = c.partEnds[part++]) {
+        std::vector<uint32_t> ids(c.partCorners.begin() + static_cast<std::ptrdiff_t>(from),
+                                  c.partCorners.begin() + static_cast<std::ptrdiff_t>(c.partEnds[part]));
+        keepFarthest(c.corners, ids, kCornerTolerance);
+        partCorners.insert(partCorners.end(), ids.begin(), ids.end());
+        partEnds.push_back(static_cast<uint32_t>(partCorners.size()));
+    }
+    c.partCorners = std::move(partCorners);
+    c.partEnds = std::move(partEnds);
+    // Only the corners still used are cast.
+    std::vector<uint32_t> renumbered(c.corners.size(), UINT32_MAX);
+    std::vector<Vec3> kept;
+    auto use = [&](uint32_t& i) {
+        if (renumbered[i] == UINT32_MAX) {
+            renumbered[i] = static_cast<uint32_t>(kept.size());
+            kept.push_back(c.corners[i]);
+        }
+        i = renumbered[i];
+    };
+    for (uint32_t& i : c.partCorners) use(i);
+    for (uint32_t& i : c.triangles) use(i);
+    c.corners = std::move(kept);
 }
 
 void ShadowMask::splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles) {
@@ -342,12 +433,25 @@ void ShadowMask::fill(std::span<const Footprint> group) {
                         for (int c = from; c < to; ++c) add(r, c, 1);
                     },
                     add);
-    for (int r = r0; r <= r1; ++r)
+    // The tiles are marked a run of darkened texels at a time, not texel by texel.
+    for (int r = r0; r <= r1; ++r) {
+        float* shares = &shares_[index(r, 0)];
+        uint8_t* row = &texels_[index(r, 0)];
+        int run = -1;
         for (int c = c0; c <= c1; ++c) {
-            float& share = shares_[index(r, c)];
-            if (share > 0) put(r, c, share);
-            share = 0;
+            const float share = shares[c];
+            shares[c] = 0;
+            const uint8_t v = share > 0 ? static_cast<uint8_t>(std::min(share, 1.0f) * strength * 255.0f + 0.5f) : 0;
+            if (v > row[c]) {
+                row[c] = v;
+                if (run < 0) run = c;
+            } else if (run >= 0) {
+                markTiles(r, run, c);
+                run = -1;
+            }
         }
+        if (run >= 0) markTiles(r, run, c1 + 1);
+    }
 }
 
 float ShadowMask::at(float x, float z) const {

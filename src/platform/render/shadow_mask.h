@@ -62,6 +62,10 @@ private:
         bool known = false;
     };
     void splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles);
+    // How far inside its whole hull a convex part's (or caster's) thinned-out corners may
+    // leave its shadow's outline: two fifths of a texel.
+    static constexpr float kCornerTolerance = 0.02f;
+    static void thinOut(Caster& c);
     struct Footprint {
         uint32_t first, count;  // into hullPoints_
         uint32_t caster;        // footprints of one caster follow each other

@@ -173,6 +173,43 @@ TEST_F(ShadowMaskTest, TheShadedTilesHoldEveryShadow) {
     }
 }
 
+// Round parts cast from a few of their corners: the shadow must keep its size and outline
+// to within a texel, whole and as a part of a figure.
+TEST_F(ShadowMaskTest, RoundPartsCastTheirWholeShadowFromAFewCorners) {
+    const float radius = 0.5f, t = ShadowMaskSettings{}.texelSize;
+    MeshData ball = icosphere(radius, 3, Color{1, 1, 1});  // 642 corners
+    transformMesh(ball, glm::translate(Mat4(1), Vec3(0, radius, 0)));
+    MeshData pair = merge({{ball, glm::translate(Mat4(1), Vec3(-1, 0, 0))}, {ball, glm::translate(Mat4(1), Vec3(1, 0, 0))}});
+    auto& lib = engine::MeshLibrary::get();
+    struct Case {
+        const char* name;
+        engine::MeshId mesh;
+        std::vector<float> centres;  // along x, at z = 5
+    };
+    const Case cases[] = {{"a ball", lib.add("sm_ball", ball), {0}},
+                          {"two balls as one figure", lib.add("sm_ball_pair", pair), {-1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = world_.createObject(c.name);
+        o->transform().setPosition({0, 0, 5});
+        o->addComponent<MeshRenderer>()->mesh = c.mesh;
+        const ShadowMask& m = cast({0, -1, 0});
+        o->setActive(false);  // the next case casts alone
+        ASSERT_FALSE(m.empty());
+        double covered = 0;
+        for (uint8_t v : m.texels()) covered += v / 255.0;
+        const double disc = 3.14159265 * radius * radius / (t * t);
+        EXPECT_NEAR(covered, disc * static_cast<double>(c.centres.size()), 0.03 * disc);
+        for (float x : c.centres)
+            for (int k = 0; k < 16; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / 16;
+                const Vec2 dir(std::cos(a), std::sin(a));
+                EXPECT_FLOAT_EQ(m.at(x + dir.x * (radius - 2 * t), 5 + dir.y * (radius - 2 * t)), 1) << k;
+                EXPECT_FLOAT_EQ(m.at(x + dir.x * (radius + 1.5f * t), 5 + dir.y * (radius + 1.5f * t)), 0) << k;
+            }
+    }
+}
+
 TEST_F(ShadowMaskTest, NoCastersNoMask) { EXPECT_TRUE(cast({0, -1, 0}).empty()); }
 
 TEST(ConvexHull2D, KeepsTheCornersCounterClockwise) {
