@@ -18,28 +18,36 @@ namespace slopes {
 using engine::GameObject;
 using engine::Vec3;
 
+std::vector<BuddyLook> parseBuddyLooks(const nlohmann::json* doc, engine::SchemaCheck& check) {
+    std::vector<BuddyLook> out;
+    const nlohmann::json* list = doc ? check.array(*doc, "buddies") : nullptr;
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        const std::string at = engine::SchemaCheck::item("buddies", i);
+        BuddyLook b{check.string((*list)[i], "pool", "", at), check.string((*list)[i], "look", "", at)};
+        const auto& names = CollectableCharacters::names;
+        if (std::find(names.begin(), names.end(), b.pool) == names.end()) {
+            check.fail(engine::SchemaCheck::field(at, "pool"), "names no buddy kind");
+            continue;
+        }
+        // Only a kind's first look is ever shown.
+        if (std::any_of(out.begin(), out.end(), [&](const BuddyLook& o) { return o.pool == b.pool; })) {
+            check.fail(engine::SchemaCheck::field(at, "pool"), "\"" + b.pool + "\" given twice");
+            continue;
+        }
+        const auto roster = CharacterManagment::allNames();
+        if (std::find(roster.begin(), roster.end(), b.look) == roster.end()) {
+            check.fail(engine::SchemaCheck::field(at, "look"), "names no character of the roster");
+            b.look.clear();
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
 const std::vector<BuddyLook>& buddyLooks() {
     static const std::vector<BuddyLook> looks = [] {
-        std::vector<BuddyLook> out;
-        const nlohmann::json* doc = engine::Resources::json("Follower");
         engine::SchemaCheck check("Follower");
-        const nlohmann::json* list = doc ? check.array(*doc, "buddies") : nullptr;
-        for (size_t i = 0; list && i < list->size(); ++i) {
-            const std::string at = engine::SchemaCheck::item("buddies", i);
-            BuddyLook b{check.string((*list)[i], "pool", "", at), check.string((*list)[i], "look", "", at)};
-            const auto& names = CollectableCharacters::names;
-            if (std::find(names.begin(), names.end(), b.pool) == names.end()) {
-                check.fail(engine::SchemaCheck::field(at, "pool"), "names no buddy kind");
-                continue;
-            }
-            const auto roster = CharacterManagment::allNames();
-            if (std::find(roster.begin(), roster.end(), b.look) == roster.end()) {
-                check.fail(engine::SchemaCheck::field(at, "look"), "names no character of the roster");
-                b.look.clear();
-            }
-            out.push_back(b);
-        }
-        return out;
+        return parseBuddyLooks(engine::Resources::json("Follower"), check);
     }();
     return looks;
 }

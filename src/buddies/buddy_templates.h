@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 class World;
+class SchemaCheck;
 }
 
 namespace slopes {
@@ -28,6 +31,8 @@ struct BuddyLook {
 // The kinds' looks as authored (problems logged; a kind without a valid look keeps the
 // template's built-in one).
 const std::vector<BuddyLook>& buddyLooks();
+// Reads the looks out of a "Follower" document; each problem goes to `check`.
+std::vector<BuddyLook> parseBuddyLooks(const nlohmann::json* doc, engine::SchemaCheck& check);
 void registerBuddyTemplates(engine::World& world);
 
 }  // namespace slopes

@@ -118,12 +118,12 @@ WallSetup WallSetup::parse(const Json& json, std::string_view file, SchemaReport
     WallSetup s;
     Field root(json, std::string(file), "", report);
     if (!root.isObject()) return s;
-    s.length = root.number("length", 9, true);
+    s.length = root.number("length", 9, 0, limits::kMaxLength, true);
     if (!(s.length > 0)) {
         root.child("length").error("must be above 0");
         s.length = 9;
     }
-    s.innerHalfWidth = root.number("innerHalfWidth", 6, true);
+    s.innerHalfWidth = root.number("innerHalfWidth", 6, 0, limits::kMaxOffset, true);
     if (!(s.innerHalfWidth > 0)) {
         root.child("innerHalfWidth").error("must be above 0");
         s.innerHalfWidth = 6;
@@ -141,7 +141,7 @@ WallSetup WallSetup::parse(const Json& json, std::string_view file, SchemaReport
                 p.mesh.clear();
             }
             p.position = f.vec3("position", engine::Vec3(0), limits::kMaxOffset);
-            p.yawDegrees = f.number("yaw", 0);
+            p.yawDegrees = f.number("yaw", 0, -360, 360);
             if (!p.mesh.empty()) s.parts.push_back(std::move(p));
         }
     if (s.parts.empty()) parts.error("needs at least one part");

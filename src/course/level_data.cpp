@@ -94,23 +94,27 @@ void LevelData::loadLevels(bool editMode) {
         SchemaReport report;
         std::string error;
         if (const Json* json = loadJson("HeadStartLevelPiece", &error)) {
-            Field desc(*json, "HeadStartLevelPiece", "", report);
-            std::string kind = desc.isObject() ? desc.text("kind", "", true) : std::string();
-            if (kind.empty()) {
-                // Reported above; head starts then lay the set's ordinary pieces.
-            } else if (LevelPieceKinds::isRegistered(kind)) {
-                engine::GameObject* holder = engine::world().createObject("HeadStartLevelPiece");
-                headStartPiece = LevelPieceKinds::build(desc, &holder->transform());
-            } else {
-                // Room for the head-start piece: until its kind is built, head starts lay
-                // the set's ordinary pieces.
-                engine::log::info("HeadStartLevelPiece: piece kind \"" + kind + "\" not available; head starts use ordinary pieces");
-            }
+            headStartPiece = makeHeadStartPiece(*json, "HeadStartLevelPiece", report);
         } else {
             engine::log::warning("HeadStartLevelPiece: " + error);
         }
         report.log();
     }
+}
+
+BaseLevelPiece* LevelData::makeHeadStartPiece(const Json& json, std::string_view file, SchemaReport& report) {
+    Field desc(json, std::string(file), "", report);
+    std::string kind = desc.isObject() ? desc.text("kind", "", true) : std::string();
+    // Reported above; head starts then lay the set's ordinary pieces.
+    if (kind.empty()) return nullptr;
+    if (!LevelPieceKinds::isRegistered(kind)) {
+        // Room for the head-start piece: until its kind is built, head starts lay the
+        // set's ordinary pieces.
+        engine::log::info(std::string(file) + ": piece kind \"" + kind + "\" not available; head starts use ordinary pieces");
+        return nullptr;
+    }
+    engine::GameObject* holder = engine::world().createObject("HeadStartLevelPiece");
+    return LevelPieceKinds::build(desc, &holder->transform());
 }
 
 namespace {

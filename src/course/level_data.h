@@ -53,6 +53,9 @@ public:
     static inline int setsBegun = 1;
     static int lap() { return (setsBegun - 1) / std::max(1, maxLevel) + 1; }
     static inline BaseLevelPiece* headStartPiece = nullptr;
+    // The head-start piece "HeadStartLevelPiece" describes, built under a holder of its
+    // own; null (problems in the report) when it names no piece kind the course builds.
+    static BaseLevelPiece* makeHeadStartPiece(const Json& json, std::string_view file, SchemaReport& report);
 
     // Hook: skier's Controller.headstarting. Unset: never.
     static inline std::function<bool()> headstarting;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "course/content.h"
+#include "course/course_templates.h"
 #include "course_fixture.h"
 #include "course/level_data.h"
 #include "course/level_piece.h"
@@ -185,6 +186,38 @@ TEST_F(HostileContent, WrappedEmptyAndUnboundedValuesAreReported) {
             for (const auto& m : logged) all += m + "\n";
             return all;
         }();
+    }
+}
+
+// The wall segment is built once per stretch of slope: a length or width past the course
+// bounds, or a yaw past a full turn, is said and the default stands.
+TEST(WallSetupTest, OutOfRangeValuesAreReportedAndTheDefaultsStand) {
+    struct Case {
+        const char* text;
+        const char* error;
+        float length, halfWidth, yaw;
+    };
+    const Case cases[] = {
+        {R"({"length": 12, "innerHalfWidth": 5, "parts": [{"mesh": "ground_segment", "yaw": -90}]})", nullptr, 12, 5, -90},
+        {R"({"length": 90000, "innerHalfWidth": 6, "parts": [{"mesh": "ground_segment"}]})", "length: must be between 0 and 2000", 9, 6, 0},
+        {R"({"length": -3, "innerHalfWidth": 6, "parts": [{"mesh": "ground_segment"}]})", "length: must be between 0 and 2000", 9, 6, 0},
+        {R"({"length": 9, "innerHalfWidth": 1e9, "parts": [{"mesh": "ground_segment"}]})", "innerHalfWidth: must be between 0 and 1000", 9, 6, 0},
+        {R"({"length": 9, "innerHalfWidth": 6, "parts": [{"mesh": "ground_segment", "yaw": 1e30}]})", "parts[0].yaw: must be between -360 and 360", 9, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SchemaReport report;
+        const WallSetup s = WallSetup::parse(Json::parse(c.text), "WallSetupFinal", report);
+        EXPECT_EQ(s.length, c.length);
+        EXPECT_EQ(s.innerHalfWidth, c.halfWidth);
+        ASSERT_EQ(s.parts.size(), 1u);
+        EXPECT_EQ(s.parts[0].yawDegrees, c.yaw);
+        if (!c.error) {
+            EXPECT_TRUE(report.ok());
+        } else {
+            ASSERT_EQ(report.errors().size(), 1u);
+            EXPECT_NE(report.errors()[0].find(c.error), std::string::npos) << report.errors()[0];
+        }
     }
 }
 

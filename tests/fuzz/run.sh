@@ -4,7 +4,8 @@
 #   tests/fuzz/run.sh [SECONDS] [BUILD_DIR] [TARGET...]
 # Targets: script, command_line, level_set, layouts, pools, boosts, abilities,
 # ability_data, dialogs, music_triggers, coin_particles, missions, rules, daily_words,
-# daily_record, service_settings, roster (all by default), SLOPES_JOBS of them at once. The shipped resources seed each
+# daily_record, service_settings, roster, alternatives, wall_setup, head_start, follower
+# (all by default), SLOPES_JOBS of them at once. The shipped resources seed each
 # corpus; new inputs go to BUILD_DIR/corpus/<target>, never into the source tree. A long
 # run: tests/fuzz/run.sh 600. Exits non-zero when a target crashes or reports a finding
 # (the input is kept in BUILD_DIR/artifacts/<target>/).
@@ -17,7 +18,8 @@ shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
     targets=(script command_line level_set layouts pools boosts abilities ability_data dialogs music_triggers
-        coin_particles missions rules daily_words daily_record service_settings roster)
+        coin_particles missions rules daily_words daily_record service_settings roster alternatives wall_setup
+        head_start follower)
 fi
 jobs=${SLOPES_JOBS:-4}
 
@@ -46,6 +48,10 @@ seed coin_particles "$res/CoinParticles.json"
 seed missions "$res/MissionList.json"
 seed rules "$res"/Rules/*.json
 seed daily_words "$res"/DailyChallenges/*.json
+seed alternatives "$res/Alternatives.json"
+seed wall_setup "$res/WallSetupFinal.json"
+seed head_start "$res/HeadStartLevelPiece.json"
+seed follower "$res/Follower.json"
 mkdir -p "$build/corpus/script" "$build/corpus/command_line" "$build/corpus/service_settings" "$build/corpus/roster" \
     "$build/corpus/daily_record"
 printf '0 seed 5\n0 step 0.0166\n4 press PlayButton\n5 down 0.5 0.8\n5.5 move 0.2 0.8\n6 up\n7 keydown Left\n7.5 keyup Left\n8 back\n9 event Play\n10 tap 0.1 0.9\n11 suspend\n12 resume\n60 quit\n' \
