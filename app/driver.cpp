@@ -112,7 +112,7 @@ public:
         // 9. render.
         if (presenter_) {
             presenter_->present(world, gameOverlay());
-            takeDueScreenshots(world.time().time);
+            takeDueScreenshots(world.time().time, world.time().unscaledTime);
             if (suspended_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (options_.showFrameRate) countFrameRate();
@@ -139,7 +139,9 @@ public:
         bool ok = !screenshotFailed_;
         for (const PendingScreenshot& p : shots_) {
             if (p.done) continue;
-            say("--screenshot: the run ended before game time " + std::to_string(p.shot.atGameSeconds) + "; '" +
+            say(std::string(p.shot.unscaled ? "--screenshot-unscaled: the run ended before unscaled time "
+                                            : "--screenshot: the run ended before game time ") +
+                std::to_string(p.shot.atGameSeconds) + "; '" +
                 p.shot.path + "' was not written");
             ok = false;
         }
@@ -176,9 +178,9 @@ private:
             engine::automation::appResumed().invoke();
     }
 
-    void takeDueScreenshots(double gameTime) {
+    void takeDueScreenshots(double gameTime, double unscaledTime) {
         for (PendingScreenshot& p : shots_) {
-            if (p.done || p.shot.atGameSeconds > gameTime + 1e-9) continue;
+            if (p.done || p.shot.atGameSeconds > (p.shot.unscaled ? unscaledTime : gameTime) + 1e-9) continue;
             p.done = true;
             if (presenter_->screenshot(p.shot.path)) {
                 engine::trace::event("screenshot", {{"at", p.shot.atGameSeconds}, {"file", p.shot.path}});

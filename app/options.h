@@ -13,6 +13,8 @@ namespace app {
 struct Screenshot {
     double atGameSeconds = 0;
     std::string path;
+    // atGameSeconds counts unscaled seconds since launch instead, which go on in a pause.
+    bool unscaled = false;
 };
 
 struct Options {
