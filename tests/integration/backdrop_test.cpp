@@ -1,6 +1,7 @@
 // What stands behind the screens, through the real game in an offscreen window: the menus
-// over a still, soft picture of the scene drawn once (the main menu, the results over the
-// crash), and the pause darkening the whole live scene, the skier included.
+// over a still, soft picture of the scene (the main menu, the results over the crash), and
+// the pause darkening the whole live scene, the skier included. (How often the renderer
+// draws the backdrop is its own test's: the trace is the same with a window and without.)
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -77,13 +78,13 @@ TEST(Backdrop, MenusStandOverTheStillSceneAndThePauseDarkensAllOfIt) {
     ASSERT_EQ(run.exitCode, 0) << run.errHead();
     const Trace& tr = run.trace;
 
-    // The main menu's backdrop was drawn when the menu came up, and not again while it stayed.
+    // The main menu covers the scene from the start.
     const size_t menu = tr.find("enter", "PreGameState");
     ASSERT_NE(menu, Trace::npos);
-    const size_t drawn = tr.find("backdropDrawn", "", menu);
-    ASSERT_NE(drawn, Trace::npos) << tr.excerpt();
-    EXPECT_EQ(tr[drawn]["reason"], "covered");
-    for (size_t i : tr.findAll("backdropDrawn")) EXPECT_FALSE(tr.ut(i) > menuA - 0.5 && tr.ut(i) < play) << tr.excerpt();
+    const size_t covered = tr.find("backdrop");
+    ASSERT_NE(covered, Trace::npos) << tr.excerpt();
+    EXPECT_EQ(tr[covered]["covered"], true);
+    EXPECT_EQ(tr[covered]["frame"], tr[menu]["frame"]);
     Picture a, b;
     ASSERT_TRUE(a.load(shot("menu_a")));
     ASSERT_TRUE(b.load(shot("menu_b")));
@@ -139,13 +140,13 @@ TEST(Backdrop, MenusStandOverTheStillSceneAndThePauseDarkensAllOfIt) {
         EXPECT_LT(off, pixels / 100) << off << " of " << pixels << " pixels not darkened like the rest";
     }
 
-    // The results come up over the crash, drawn once into the backdrop as they open.
+    // The results come up over the crash: the cover comes with them.
     const size_t results = tr.find("enter", "PostGameState");
     ASSERT_NE(results, Trace::npos) << "the skier never crashed\n" << tr.excerpt();
-    const size_t crash = tr.find("backdropDrawn", "", results);
+    const size_t crash = tr.find("backdrop", "", countingDown + 1);
     ASSERT_NE(crash, Trace::npos);
+    EXPECT_EQ(tr[crash]["covered"], true);
     EXPECT_EQ(tr[crash]["frame"], tr[results]["frame"]);
-    EXPECT_EQ(tr[crash]["reason"], "covered");
     double resultsShot = -1;
     for (double t : laterShots)
         if (resultsShot < 0 && t > tr.ut(results) + 1.5) resultsShot = t;

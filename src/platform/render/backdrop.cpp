@@ -283,7 +283,6 @@ BackdropPass::Mode BackdropPass::begin(int width, int height, const RenderSettin
         if (b.coveredAt >= 0) {
             b.coveredAt = -1;
             b.uncoveredAt = now;
-            engine::trace::event("backdropLifted", {});
         }
         const bool fading = g.valid && b.uncoveredAt >= 0 && now - b.uncoveredAt < b.fadeOutSeconds &&
                             g.width == width && g.height == height;
@@ -319,7 +318,6 @@ BackdropPass::Mode BackdropPass::begin(int width, int height, const RenderSettin
     ++b.captures;
     b.lastReason = reason;
     b.showing = true;
-    engine::trace::event("backdropDrawn", {{"reason", reason}, {"width", width}, {"height", height}});
     return Mode::Capture;
 }
 

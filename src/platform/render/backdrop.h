@@ -46,7 +46,8 @@ public:
     float pauseBrightness = 0.55f;  // light kept under the pause screen
     float dimFadeSeconds = 0.2f;
 
-    // Filled by the renderer (for the trace, tests and benchmarks).
+    // Filled by the renderer, for tests and benchmarks; not traced, so windowed and
+    // headless runs trace alike.
     int captures = 0;               // times the scene was drawn into the backdrop
     const char* lastReason = "";    // why: "covered", "refresh", "size", "settings", "context"
     bool showing = false;           // the last frame showed the soft picture, wholly or fading
