@@ -41,25 +41,8 @@ void main() {
 }
 )";
 
-// Half the size: four filtered taps a texel apart average a 4x4 block, so thin lines
-// (poles, fences) fade instead of flickering out.
-const char* const kDownsampleFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uSource, vUv + vec2(-uTexel.x, -uTexel.y));
-    c += texture(uSource, vUv + vec2(uTexel.x, -uTexel.y));
-    c += texture(uSource, vUv + vec2(-uTexel.x, uTexel.y));
-    c += texture(uSource, vUv + vec2(uTexel.x, uTexel.y));
-    fragColor = c * 0.25;
-}
-)";
-
 // A nine-texel Gaussian along one axis in five filtered taps. The last pass grades the
-// picture: less colour, less light, a touch of cold, so white menus stand out from it.
+// picture: less colour, less light, a veil of sky, so white menus stand out from it.
 const char* const kBlurFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSource;
@@ -80,31 +63,24 @@ void main() {
 }
 )";
 
-// The soft picture over the frame; while it comes in, mixed with the sharp one it came from.
-const char* const kPresentFragment = R"(
+// Over the frame: the soft picture, mixed with the sharp one it came from while it comes
+// in (uAmount below 1), or scaled to black for the pause's darkening; uAlpha blends it.
+// One program for all of it: each costs a compile on the first menu, and browsers compile
+// slowly.
+const char* const kPresentFragment = R"(#version 300 es
+precision mediump float;
 uniform sampler2D uSoft;
+uniform sampler2D uSharp;
+uniform float uAmount;
+uniform float uScale;
 uniform float uAlpha;
 in vec2 vUv;
 out vec4 fragColor;
-#ifdef MIXING
-uniform sampler2D uSharp;
-uniform float uAmount;
-#endif
 void main() {
     vec3 c = texture(uSoft, vUv).rgb;
-#ifdef MIXING
-    c = mix(texture(uSharp, vUv).rgb, c, uAmount);
-#endif
-    fragColor = vec4(c, uAlpha);
+    if (uAmount < 1.0) c = mix(texture(uSharp, vUv).rgb, c, uAmount);
+    fragColor = vec4(c * uScale, uAlpha);
 }
-)";
-
-// A flat colour over the frame (the pause's darkening).
-const char* const kFlatFragment = R"(#version 300 es
-precision mediump float;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
 )";
 
 GLuint compileShader(GLenum type, const std::string& source) {
@@ -124,25 +100,24 @@ GLuint compileShader(GLenum type, const std::string& source) {
     return s;
 }
 
-GLuint linkProgram(const std::string& fragment) {
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kFullScreenVertex);
+GLuint linkProgram(GLuint vs, const char* fragment) {
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragment);
-    GLuint p = 0;
-    if (vs && fs) {
-        p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            engine::log::error("backdrop: a program does not link");
-            glDeleteProgram(p);
-            p = 0;
-        }
+    if (!vs || !fs) {
+        if (fs) glDeleteShader(fs);
+        return 0;
     }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        engine::log::error("backdrop: a program does not link");
+        glDeleteProgram(p);
+        return 0;
+    }
     return p;
 }
 
@@ -166,13 +141,12 @@ float smooth(float t) {
 struct BackdropPass::Gpu {
     bool built = false, broken = false;
     GLuint vao = 0;
-    GLuint downsample = 0, blur = 0, steady = 0, mixing = 0, flat = 0;
-    GLint downsampleTexel = -1, blurStep = -1, blurGrade = -1, blurVeil = -1, steadyAlpha = -1, mixingAlpha = -1,
-          mixingAmount = -1, flatColor = -1;
+    GLuint blur = 0, present = 0;
+    GLint blurStep = -1, blurGrade = -1, blurVeil = -1, presentAmount = -1, presentScale = -1, presentAlpha = -1;
     // The scene at full size (colour and depth), then at half and a quarter, where the
-    // blur ping-pongs between two textures; `soft` is the one the blur ended in.
+    // blur ping-pongs between two textures and ends in quarter[0].
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    GLuint workFbo = 0, half = 0, quarter[2] = {0, 0};
+    GLuint workFbo = 0, readFbo = 0, half = 0, quarter[2] = {0, 0};
     int width = 0, height = 0;
 
     bool valid = false;  // a softened picture is ready
@@ -187,10 +161,10 @@ BackdropPass::~BackdropPass() = default;
 
 void BackdropPass::release() {
     Gpu& g = *gpu_;
-    for (GLuint p : {g.downsample, g.blur, g.steady, g.mixing, g.flat})
+    for (GLuint p : {g.blur, g.present})
         if (p) glDeleteProgram(p);
     if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    for (GLuint f : {g.sceneFbo, g.workFbo})
+    for (GLuint f : {g.sceneFbo, g.workFbo, g.readFbo})
         if (f) glDeleteFramebuffers(1, &f);
     if (g.sceneDepth) glDeleteRenderbuffers(1, &g.sceneDepth);
     for (GLuint t : {g.sceneColor, g.half, g.quarter[0], g.quarter[1]})
@@ -201,37 +175,32 @@ void BackdropPass::release() {
 static bool build(BackdropPass::Gpu& g) {
     if (g.built) return !g.broken;
     g.built = true;
-    const std::string precision = "#version 300 es\nprecision mediump float;\n";
-    g.downsample = linkProgram(kDownsampleFragment);
-    g.blur = linkProgram(kBlurFragment);
-    g.steady = linkProgram(precision + kPresentFragment);
-    g.mixing = linkProgram(precision + "#define MIXING 1\n" + kPresentFragment);
-    g.flat = linkProgram(kFlatFragment);
-    if (!g.downsample || !g.blur || !g.steady || !g.mixing || !g.flat) {
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, kFullScreenVertex);
+    g.blur = linkProgram(vs, kBlurFragment);
+    g.present = linkProgram(vs, kPresentFragment);
+    if (vs) glDeleteShader(vs);
+    if (!g.blur || !g.present) {
         g.broken = true;
         engine::log::error("backdrop: no programs; menus draw the live scene");
         return false;
     }
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    g.downsampleTexel = u(g.downsample, "uTexel");
     g.blurStep = u(g.blur, "uStep");
     g.blurGrade = u(g.blur, "uGrade");
     g.blurVeil = u(g.blur, "uVeil");
-    g.flatColor = u(g.flat, "uColor");
-    g.steadyAlpha = u(g.steady, "uAlpha");
-    g.mixingAlpha = u(g.mixing, "uAlpha");
-    g.mixingAmount = u(g.mixing, "uAmount");
-    for (GLuint p : {g.downsample, g.blur, g.steady}) {
-        glUseProgram(p);
-        glUniform1i(u(p, p == g.steady ? "uSoft" : "uSource"), 0);
-    }
-    glUseProgram(g.mixing);
-    glUniform1i(u(g.mixing, "uSoft"), 0);
-    glUniform1i(u(g.mixing, "uSharp"), 1);
+    g.presentAmount = u(g.present, "uAmount");
+    g.presentScale = u(g.present, "uScale");
+    g.presentAlpha = u(g.present, "uAlpha");
+    glUseProgram(g.blur);
+    glUniform1i(u(g.blur, "uSource"), 0);
+    glUseProgram(g.present);
+    glUniform1i(u(g.present, "uSoft"), 0);
+    glUniform1i(u(g.present, "uSharp"), 1);
     glUseProgram(0);
     glGenVertexArrays(1, &g.vao);
     glGenFramebuffers(1, &g.sceneFbo);
     glGenFramebuffers(1, &g.workFbo);
+    glGenFramebuffers(1, &g.readFbo);
     glGenRenderbuffers(1, &g.sceneDepth);
     return true;
 }
@@ -327,21 +296,29 @@ unsigned BackdropPass::sceneTarget() const { return gpu_->sceneFbo; }
 // graded in the last pass; the result is left in quarter[0].
 static int soften(BackdropPass::Gpu& g, const Backdrop& b) {
     int draws = 0;
+    const int hw = std::max((g.width + 1) / 2, 1), hh = std::max((g.height + 1) / 2, 1);
+    const int qw = std::max((hw + 1) / 2, 1), qh = std::max((hh + 1) / 2, 1);
+    // Halved twice by filtered copies: each averages 2x2 texels.
+    auto halve = [&](GLuint source, int sw, int sh, GLuint dest, int dw, int dh) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.readFbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.workFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        ++draws;
+    };
+    halve(g.sceneColor, g.width, g.height, g.half, hw, hh);
+    halve(g.half, hw, hh, g.quarter[0], qw, qh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.readFbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, g.workFbo);
-    auto pass = [&](GLuint source, GLuint dest, int w, int h) {
+    auto pass = [&](GLuint source, GLuint dest) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, dest, 0);
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, qw, qh);
         glBindTexture(GL_TEXTURE_2D, source);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draws;
     };
-    const int hw = std::max((g.width + 1) / 2, 1), hh = std::max((g.height + 1) / 2, 1);
-    const int qw = std::max((hw + 1) / 2, 1), qh = std::max((hh + 1) / 2, 1);
-    glUseProgram(g.downsample);
-    glUniform2f(g.downsampleTexel, 1.0f / static_cast<float>(g.width), 1.0f / static_cast<float>(g.height));
-    pass(g.sceneColor, g.half, hw, hh);
-    glUniform2f(g.downsampleTexel, 1.0f / static_cast<float>(hw), 1.0f / static_cast<float>(hh));
-    pass(g.half, g.quarter[0], qw, qh);
     glUseProgram(g.blur);
     // The sky blue of the menus' backgrounds.
     glUniform4f(g.blurVeil, 0.55f, 0.78f, 0.95f, std::clamp(b.veil, 0.0f, 1.0f));
@@ -349,10 +326,10 @@ static int soften(BackdropPass::Gpu& g, const Backdrop& b) {
     for (int round = 0; round < 2; ++round) {
         glUniform3f(g.blurGrade, b.softBrightness, b.softSaturation, 0.0f);
         glUniform2f(g.blurStep, sx, 0.0f);
-        pass(g.quarter[0], g.quarter[1], qw, qh);
+        pass(g.quarter[0], g.quarter[1]);
         glUniform3f(g.blurGrade, b.softBrightness, b.softSaturation, round == 1 ? 1.0f : 0.0f);
         glUniform2f(g.blurStep, 0.0f, sy);
-        pass(g.quarter[1], g.quarter[0], qw, qh);
+        pass(g.quarter[1], g.quarter[0]);
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     g.valid = true;
@@ -381,6 +358,7 @@ int BackdropPass::finish(unsigned target, int width, int height) {
     auto progress = [&](double since, float seconds) {
         return smooth(seconds > 0 ? static_cast<float>((g.now - since) / seconds) : 1.0f);
     };
+    glUseProgram(g.present);
     if (g.valid && b.showing) {
         float amount = 1, alpha = 1;
         if (b.covered())
@@ -389,16 +367,13 @@ int BackdropPass::finish(unsigned target, int width, int height) {
             alpha = 1.0f - progress(b.uncoveredAt, b.fadeOutSeconds);
         glBindTexture(GL_TEXTURE_2D, g.quarter[0]);
         if (amount < 1) {
-            glUseProgram(g.mixing);
-            glUniform1f(g.mixingAmount, amount);
-            glUniform1f(g.mixingAlpha, 1.0f);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, g.sceneColor);
             glActiveTexture(GL_TEXTURE0);
-        } else {
-            glUseProgram(g.steady);
-            glUniform1f(g.steadyAlpha, alpha);
         }
+        glUniform1f(g.presentAmount, amount);
+        glUniform1f(g.presentScale, 1.0f);
+        glUniform1f(g.presentAlpha, alpha);
         if (alpha < 1) glEnable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draws;
@@ -409,9 +384,11 @@ int BackdropPass::finish(unsigned target, int width, int height) {
             glActiveTexture(GL_TEXTURE0);
         }
     }
-    if (b.dimLevel > 0 && g.flat) {
-        glUseProgram(g.flat);
-        glUniform4f(g.flatColor, 0, 0, 0, (1.0f - std::clamp(b.pauseBrightness, 0.0f, 1.0f)) * smooth(b.dimLevel));
+    if (b.dimLevel > 0) {
+        // Black, blended by the darkening's share.
+        glUniform1f(g.presentAmount, 1.0f);
+        glUniform1f(g.presentScale, 0.0f);
+        glUniform1f(g.presentAlpha, (1.0f - std::clamp(b.pauseBrightness, 0.0f, 1.0f)) * smooth(b.dimLevel));
         glEnable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draws;
