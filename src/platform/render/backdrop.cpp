@@ -260,6 +260,14 @@ BackdropPass::Mode BackdropPass::begin(int width, int height, const RenderSettin
         return (fading || dimming) && build(g) ? Mode::Over : Mode::Live;
     }
     const char* reason = nullptr;
+    if (b.coveredAt < 0 && !g.built) {
+        // The programs and targets come first, in a frame of their own drawn live: the first
+        // menu comes up as soon as before, and the next frame (still under the splash at a
+        // launch) takes the compile's wait.
+        if (build(g)) ensureTargets(g, width, height);
+        b.showing = false;
+        return Mode::Live;
+    }
     if (b.coveredAt < 0) {
         b.coveredAt = now;
         b.uncoveredAt = -1;

@@ -126,6 +126,10 @@ long brightness(const Image& img) {
 TEST_F(BackdropTest, AMenuDrawsTheSceneOnceThenShowsItStillSoftAndDimmer) {
     const Image live = frame();
     backdrop.setCovered(true);
+    // The pass is made ready in a frame of its own, drawn live; the scene goes into the
+    // backdrop in the next.
+    EXPECT_EQ(differing(frame(), live), 0);
+    EXPECT_EQ(backdrop.captures, 0);
     const Image first = frame();
     EXPECT_EQ(backdrop.captures, 1);
     EXPECT_STREQ(backdrop.lastReason, "covered");
