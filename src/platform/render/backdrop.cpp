@@ -63,22 +63,24 @@ void main() {
 }
 )";
 
-// Over the frame: the soft picture, mixed with the sharp one it came from while it comes
-// in (uAmount below 1), or scaled to black for the pause's darkening; uAlpha blends it.
-// One program for all of it: each costs a compile on the first menu, and browsers compile
-// slowly.
-const char* const kPresentFragment = R"(#version 300 es
-precision mediump float;
+// Over the frame: the soft picture, scaled to black for the pause's darkening, uAlpha
+// blending it; the MIXING build also mixes in the sharp picture it came from while it comes
+// in. Steady frames take the plain one: a branch would cost a software rasterizer per pixel.
+const char* const kPresentFragment = R"(
 uniform sampler2D uSoft;
-uniform sampler2D uSharp;
-uniform float uAmount;
 uniform float uScale;
 uniform float uAlpha;
 in vec2 vUv;
 out vec4 fragColor;
+#ifdef MIXING
+uniform sampler2D uSharp;
+uniform float uAmount;
+#endif
 void main() {
     vec3 c = texture(uSoft, vUv).rgb;
-    if (uAmount < 1.0) c = mix(texture(uSharp, vUv).rgb, c, uAmount);
+#ifdef MIXING
+    c = mix(texture(uSharp, vUv).rgb, c, uAmount);
+#endif
     fragColor = vec4(c * uScale, uAlpha);
 }
 )";
@@ -141,8 +143,13 @@ float smooth(float t) {
 struct BackdropPass::Gpu {
     bool built = false, broken = false;
     GLuint vao = 0;
-    GLuint blur = 0, present = 0;
-    GLint blurStep = -1, blurGrade = -1, blurVeil = -1, presentAmount = -1, presentScale = -1, presentAlpha = -1;
+    struct Present {
+        GLuint id = 0;
+        GLint amount = -1, scale = -1, alpha = -1;
+    };
+    GLuint blur = 0;
+    GLint blurStep = -1, blurGrade = -1, blurVeil = -1;
+    Present steady, mixing;
     // The scene at full size (colour and depth), then at half and a quarter, where the
     // blur ping-pongs between two textures and ends in quarter[0].
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -161,7 +168,7 @@ BackdropPass::~BackdropPass() = default;
 
 void BackdropPass::release() {
     Gpu& g = *gpu_;
-    for (GLuint p : {g.blur, g.present})
+    for (GLuint p : {g.blur, g.steady.id, g.mixing.id})
         if (p) glDeleteProgram(p);
     if (g.vao) glDeleteVertexArrays(1, &g.vao);
     for (GLuint f : {g.sceneFbo, g.workFbo, g.readFbo})
@@ -176,10 +183,12 @@ static bool build(BackdropPass::Gpu& g) {
     if (g.built) return !g.broken;
     g.built = true;
     const GLuint vs = compileShader(GL_VERTEX_SHADER, kFullScreenVertex);
+    const std::string head = "#version 300 es\nprecision mediump float;\n";
     g.blur = linkProgram(vs, kBlurFragment);
-    g.present = linkProgram(vs, kPresentFragment);
+    g.steady.id = linkProgram(vs, (head + kPresentFragment).c_str());
+    g.mixing.id = linkProgram(vs, (head + "#define MIXING 1\n" + kPresentFragment).c_str());
     if (vs) glDeleteShader(vs);
-    if (!g.blur || !g.present) {
+    if (!g.blur || !g.steady.id || !g.mixing.id) {
         g.broken = true;
         engine::log::error("backdrop: no programs; menus draw the live scene");
         return false;
@@ -188,14 +197,16 @@ static bool build(BackdropPass::Gpu& g) {
     g.blurStep = u(g.blur, "uStep");
     g.blurGrade = u(g.blur, "uGrade");
     g.blurVeil = u(g.blur, "uVeil");
-    g.presentAmount = u(g.present, "uAmount");
-    g.presentScale = u(g.present, "uScale");
-    g.presentAlpha = u(g.present, "uAlpha");
     glUseProgram(g.blur);
     glUniform1i(u(g.blur, "uSource"), 0);
-    glUseProgram(g.present);
-    glUniform1i(u(g.present, "uSoft"), 0);
-    glUniform1i(u(g.present, "uSharp"), 1);
+    for (BackdropPass::Gpu::Present* p : {&g.steady, &g.mixing}) {
+        p->amount = u(p->id, "uAmount");
+        p->scale = u(p->id, "uScale");
+        p->alpha = u(p->id, "uAlpha");
+        glUseProgram(p->id);
+        glUniform1i(u(p->id, "uSoft"), 0);
+        glUniform1i(u(p->id, "uSharp"), 1);
+    }
     glUseProgram(0);
     glGenVertexArrays(1, &g.vao);
     glGenFramebuffers(1, &g.sceneFbo);
@@ -366,22 +377,23 @@ int BackdropPass::finish(unsigned target, int width, int height) {
     auto progress = [&](double since, float seconds) {
         return smooth(seconds > 0 ? static_cast<float>((g.now - since) / seconds) : 1.0f);
     };
-    glUseProgram(g.present);
     if (g.valid && b.showing) {
         float amount = 1, alpha = 1;
         if (b.covered())
             amount = progress(b.coveredAt, b.fadeInSeconds);
         else
             alpha = 1.0f - progress(b.uncoveredAt, b.fadeOutSeconds);
+        const Gpu::Present& p = amount < 1 ? g.mixing : g.steady;
+        glUseProgram(p.id);
         glBindTexture(GL_TEXTURE_2D, g.quarter[0]);
         if (amount < 1) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, g.sceneColor);
             glActiveTexture(GL_TEXTURE0);
+            glUniform1f(p.amount, amount);
         }
-        glUniform1f(g.presentAmount, amount);
-        glUniform1f(g.presentScale, 1.0f);
-        glUniform1f(g.presentAlpha, alpha);
+        glUniform1f(p.scale, 1.0f);
+        glUniform1f(p.alpha, alpha);
         if (alpha < 1) glEnable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draws;
@@ -394,9 +406,9 @@ int BackdropPass::finish(unsigned target, int width, int height) {
     }
     if (b.dimLevel > 0) {
         // Black, blended by the darkening's share.
-        glUniform1f(g.presentAmount, 1.0f);
-        glUniform1f(g.presentScale, 0.0f);
-        glUniform1f(g.presentAlpha, (1.0f - std::clamp(b.pauseBrightness, 0.0f, 1.0f)) * smooth(b.dimLevel));
+        glUseProgram(g.steady.id);
+        glUniform1f(g.steady.scale, 0.0f);
+        glUniform1f(g.steady.alpha, (1.0f - std::clamp(b.pauseBrightness, 0.0f, 1.0f)) * smooth(b.dimLevel));
         glEnable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draws;
