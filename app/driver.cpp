@@ -139,9 +139,7 @@ public:
         bool ok = !screenshotFailed_;
         for (const PendingScreenshot& p : shots_) {
             if (p.done) continue;
-            say(std::string(p.shot.unscaled ? "--screenshot-unscaled: the run ended before unscaled time "
-                                            : "--screenshot: the run ended before game time ") +
-                std::to_string(p.shot.atGameSeconds) + "; '" +
+            say("--screenshot: the run ended before game time " + std::to_string(p.shot.atGameSeconds) + "; '" +
                 p.shot.path + "' was not written");
             ok = false;
         }

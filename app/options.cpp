@@ -131,7 +131,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Slopes: ski down an endless slope, dodge trees, collect coins and buddies, outrun the yeti.",
                  "slopes"};
     std::string seed, dt, seconds, frames, runs, maxSeconds, clock, size, botSteering;
-    std::vector<std::pair<std::string, std::string>> shots, unscaledShots;
+    std::vector<std::pair<std::string, std::string>> shots;
 
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
     cli.add_option("--seed", seed, "Seed of the shared random source (a whole number, 0 or more)")->type_name("N");
@@ -161,11 +161,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--trace", o.tracePath, "Write a JSON Lines trace of the run")->type_name("FILE");
     cli.add_option("--record", o.recordPath, "Write a replay of the session, a script --script plays back")->type_name("FILE");
     cli.add_flag("--summary", o.summary, "Print the finished runs as JSON on exit");
-    cli.add_option("--screenshot", shots, "After game time T, write the frame as PNG to FILE (repeatable)")
-        ->type_name("T FILE");
-    cli.add_option("--screenshot-unscaled", unscaledShots,
-                   "After T unscaled seconds since launch (they go on in a pause), write the frame as PNG to FILE "
-                   "(repeatable)")
+    cli.add_option("--screenshot", shots, "After game time T (ut=T: unscaled time since launch), write the frame as PNG to FILE (repeatable)")
         ->type_name("T FILE");
     cli.add_option("--size", size, "Screen size in pixels (default 720x1280)")->type_name("WxH");
     cli.add_flag("--show-fps", o.showFrameRate,
@@ -254,21 +250,14 @@ ParseResult parseCommandLine(int argc, const char* const* argv) {
                 fail("--record", "would overwrite the --script it plays");
         }
         for (const auto& [when, path] : shots) {
-            Screenshot s{parseSeconds("--screenshot", when), path};
+            const bool unscaled = when.rfind("ut=", 0) == 0;
+            Screenshot s{parseSeconds("--screenshot", unscaled ? when.substr(3) : when), path, unscaled};
             if (s.atGameSeconds < 0 || s.atGameSeconds > MAX_STOP_SECONDS)
                 fail("--screenshot", "expected a game time from 0 to 1000000, got " + inQuotes(when));
             if (path.empty()) fail("--screenshot", "expected a file after the time");
             checkParentFolder("--screenshot", path);
-            if (o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)
+            if (!unscaled && o.stopAfterGameSeconds && s.atGameSeconds > *o.stopAfterGameSeconds)
                 fail("--screenshot", "time " + when + " is after the end of the run (--seconds " + seconds + ")");
-            o.screenshots.push_back(std::move(s));
-        }
-        for (const auto& [when, path] : unscaledShots) {
-            Screenshot s{parseSeconds("--screenshot-unscaled", when), path, true};
-            if (s.atGameSeconds < 0 || s.atGameSeconds > MAX_STOP_SECONDS)
-                fail("--screenshot-unscaled", "expected a time from 0 to 1000000, got " + inQuotes(when));
-            if (path.empty()) fail("--screenshot-unscaled", "expected a file after the time");
-            checkParentFolder("--screenshot-unscaled", path);
             o.screenshots.push_back(std::move(s));
         }
         if (!o.screenshots.empty() && o.headless)

@@ -13,7 +13,8 @@ namespace app {
 struct Screenshot {
     double atGameSeconds = 0;
     std::string path;
-    // atGameSeconds counts unscaled seconds since launch instead, which go on in a pause.
+    // Given as "ut=T": T is unscaled seconds since launch, the clock scripts use, which
+    // runs on while the game is paused (so a pause screen can be shot).
     bool unscaled = false;
 };
 

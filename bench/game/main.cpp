@@ -11,14 +11,20 @@
 // allocations per frame after the first 10 s (split into the frames that change the
 // game's screen, a run's restart, and all others), and peak memory.
 //
-//   bench_game [--minutes M] [--seeds N] [--cpu C] [--trace-allocations]
-// With --trace-allocations the first steady-state allocations of each pass print where
-// they came from (on stderr).
+//   bench_game [--minutes M] [--seeds N] [--cpu C] [--per-minute] [--baseline OTHER_BENCH_GAME]
+//              [--trace-allocations] [--trace-boot]
+// --per-minute prints the logic us of every minute (what grows with time).
+// --baseline runs another build's bench_game with the same options first, in this run, and
+// prints its lines above this build's ones.
+// With --trace-allocations the allocations after the first 10 s, outside screen changes, are
+// counted by the functions on their call stacks and the busiest print on stderr;
+// --trace-boot does the same for the boot.
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +72,9 @@ struct Result {
     long peakKb = 0;
     long runs = 0;
     long objectsAfterFirstMinute = 0, objectsAtEnd = 0;
+    std::array<double, 120> minuteMeans{}, minuteMedians{};
+    double firstMedian = 0, lastMedian = 0;
+    int minutesMeasured = 0;
     int ok = 0;
 };
 
@@ -105,7 +114,11 @@ private:
     double lastPress_ = -10;
 };
 
-Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) {
+struct Tracing {
+    bool play = false, boot = false;
+};
+
+Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
     Result r;
     const std::string dir = "/tmp/bench_game_" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
@@ -118,6 +131,7 @@ Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) 
     ScriptedSteering scripted;
 
     const size_t a0 = benchsupport::allocations();
+    if (tracing.boot) benchsupport::countAllocationSites(true);
     const auto t0 = Clock::now();
     if (mode != Mode::Empty) {
         // As the app's runApp does it, headless and on a fixed step.
@@ -136,6 +150,11 @@ Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) 
         app::bootGame(world);
     }
     const auto t1 = Clock::now();
+    if (tracing.boot) {
+        benchsupport::countAllocationSites(false);
+        std::fprintf(stderr, "%s seed %llu, the boot:\n", modeName(mode), static_cast<unsigned long long>(seed));
+        benchsupport::printAllocationSites(120);
+    }
     r.bootMs = micros(t0, t1) / 1000.0;
     r.bootAllocations = static_cast<long>(benchsupport::allocations() - a0);
     input.setScreenSize(engine::Vec2(kWidth, kHeight));
@@ -151,7 +170,10 @@ Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) 
     const auto loopStart = Clock::now();
     for (long f = 0; f < frames; ++f) {
         const size_t before = benchsupport::allocations();
-        if (f == warmup) benchsupport::traceAllocations(traceAllocations, 12);
+        if (f == warmup && tracing.play) {
+            benchsupport::countAllocationSites(true);
+            benchsupport::holdAllocationSites(true);
+        }
         const auto f0 = Clock::now();
         input.beginFrame();
         if (engine::Camera* camera = engine::Camera::main())
@@ -191,22 +213,39 @@ Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) 
                 r.restartAllocations += static_cast<long>(made);
                 if (sinceChange == 0) ++r.restartFrames;
             }
+            if (tracing.play) benchsupport::releaseHeldSites(sinceChange > 2);
         }
     }
-    benchsupport::traceAllocations(false);
+    if (tracing.play) {
+        benchsupport::countAllocationSites(false);
+        benchsupport::holdAllocationSites(false);
+        std::fprintf(stderr, "%s seed %llu, after the first 10 s, outside screen changes:\n", modeName(mode), static_cast<unsigned long long>(seed));
+        benchsupport::printAllocationSites(80);
+    }
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     r.fps = static_cast<double>(frames) / loopSeconds;
 
-    auto slice = [&](long from, long to, double& mean, double& p99) {
+    auto slice = [&](long from, long to, double& mean, double& p, double at = 0.99) {
         benchsupport::FrameTimes t;
         t.micros.assign(logic.micros.begin() + from, logic.micros.begin() + to);
         mean = t.mean();
-        p99 = t.percentile(0.99);
+        p = t.percentile(at);
     };
     // The first minute starts after the first 10 s: the boot's scene loads are start-up.
     const long span = std::min(minute, frames - warmup);
     slice(warmup, warmup + span, r.firstMean, r.firstP99);
     slice(frames - span, frames, r.lastMean, r.lastP99);
+    // Medians too: a frame the machine took away lifts a minute's mean, not its median.
+    double unused = 0;
+    slice(warmup, warmup + span, unused, r.firstMedian, 0.5);
+    slice(frames - span, frames, unused, r.lastMedian, 0.5);
+    for (long from = warmup; from + minute <= frames && r.minutesMeasured < static_cast<int>(r.minuteMeans.size());
+         from += minute) {
+        double p99 = 0;
+        slice(from, from + minute, r.minuteMeans[static_cast<size_t>(r.minutesMeasured)], p99);
+        slice(from, from + minute, p99, r.minuteMedians[static_cast<size_t>(r.minutesMeasured)], 0.5);
+        ++r.minutesMeasured;
+    }
     r.botMean = botTimes.mean();
     r.runs = static_cast<long>(engine::trace::finishedRuns().size());
     r.objectsAtEnd = static_cast<long>(world.objectCount());
@@ -219,7 +258,7 @@ Result runPass(Mode mode, uint64_t seed, double minutes, bool traceAllocations) 
 }
 
 // Runs one pass in a child pinned to `cpu`; the parent reads its result.
-Result inChild(Mode mode, uint64_t seed, double minutes, int cpu, bool traceAllocations) {
+Result inChild(Mode mode, uint64_t seed, double minutes, int cpu, Tracing tracing) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     std::fflush(stdout);
@@ -230,7 +269,7 @@ Result inChild(Mode mode, uint64_t seed, double minutes, int cpu, bool traceAllo
         CPU_ZERO(&set);
         CPU_SET(cpu, &set);
         sched_setaffinity(0, sizeof set, &set);
-        Result r = runPass(mode, seed, minutes, traceAllocations);
+        Result r = runPass(mode, seed, minutes, tracing);
         ssize_t written = write(fds[1], &r, sizeof r);
         _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
     }
@@ -243,6 +282,8 @@ Result inChild(Mode mode, uint64_t seed, double minutes, int cpu, bool traceAllo
     if (got != static_cast<ssize_t>(sizeof r)) r = Result{};
     return r;
 }
+
+bool g_perMinute = false;
 
 void print(const char* name, uint64_t seed, const Result& r) {
     if (!r.ok) {
@@ -257,6 +298,13 @@ void print(const char* name, uint64_t seed, const Result& r) {
                 r.firstFrameAllocations, r.firstMean, r.firstP99, r.lastMean, r.lastP99, r.botMean, r.fps,
                 static_cast<double>(r.steadyAllocations) / steady, r.steadyAllocations, r.restartAllocations,
                 r.restartFrames, r.steadyAllocations - r.restartAllocations, r.worstFrame, r.runs, r.objectsAfterFirstMinute, r.objectsAtEnd, r.peakKb / 1024);
+    if (g_perMinute && r.minutesMeasured) {
+        std::printf("  %-8s seed %llu | logic us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
+        for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMeans[static_cast<size_t>(m)]);
+        std::printf("\n  %-8s seed %llu | median us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
+        for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMedians[static_cast<size_t>(m)]);
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -265,29 +313,46 @@ int main(int argc, char** argv) {
     double minutes = 10;
     int seeds = 3;
     int cpu = sched_getcpu();
-    bool traceAllocations = false;
+    Tracing tracing;
+    const char* baseline = nullptr;
+    std::string passOn;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--minutes") && i + 1 < argc) minutes = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--seeds") && i + 1 < argc) seeds = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--trace-allocations")) traceAllocations = true;
+        else if (!std::strcmp(argv[i], "--trace-allocations")) tracing.play = true;
+        else if (!std::strcmp(argv[i], "--trace-boot")) tracing.boot = true;
+        else if (!std::strcmp(argv[i], "--per-minute")) g_perMinute = true;
+        else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) baseline = argv[++i];
+    }
+    if (baseline) {
+        // The other build first, with the options it knows, then this one.
+        char options[160];
+        std::snprintf(options, sizeof options, " --minutes %g --seeds %d --cpu %d", minutes, seeds, cpu);
+        const std::string command = std::string("'") + baseline + "'" + options;
+        std::printf("baseline (%s):\n", baseline);
+        std::fflush(stdout);
+        if (std::system(command.c_str()) != 0) std::printf("  the baseline did not finish\n");
+        std::printf("this build:\n");
     }
     std::printf("bench_game: %.0f minutes of game time a pass at 60 fps, headless, %dx%d, on cpu %d\n", minutes, kWidth,
                 kHeight, cpu);
-    const Result empty = inChild(Mode::Empty, 0, minutes, cpu, traceAllocations);
+    const Result empty = inChild(Mode::Empty, 0, minutes, cpu, tracing);
     print("empty", 0, empty);
     bool ok = empty.ok != 0;
     for (Mode mode : {Mode::Bot, Mode::Scripted}) {
         Result sum;
         int n = 0;
         for (int s = 1; s <= seeds; ++s) {
-            const Result r = inChild(mode, static_cast<uint64_t>(s), minutes, cpu, traceAllocations);
+            const Result r = inChild(mode, static_cast<uint64_t>(s), minutes, cpu, tracing);
             print(modeName(mode), static_cast<uint64_t>(s), r);
             ok = ok && r.ok;
             if (!r.ok) continue;
             ++n;
             sum.firstMean += r.firstMean;
             sum.lastMean += r.lastMean;
+            sum.firstMedian += r.firstMedian;
+            sum.lastMedian += r.lastMedian;
             sum.fps += r.fps;
             sum.botMean += r.botMean;
             sum.bootMs += r.bootMs;
@@ -298,10 +363,11 @@ int main(int argc, char** argv) {
         }
         if (!n) continue;
         const double k = n;
-        std::printf("  %-8s mean of %d | logic us first min %.2f, last min %.2f (last/first %.3f) | over the empty world "
+        std::printf("  %-8s mean of %d | logic us first min %.2f, last min %.2f (last/first %.3f; medians %.2f, %.2f: %.3f) | over the empty world "
                     "%.2f us | bot %.2f us | %.0f fps | boot %.1f ms %.0f allocs | allocations per screen change %.1f, "
                     "elsewhere %.1f a pass\n",
                     modeName(mode), n, sum.firstMean / k, sum.lastMean / k, sum.lastMean / sum.firstMean,
+                    sum.firstMedian / k, sum.lastMedian / k, sum.lastMedian / sum.firstMedian,
                     sum.lastMean / k - empty.lastMean, sum.botMean / k, sum.fps / k, sum.bootMs / k,
                     static_cast<double>(sum.bootAllocations) / k,
                     sum.restartFrames ? static_cast<double>(sum.restartAllocations) / static_cast<double>(sum.restartFrames) : 0.0,

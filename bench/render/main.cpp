@@ -27,6 +27,7 @@
 #include "app/boot.h"
 #include "app/bot.h"
 #include "buddies/buddy_events.h"
+#include "characters/character_managment.h"
 #include "course/showcase.h"
 #include "flow/kavrin_game.h"
 #include "flow/states.h"
@@ -202,6 +203,11 @@ int main(int argc, char** argv) {
     if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
     if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;
     engine::World& world = engine::World::get();
+    // The scene goes while the window and what its objects unsubscribe from still exist,
+    // as the game's own exit does; static destruction at exit keeps no order of ours.
+    struct ResetWorldAtEnd {
+        ~ResetWorldAtEnd() { engine::World::reset(); }
+    } resetWorldAtEnd;
     const bool showcase = scene == "showcase" || scene == "both";
     const bool game = scene == "game" || scene == "both";
     if (!showcase && !game) {
@@ -250,8 +256,11 @@ int main(int argc, char** argv) {
         }
     }
     if (game) {
-        // Start from an empty world: the showcase leaves its slope behind.
+        // Start from an empty world: the showcase leaves its slope behind, and the select
+        // screen's row its roster, whose objects go with that world.
+        benchrender::closeSelectScreen(world);
         engine::World::reset();
+        slopes::CharacterManagment::reset();
         presenter->renderer().settings() = render::RenderSettings{};
         if (detail >= 0) presenter->renderer().settings().detailDistance = detail;
         if (shadowDistance >= 0) presenter->renderer().settings().shadowDistance = shadowDistance;

@@ -24,6 +24,7 @@ namespace benchrender {
 namespace {
 
 engine::GameObject* screen = nullptr;
+engine::GameObject* screenRoot = nullptr;
 
 void build(engine::World& world) {
     if (screen) return;
@@ -39,6 +40,7 @@ void build(engine::World& world) {
     ui::Widget* s = ui::makeWidget(root->gameObject(), "CharacterSelectScreen");
     s->stretchToParent();
     screen = &s->gameObject();
+    screenRoot = &root->gameObject();
     slopes::buildCharacterSelectScreen(*screen);
 }
 
@@ -97,6 +99,12 @@ double selectScreenRow(render::SdlPresenter& presenter, engine::World& world, in
     if (camera) camera->gameObject().setActive(true);
     screen->setActive(false);
     return best;
+}
+
+void closeSelectScreen(engine::World& world) {
+    if (!screenRoot) return;
+    world.destroyImmediate(screenRoot);
+    screen = screenRoot = nullptr;
 }
 
 }  // namespace benchrender

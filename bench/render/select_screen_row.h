@@ -19,4 +19,8 @@ enum class Behind { Backdrop, LiveSlope, Nothing };
 // and returns its frames per second.
 double selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int frames, Behind behind);
 
+// Destroys the screen as a game would (each part hears it goes, and leaves what it joined),
+// before the bench starts another world.
+void closeSelectScreen(engine::World& world);
+
 }  // namespace benchrender

@@ -9,4 +9,10 @@ namespace benchsupport {
 size_t allocations();
 // While on, each allocation prints where it came from on stderr, the first `limit` of them.
 void traceAllocations(bool on, int limit = 8);
+// While on, allocations are counted by call stack; the busiest stacks print on stderr.
+void countAllocationSites(bool on);
+void printAllocationSites(int top);
+// While holding, counted stacks wait for releaseHeldSites, which keeps or drops them.
+void holdAllocationSites(bool on);
+void releaseHeldSites(bool keep);
 }  // namespace benchsupport

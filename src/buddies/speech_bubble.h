@@ -37,6 +37,9 @@ public:
 
     void showSingleEmoji(engine::GameObject* face);
     void showText(std::string_view content, bool coin);
+    // A second, smaller line under the text saying what the number does ("COINS +2");
+    // empty: none.
+    void showCaption(std::string_view caption);
     void hideEmojis();
     void scaleIn();
     void scaleOut();
@@ -44,7 +47,7 @@ public:
     // The three sequences: hidden, one frame, content with the pop-in, 3 s, pop-out, 0.5 s, hidden.
     void playEmoji(engine::GameObject* face);
     void playPicture(Picture picture);
-    void playText(std::string_view content, bool coin);
+    void playText(std::string_view content, bool coin, std::string_view caption = {});
     // Hidden at once, any sequence stopped.
     void hide();
     bool showing() const { return gameObject().activeSelf(); }
@@ -56,7 +59,14 @@ public:
     // chain take turns so their bubbles do not cover each other.
     void setSide(float s);
 
+    // Widgets the bubbles keep clear of while they show (the boost panel, the readouts):
+    // a bubble that would overlap one takes the other side, or drops below it. Every
+    // bubble also stays whole on the screen.
+    static void keepClearOf(ui::Widget* widget);
+    static void stopKeepingClearOf(ui::Widget* widget);
+
     ui::Label* text = nullptr;
+    ui::Label* caption = nullptr;
     engine::GameObject* coinImage = nullptr;
     std::vector<engine::GameObject*> spritesGood;
     std::vector<engine::GameObject*> spritesBad;
@@ -74,11 +84,16 @@ private:
     engine::Routine sequence();
     void place();
     Content content_ = Content::Emoji;
+    void showTailsOn(float side);
     float side_ = 1;
+    float tailSide_ = 1;
+    bool clamped_ = false;
+    bool steppedAside_ = false;
     std::vector<engine::Transform*> tails_;
     engine::GameObject* face_ = nullptr;
     Picture picture_ = Picture::coinMagnet;
     char textBuffer_[32] = {};
+    char captionBuffer_[32] = {};
     bool coin_ = false;
     engine::RoutineId routine_ = 0;
 };
@@ -109,7 +124,22 @@ private:
     engine::Vec3 anchorLocal_{0};
 };
 
+// On a widget the bubbles keep clear of while it is enabled.
+class BubbleKeepOut : public engine::Component {
+public:
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
+    ~BubbleKeepOut() override { onDisable(); }
+
+private:
+    ui::Widget* registered_ = nullptr;
+};
+
 // The bubble's text for a multiplier: one decimal and "X" ("1.5X").
 void formatMultiplier(float value, char* out, size_t size);
+// The caption under it: what the multiplier adds to which readout, `weight` times its
+// value ("COINS +2", "SCORE +1.5").
+void formatContribution(const char* what, float value, float weight, char* out, size_t size);
 
 }  // namespace slopes

@@ -33,6 +33,9 @@ void TargetToFollow::forgetYetiTarget() {
 
 void TargetToFollow::awake() {
     m_transform = &transform();
+    // Room for a long chain, made now: a buddy joining in play does not grow the lists.
+    combinedFollowers.reserve(32);
+    followerObjects.reserve(32);
     if (!paht) paht = gameObject().getComponent<FollowPath>();
     if (!paht) paht = gameObject().addComponent<FollowPath>();
 

@@ -74,10 +74,15 @@ DictionaryContainer& Abilities::abilityLevelContainer() {
     return *levels_;
 }
 
+bool Abilities::dataAlive() {
+    return parentObject_ && parentWorld_ == engine::world().serial() && !parentObject_->destroyed();
+}
+
 void Abilities::loadAbilityData() {
-    if (parentObject_ && !parentObject_->destroyed()) return;
+    if (dataAlive()) return;
     engine::World& w = engine::world();
     parentObject_ = w.createObject("AbilityData");
+    parentWorld_ = w.serial();
     w.keepAlive(parentObject_);
     dataStore.clear();
     data_ = &dataStore;
@@ -107,7 +112,7 @@ void Abilities::loadAbilityData() {
 }
 
 AbilityData* Abilities::getAbilityData(CharacterAbility kind) {
-    if (!data_ || !parentObject_ || parentObject_->destroyed()) {
+    if (!data_ || !dataAlive()) {
         parentObject_ = nullptr;
         loadAbilityData();
     }

@@ -49,6 +49,9 @@ public:
 private:
     static inline std::map<CharacterAbility, AbilityData*>* data_ = nullptr;
     static inline engine::GameObject* parentObject_ = nullptr;
+    // The world the data was made in: after a reset the old objects are gone, unread.
+    static inline uint64_t parentWorld_ = 0;
+    static bool dataAlive();
     static inline std::unique_ptr<DictionaryContainer> levels_;
 };
 

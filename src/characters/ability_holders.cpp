@@ -68,16 +68,16 @@ const char* unsoundLevel(const Entry& e) {
     return nullptr;
 }
 
-std::vector<Entry> readHolder(const std::string& path) {
+std::vector<Entry> readHolder(const std::string& path, size_t maxEntries) {
     std::vector<Entry> out;
     const nlohmann::json* doc = engine::Resources::json(path);
     if (!doc) return out;
     SchemaCheck check(path);
     const nlohmann::json* list = check.array(*doc, "abilities");
     // Each carried ability costs every frame its carrier lives: a runaway list is refused.
-    if (list && list->size() > limits::kMaxAbilitiesPerHolder) {
+    if (list && list->size() > maxEntries) {
         check.fail("abilities", "holds " + std::to_string(list->size()) + " entries; at most " +
-                                    std::to_string(limits::kMaxAbilitiesPerHolder) + " are allowed");
+                                    std::to_string(maxEntries) + " are allowed");
         return out;
     }
     for (size_t i = 0; list && i < list->size(); ++i) {
@@ -152,13 +152,15 @@ void addAbility(engine::World& w, GameObject& holder, const Entry& e) {
 
 }  // namespace
 
-void registerAbilityHolders(engine::World& world) {
+void registerAbilityHolders(engine::World& world) { registerAbilityHolders(world, limits::kMaxAbilitiesPerHolder); }
+
+void registerAbilityHolders(engine::World& world, size_t maxEntries) {
     for (const std::string& path : engine::Resources::list("Abilities")) {
         const std::string name = path.substr(path.find('/') + 1);
-        world.registerTemplate(path, [path, name](engine::World& w) {
+        world.registerTemplate(path, [path, name, maxEntries](engine::World& w) {
             GameObject* holder = w.createObject(name);
             holder->setActive(false);
-            for (const Entry& e : readHolder(path)) addAbility(w, *holder, e);
+            for (const Entry& e : readHolder(path, maxEntries)) addAbility(w, *holder, e);
             holder->setActive(true);
             return holder;
         });

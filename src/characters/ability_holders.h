@@ -8,6 +8,7 @@
 // hazards at boot).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -17,5 +18,8 @@ class World;
 namespace slopes {
 
 void registerAbilityHolders(engine::World& world);
+// The same with another bound on a holder's list than the game's (benchmarks that load
+// the runaway lists the game refuses).
+void registerAbilityHolders(engine::World& world, std::size_t maxEntries);
 
 }  // namespace slopes

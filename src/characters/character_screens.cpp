@@ -16,6 +16,7 @@
 #include "platform/ui/factory.h"
 #include "ui/button_effect.h"
 #include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -68,7 +69,7 @@ void coinsPill(engine::GameObject& parent, const char* name) {
     pill->pivot = {0, 1};
     ::ui::makeSprite(pill->gameObject(), "CoinIcon", "UI-Icon-Coin", {-130, 0}, {80, 80});
     auto* readout = pill->gameObject().addComponent<CoinsReadout>();
-    readout->label = label(pill->gameObject(), "Label", "0", {50, 0}, {260, 90}, 60, kInk, true, ::ui::HAlign::Left);
+    readout->label = label(pill->gameObject(), "Label", "0", {50, 0}, {260, 90}, type::kSubhead, kInk, true, ::ui::HAlign::Left);
 }
 
 void moveWidget(engine::GameObject& screen, const char* name, Vec2 to, Vec2 size) {
@@ -97,7 +98,7 @@ Sheet sheet(engine::GameObject& screen, const char* name, const char* title, con
     areaWidget->stretchToParent(80, 80, 80, 80);
     engine::GameObject& a = areaWidget->gameObject();
     ::ui::makeSprite(a, "Gradient", "UI-Gradient", {0, 0}, {100, 100}, kSky)->stretchToParent();
-    label(a, "Title", title, {0, 700}, {1000, 160}, 96, kInk, true);
+    label(a, "Title", title, {0, 700}, {1000, 160}, type::kTitle, kInk, true);
     engine::GameObject* sp = &s;
     pressable(a, closeName, "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, kNeutral, [sp] { sp->setActive(false); });
     s.setActive(false);
@@ -139,13 +140,13 @@ void buildCarouselButton(engine::GameObject& content, Character& c, CharacterSel
     b->head = headView(o, "Head", {0, 48}, {216, 200});
     b->head->supersample = 2;
     ::ui::Sprite* ph = ::ui::makeSprite(o, "HeadPlaceholder", "UI-Circle", {0, 48}, {150, 150}, Color(0.78f, 0.8f, 0.85f, 1));
-    label(ph->gameObject(), "Mark", "?", {0, 0}, {120, 120}, 90, kWhite, true);
+    label(ph->gameObject(), "Mark", "?", {0, 0}, {120, 120}, type::kTitle, kWhite, true);
     b->placeholder = ph;
-    b->nameLabel = label(o, "Name", "", {0, -78}, {224, 46}, 36, kInk, true);
+    b->nameLabel = label(o, "Name", "", {0, -78}, {224, 46}, type::kSmall, kInk, true);
     ::ui::Button* buy = pressable(o, "Buy-" + name, "", {0, -128}, {212, 58}, kInk, [b] { b->UI_BuyCharacter(); });
     ::ui::makeSprite(buy->gameObject(), "CoinIcon", "UI-Icon-Coin", {-66, 0}, {42, 42});
     auto* price = buy->gameObject().addComponent<PriceLabelColors>();
-    price->label = label(buy->gameObject(), "Price", "", {22, 0}, {140, 48}, 38, PriceLabelColors::CAN_AFFORD, true);
+    price->label = label(buy->gameObject(), "Price", "", {22, 0}, {140, 48}, type::kSmall, PriceLabelColors::CAN_AFFORD, true);
     b->priceLabel = price;
     b->buyButton = buy;
     b->ownedMark = ::ui::makeSprite(o, "Owned", "UI-Icon-Check", {0, -128}, {54, 54}, kGo);
@@ -174,8 +175,8 @@ void buildUpgradeCards(engine::GameObject& panel) {
         ::ui::makeSprite(disc->gameObject(), "Icon", k.icon, {0, 0}, {78, 78}, k.ability == CharacterAbility::CoinMultiplier ? kWhite : kWhite);
         auto* up = c.addComponent<UpgradeButton>();
         up->ability = k.ability;
-        up->storeCard.title = label(c, "Title", "", {-80, 62}, {500, 64}, 46, kInk, true, ::ui::HAlign::Left);
-        up->storeCard.subtitle = label(c, "Subtitle", "", {-80, -4}, {500, 80}, 27, kInk, false, ::ui::HAlign::Left);
+        up->storeCard.title = label(c, "Title", "", {-80, 62}, {500, 64}, type::kBody, kInk, true, ::ui::HAlign::Left);
+        up->storeCard.subtitle = label(c, "Subtitle", "", {-80, -4}, {500, 80}, type::kCaption, kInk, false, ::ui::HAlign::Left);
         up->storeCard.subtitle->overflow = ::ui::Overflow::Wrap;
         for (int i = 0; i < 6; ++i)
             up->storeCard.pips.push_back(::ui::makeSprite(c, "Pip" + std::to_string(i), "UI-Circle",
@@ -185,7 +186,7 @@ void buildUpgradeCards(engine::GameObject& panel) {
                                       [up] { up->purchaseUpgrade(); });
         ::ui::makeSprite(buy->gameObject(), "CoinIcon", "UI-Icon-Coin", {-70, 0}, {56, 56});
         auto* price = buy->gameObject().addComponent<PriceLabelColors>();
-        price->label = label(buy->gameObject(), "Price", "", {24, 0}, {140, 64}, 44, PriceLabelColors::CAN_AFFORD, true);
+        price->label = label(buy->gameObject(), "Price", "", {24, 0}, {140, 64}, type::kBody, PriceLabelColors::CAN_AFFORD, true);
         up->storeCard.priceLabel = price;
         up->storeCard.press = buy;
         up->initialize();
@@ -194,7 +195,7 @@ void buildUpgradeCards(engine::GameObject& panel) {
 }
 
 void buildSlotMachine(engine::GameObject& panel) {
-    label(panel, "Subtitle", "A new character, picked at random", {0, 600}, {900, 70}, 44, kInk);
+    label(panel, "Subtitle", "A new character, picked at random", {0, 600}, {900, 70}, type::kBody, kInk);
     coinsPill(panel, "SlotCoins");
     ::ui::Sprite* frame = ::ui::makePanel(panel, "SlotFrame", {0, 230}, {640, 640}, Color(0.90f, 0.30f, 0.30f, 1));
     ::ui::Sprite* window = ::ui::makePanel(frame->gameObject(), "SlotWindow", {0, 20}, {440, 540}, kWhite, "UI-Panel", true);
@@ -215,19 +216,19 @@ void buildSlotMachine(engine::GameObject& panel) {
     ui->loader = headLoader(panel);
     ui->objectroot3D = headView(frame->gameObject(), "SlotReveal", {0, 20}, {440, 440});
     ui->objectroot3D->supersample = 2;
-    ui->nameLabel = label(panel, "SlotName", "", {0, -150}, {800, 100}, 80, kInk, true);
-    ui->newLabel = label(frame->gameObject(), "SlotNew", "NEW!", {220, 250}, {240, 90}, 70, kWarm, true);
+    ui->nameLabel = label(panel, "SlotName", "", {0, -150}, {800, 100}, type::kHeadline, kInk, true);
+    ui->newLabel = label(frame->gameObject(), "SlotNew", "NEW!", {220, 250}, {240, 90}, type::kHeadline, kWarm, true);
     ui->newLabel->effect = ::ui::TextEffect::Outline;
     ui->newLabel->effectColor = kWhite;
     ui->newLabel->transform().setLocalRotation(engine::Quat(engine::Vec3(0, 0, -0.3f)));
     ::ui::Button* play = pressable(panel, "SlotPlayButton", "", {0, -330}, {560, 190}, kGo, [ui] { ui->UI_click(); });
-    label(play->gameObject(), "Spin", "SPIN", {-110, 0}, {240, 100}, 76, kWhite, true);
+    label(play->gameObject(), "Spin", "SPIN", {-110, 0}, {240, 100}, type::kHeadline, kWhite, true);
     engine::GameObject& priceRoot = ::ui::makePanel(play->gameObject(), "PriceRoot", {140, 0}, {230, 110}, kInk)->gameObject();
     ::ui::makeSprite(priceRoot, "CoinIcon", "UI-Icon-Coin", {-70, 0}, {60, 60});
-    ui->priceLabel = label(priceRoot, "Price", "200", {25, 0}, {140, 70}, 50, PriceLabelColors::CAN_AFFORD, true);
+    ui->priceLabel = label(priceRoot, "Price", "200", {25, 0}, {140, 70}, type::kBody, PriceLabelColors::CAN_AFFORD, true);
     ui->priceRoot = &priceRoot;
     ui->buttonCollider = play;
-    ui->statusLabel = label(panel, "SlotStatus", "", {0, -480}, {900, 70}, 44, kInk, true);
+    ui->statusLabel = label(panel, "SlotStatus", "", {0, -480}, {900, 70}, type::kBody, kInk, true);
 }
 
 }  // namespace
@@ -240,7 +241,7 @@ void buildCharacterSelectScreen(engine::GameObject& scr) {
     preview->supersample = 1;
     auto* selected = preview->gameObject().addComponent<SelectedCharacterUI>();
     selected->view = preview;
-    selected->nameLabel = label(scr, "SelectedName", "", {0, 45}, {760, 96}, 70, kInk, true);
+    selected->nameLabel = label(scr, "SelectedName", "", {0, 45}, {760, 96}, type::kHeadline, kInk, true);
     selected->showBody = true;
     selected->refresh();
     auto* rotate = preview->gameObject().addComponent<RotatePlayer>();

@@ -3,10 +3,34 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/character_managment.h"
+#include "platform/engine/log.h"
+
 namespace slopes {
 
+namespace {
+// The unlock missions and achievements count the list: an entry naming no roster
+// character, or one already owned, would count for nothing bought. They go, once said,
+// and the next save writes the list without them.
+void dropUnowned(TextList& list) {
+    const auto roster = CharacterManagment::allNames();
+    TextList kept;
+    for (const Text& t : list) {
+        const bool known = t && std::find(roster.begin(), roster.end(), *t) != roster.end();
+        if (known && std::find(kept.begin(), kept.end(), t) == kept.end()) kept.push_back(t);
+    }
+    if (kept.size() == list.size()) return;
+    engine::log::warning("save record \"" + std::string(UnlockedCharacters::SAVE_KEY) + "\": dropped " +
+                         std::to_string(list.size() - kept.size()) + " entries that name no roster character or repeat one");
+    list = std::move(kept);
+}
+}  // namespace
+
 void UnlockedCharacters::Initialize() {
-    if (!myContainer) myContainer = DataContainer::create<ListContainer>(SAVE_KEY);
+    if (!myContainer) {
+        myContainer = DataContainer::create<ListContainer>(SAVE_KEY);
+        if (myContainer->data) dropUnowned(*myContainer->data);
+    }
     if (!myContainer->data) myContainer->data = TextList{};
 }
 

@@ -1,5 +1,7 @@
 #include "daily/daily_challenge_module.h"
 
+#include <limits>
+
 #include "course/level.h"
 #include "daily/collectable_letter.h"
 #include "daily/local_calendar.h"
@@ -109,6 +111,14 @@ DailyChallengeModule::DailyChallengeModule() {
     currentWord_.clear();
     for (char c : data_->lastWord.value_or(std::string()))
         if (c != '!') currentWord_ += c;
+    // A saved word the list could never give (a damaged record) would be laid on the slope
+    // letter by letter: the day starts again with a word from the list.
+    if (!currentWord_.empty() && !(isWord(currentWord_) && upper(currentWord_) == currentWord_)) {
+        engine::log::warning("daily word: the saved word is no word of 3 to 8 capitals; a new word starts");
+        currentWord_.clear();
+        currentChallenge_ = LocalCalendar::fromTicks(0);
+    }
+    if (data_->cumulativeCount < 0) data_->cumulativeCount = 0;
     checkForNewDay();
     updateNextLetter();
 }
@@ -151,7 +161,8 @@ void DailyChallengeModule::checkForNewDay() {
 
 void DailyChallengeModule::createChallenge() {
     const engine::LocalDateTime start = LocalCalendar::startOfDay(LocalCalendar::now());
-    indexValue_ += 1;
+    // The saved starting point may be anything: past the top it goes round to 0.
+    indexValue_ = indexValue_ < std::numeric_limits<int>::max() ? indexValue_ + 1 : 0;
     data_->randomRoot = indexValue_;
     const size_t n = words_.size();
     const std::string word = words_[static_cast<size_t>(((indexValue_ % static_cast<int>(n)) + static_cast<int>(n)) %
@@ -189,10 +200,11 @@ void DailyChallengeModule::onLetterCollected() {
         const int reward = getRewardToday();
         toast("Word complete", "COIN REWARD: " + std::to_string(reward));
         PlayerSave::changeCoinAmount(reward);
-        engine::trace::event("wordComplete", {{"word", currentWord_}, {"reward", reward},
-                                              {"streak", data_->cumulativeCount + 1}});
+        const int streak = data_->cumulativeCount < std::numeric_limits<int>::max() ? data_->cumulativeCount + 1
+                                                                                    : data_->cumulativeCount;
+        engine::trace::event("wordComplete", {{"word", currentWord_}, {"reward", reward}, {"streak", streak}});
         wordCompletedEvent.invoke(currentWord_, reward);
-        data_->cumulativeCount += 1;
+        data_->cumulativeCount = streak;
     }
     data_->save();
     updateNextLetter();

@@ -4,6 +4,7 @@
 #include "platform/ui/factory.h"
 #include "platform/ui/kit.h"
 #include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -94,26 +95,26 @@ engine::Routine DailyChallengeUi::countdown() {
 void buildDailyChallengeScreen(engine::GameObject& screen) {
     engine::GameObject& c = ::ui::makeWidget(screen, "DailyChallenge", {0, 0}, {1080, 1920})->gameObject();
     auto* ui = c.addComponent<DailyChallengeUi>();
-    label(c, "WordCaption", "TODAY'S WORD", {0, 560}, {900, 70}, 44, kInk, true);
-    ui->allLetters = label(c, "AllLetters", "", {0, 450}, {960, 130}, 104, kInk, true);
+    label(c, "WordCaption", "TODAY'S WORD", {0, 560}, {900, 70}, type::kBody, kInk, true);
+    ui->allLetters = label(c, "AllLetters", "", {0, 450}, {960, 130}, type::kHero, kInk, true);
     ::ui::Sprite* strip = ::ui::makePanel(c, "CollectedStrip", {0, 300}, {900, 120}, kCard);
-    ui->collectedLetters = label(strip->gameObject(), "CollectedLetters", "", {0, 0}, {860, 100}, 80, kGo, true);
-    label(c, "StreakCaption", "SPELL IT EVERY DAY FOR MORE COINS", {0, 160}, {960, 60}, 38, kInk);
+    ui->collectedLetters = label(strip->gameObject(), "CollectedLetters", "", {0, 0}, {860, 100}, type::kHeadline, kGo, true);
+    label(c, "StreakCaption", "SPELL IT EVERY DAY FOR MORE COINS", {0, 160}, {960, 60}, type::kSmall, kInk);
     for (size_t i = 0; i < ui->cards.size(); ++i) {
         const float x = -400.0f + 200.0f * static_cast<float>(i);
         ::ui::Sprite* panel = ::ui::makePanel(c, "DayCard" + std::to_string(i + 1), {x, -20}, {185, 260}, kCard);
         engine::GameObject& o = panel->gameObject();
         auto* card = o.addComponent<DailyChallengeRewardCard>();
-        card->dayTitleLabel = label(o, "DayTitle", "", {0, 90}, {170, 56}, 38, kInk, true);
+        card->dayTitleLabel = label(o, "DayTitle", "", {0, 90}, {170, 56}, type::kSmall, kInk, true);
         ::ui::makeSprite(o, "Coin", "UI-Icon-Coin", {0, 10}, {70, 70}, kGold);
-        card->rewardLabel = label(o, "Reward", "", {0, -60}, {170, 56}, 42, kInk);
+        card->rewardLabel = label(o, "Reward", "", {0, -60}, {170, 56}, type::kSmall, kInk);
         // Stamped on the coin's corner, clear of the day's number.
         card->completedCheckBox = ::ui::makeSprite(o, "Tick", "UI-Icon-Check", {45, -10}, {72, 72}, kGo);
         card->completedCheckBox->gameObject().setActive(false);
         ui->cards[i] = card;
     }
     ::ui::Sprite* clock = ::ui::makePanel(c, "CountdownPanel", {0, -280}, {760, 130}, kCard);
-    ui->timeLeftLabel = label(clock->gameObject(), "TimeLeftLabel", "", {0, 0}, {720, 100}, 56, kInk, true);
+    ui->timeLeftLabel = label(clock->gameObject(), "TimeLeftLabel", "", {0, 0}, {720, 100}, type::kSubhead, kInk, true);
     ui->setUp();
 }
 

@@ -9,6 +9,7 @@
 
 #include "audio/audio_manager.h"
 #include "flow/action_button.h"
+#include "flow/back_stack.h"
 #include "flow/continue_offer.h"
 #include "flow/event_manager.h"
 #include "flow/fill_unfill_sprite.h"
@@ -28,6 +29,8 @@
 #include "quality/game_quality.h"
 #include "quality/quality_toggle.h"
 #include "ui/button_effect.h"
+#include "ui/button_icon.h"
+#include "ui/type_scale.h"
 #include "ui/kavrin_dialog.h"
 #include "ui/kavrin_ui_tween.h"
 #include "ui/palette.h"
@@ -71,7 +74,7 @@ struct ScreenSet {
             bg->stretchToParent();
         }
         if (title) {
-            ::ui::Label* t = ::ui::makeLabel(s->gameObject(), "Title", title, {0, 700}, {1000, 160}, 96, kInk);
+            ::ui::Label* t = ::ui::makeLabel(s->gameObject(), "Title", title, {0, 700}, {1000, 160}, type::kTitle, kInk);
             t->bold = true;
             t->overflow = ::ui::Overflow::Shrink;
         }
@@ -95,6 +98,11 @@ bool soundOn() {
     return m && !m->isSoundMuted() && !m->isMusicMuted();
 }
 std::string soundText() { return soundOn() ? "SOUND: ON" : "SOUND: OFF"; }
+// The sound toggle's word and its speaker, struck through when off.
+void setSoundLabel(engine::GameObject& button) {
+    setLabel(button, soundText());
+    if (auto* b = button.getComponent<::ui::Button>()) addLeadingIcon(*b, soundOn() ? "UI-Icon-SoundOn" : "UI-Icon-SoundOff", kInk);
+}
 std::string onOff(const char* what, bool on) { return std::string(what) + (on ? ": ON" : ": OFF"); }
 
 const Color kCurrent = kGo;
@@ -127,7 +135,7 @@ void qualityToggle(engine::GameObject& parent, const char* name, const char* tex
 }
 
 void rowLabel(engine::GameObject& parent, const char* name, const char* text, float y) {
-    ::ui::Label* l = ::ui::makeLabel(parent, name, text, {-290, y}, {340, 120}, 54, kInk);
+    ::ui::Label* l = ::ui::makeLabel(parent, name, text, {-290, y}, {340, 120}, type::kSubhead, kInk);
     l->bold = true;
     l->overflow = ::ui::Overflow::Shrink;
 }
@@ -166,7 +174,17 @@ public:
     engine::GameObject* more = nullptr;
     void open(bool second) {
         if (!more) return;
+        if (second == more->activeSelf()) return;
         more->setActive(second);
+        // The back key steps back to the first page, as the page's own arrow does.
+        if (second && !backPushed_) {
+            BackStack::addCallback([this] { open(false); });
+            backPushed_ = true;
+        } else if (!second && backPushed_) {
+            BackStack::cancelCurrentCallback();
+            backPushed_ = false;
+        }
+        engine::trace::event("optionsPage", {{"page", second ? 2 : 1}});
         if (second) {
             // Only what shows now comes back (others may hide rows of their own).
             hidden_.clear();
@@ -180,6 +198,9 @@ public:
             for (engine::GameObject* row : hidden_)
                 if (!row->destroyed()) row->setActive(true);
             hidden_.clear();
+            // Keys and pads carry on from where the page was opened.
+            if (engine::GameObject* b = ::ui::findByName("MoreOptionsButton"))
+                ::ui::Focus::get().focusOn(b->getComponent<::ui::Button>());
         }
     }
     void onDisable() override {
@@ -188,6 +209,7 @@ public:
 
 private:
     std::vector<engine::GameObject*> hidden_;
+    bool backPushed_ = false;
 };
 
 engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
@@ -195,7 +217,7 @@ engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
     page->stretchToParent();
     page->depth = 10;
     engine::GameObject& o = page->gameObject();
-    ::ui::Label* t = ::ui::makeLabel(o, "Title", "MORE OPTIONS", {0, 700}, {1000, 160}, 96, kInk);
+    ::ui::Label* t = ::ui::makeLabel(o, "Title", "MORE OPTIONS", {0, 700}, {1000, 160}, type::kTitle, kInk);
     t->bold = true;
     t->overflow = ::ui::Overflow::Shrink;
     auto toggle = [&o](const char* name, float y, std::function<void()> flip) {
@@ -228,14 +250,18 @@ engine::GameObject& buildMoreOptionsPage(engine::GameObject& options) {
 void buildMainMenu(ScreenSet& s) {
     engine::GameObject& m = s.screen("MainMenuScreen", {GameStateID::PreGame}, "SLOPES", true);
     // Play asks for a steering mode first until one was chosen.
-    actionButton(m, "PlayButton", "PLAY", {0, 150}, {620, 220}, [] {
+    ::ui::Button* play = actionButton(m, "PlayButton", "PLAY", {0, 150}, {620, 220}, [] {
         bool introduced = FlowHooks::inputIntroduced && FlowHooks::inputIntroduced();
         EventManager::TriggerEvent(introduced ? KavrinEvent::Play : KavrinEvent::InputSelect);
     }, kGo);
+    addLeadingIcon(*play, "UI-Icon-Play", kInk);
     flowButton(m, "CharactersButton", "CHARACTERS", {-240, -120}, {440, 160}, KavrinEvent::CharacterSelect);
-    flowButton(m, "MissionsButton", "MISSIONS", {240, -120}, {440, 160}, KavrinEvent::Missions);
-    flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge);
-    flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm);
+    addLeadingIcon(*flowButton(m, "MissionsButton", "MISSIONS", {240, -120}, {440, 160}, KavrinEvent::Missions),
+                   "UI-Icon-Trophy", kInk);
+    addLeadingIcon(*flowButton(m, "DailyButton", "DAILY", {-240, -320}, {440, 160}, KavrinEvent::DailyChallenge),
+                   "UI-Icon-Star", kInk);
+    addLeadingIcon(*flowButton(m, "ShopButton", "SHOP", {240, -320}, {440, 160}, KavrinEvent::Shop, kWarm),
+                   "UI-Icon-Cart", kInk);
     flowButton(m, "OptionsButton", "UI-Icon-Gear", {0, -560}, {200, 200}, KavrinEvent::Options);
     if (FlowHooks::buildRewardMultiplierBadge) FlowHooks::buildRewardMultiplierBadge(m);
     if (FlowHooks::buildMainMenuCharacter) FlowHooks::buildMainMenuCharacter(m);
@@ -250,7 +276,7 @@ void buildOptions(ScreenSet& s) {
         m->setSoundMuted(mute);
         m->setMusicMuted(mute);
         AudioManager::playEffect(AudioID::Toggle);
-        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
+        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setSoundLabel(*b);
     });
     // The steering toggle belongs to the skier, above the flow.
     rowLabel(o, "SteeringLabel", "STEERING", 200);
@@ -275,7 +301,7 @@ void buildOptions(ScreenSet& s) {
     flowButton(o, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
     buildMoreOptionsPage(o);
     auto* pages = o.getComponent<OptionsPages>();
-    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 130}, [pages] {
+    actionButton(o, "MoreOptionsButton", "MORE OPTIONS", {0, -590}, {700, 140}, [pages] {
         pages->open(true);
         refreshMoreOptions();
     });
@@ -283,7 +309,7 @@ void buildOptions(ScreenSet& s) {
     auto* refresh = s.switches->addComponent<TriggerByState>();
     refresh->validStates = {GameStateID::Options};
     refresh->triggerTargets.push_back([] {
-        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setLabel(*b, soundText());
+        if (engine::GameObject* b = ::ui::findByName("SoundToggle")) setSoundLabel(*b);
         refreshMoreOptions();
         refreshQualityToggles();
         TapPatternTracker::enableTracking();
@@ -292,7 +318,9 @@ void buildOptions(ScreenSet& s) {
 
 engine::GameObject& buildSimpleMenu(ScreenSet& s, const char* name, GameStateID id, const char* title, bool shop) {
     engine::GameObject& scr = s.screen(name, {id}, title, true);
-    if (shop) flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm);
+    if (shop)
+        addLeadingIcon(*flowButton(scr, "ShopButton", "SHOP", {0, -560}, {440, 160}, KavrinEvent::Shop, kWarm),
+                       "UI-Icon-Cart", kInk);
     flowButton(scr, "BackButton", "UI-Icon-ArrowLeft", {-400, -760}, {180, 180}, KavrinEvent::Back);
     return scr;
 }
@@ -343,8 +371,10 @@ void buildDevOptions(ScreenSet& s) {
 
 void buildResults(ScreenSet& s) {
     engine::GameObject& scr = s.screen("ResultsScreen", {GameStateID::PostGame}, "RESULTS", true);
-    flowButton(scr, "PlayButton", "PLAY AGAIN", {0, -300}, {620, 220}, KavrinEvent::Play, kGo);
-    flowButton(scr, "ShopButton", "SHOP", {240, -560}, {400, 160}, KavrinEvent::Shop, kWarm);
+    addLeadingIcon(*flowButton(scr, "PlayButton", "PLAY AGAIN", {0, -300}, {620, 220}, KavrinEvent::Play, kGo),
+                   "UI-Icon-Play", kInk);
+    addLeadingIcon(*flowButton(scr, "ShopButton", "SHOP", {240, -560}, {400, 160}, KavrinEvent::Shop, kWarm),
+                   "UI-Icon-Cart", kInk);
     flowButton(scr, "HomeButton", "MENU", {-240, -560}, {400, 160}, KavrinEvent::Back);
 }
 
@@ -361,7 +391,8 @@ void buildGameScreens(ScreenSet& s) {
 
     // Under it the renderer darkens the whole scene (the pause state says so).
     engine::GameObject& p = s.screen("PauseScreen", {GameStateID::Pause}, "PAUSED", false);
-    flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo);
+    addLeadingIcon(*flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo),
+                   "UI-Icon-Play", kInk);
     flowButton(p, "QuitRunButton", "MAIN MENU", {0, -160}, {620, 180}, KavrinEvent::PreGame);
     if (FlowHooks::buildPauseMissionList) FlowHooks::buildPauseMissionList(p, {0, -600});
 
@@ -391,9 +422,13 @@ void buildGameScreens(ScreenSet& s) {
     coinsOff->setInteractable(false);
     // The price carries its coin, as every price in the game does.
     for (::ui::Button* b : {byCoins, coinsOff}) ::ui::makeSprite(b->gameObject(), "ContinueCoinIcon", "UI-Icon-Coin", {-115, 0}, {72, 72});
-    ::ui::Label* hint = ::ui::makeLabel(o, "ContinueHint", "Tap to skip", {0, -220}, {800, 90}, 44, kWhite);
-    // Outlined: white alone vanishes on the snow behind it.
+    for (::ui::Button* b : {byAd, adOff}) addLeadingIcon(*b, "UI-Icon-Play", kInk);
+    ::ui::Label* hint = ::ui::makeLabel(o, "ContinueHint", "Tap to skip", {0, -220}, {800, 90}, type::kBody, kWhite);
+    // Outlined in ink: white alone vanishes on the snow behind it.
+    hint->bold = true;
     hint->effect = ::ui::TextEffect::Outline;
+    hint->effectColor = kInk;
+    hint->effectDistance = Vec2(3, -3);
     availability->adButton = &byAd->gameObject();
     availability->coinButton = &byCoins->gameObject();
     availability->adButtonDisabled = &adOff->gameObject();
@@ -420,16 +455,16 @@ void buildToast(::ui::UIRoot& root) {
     panel->depth = 50;
     engine::GameObject& t = panel->gameObject();
     engine::GameObject& basic = ::ui::makeWidget(t, "BasicToast", {0, 0}, {1000, 180})->gameObject();
-    ::ui::Label* title = ::ui::makeLabel(basic, "Title", "", {0, 30}, {940, 70}, 50, kInk);
+    ::ui::Label* title = ::ui::makeLabel(basic, "Title", "", {0, 30}, {940, 70}, type::kBody, kInk);
     title->bold = true;
-    ::ui::Label* sub = ::ui::makeLabel(basic, "Subtitle", "", {0, -40}, {940, 60}, 38, kInk);
+    ::ui::Label* sub = ::ui::makeLabel(basic, "Subtitle", "", {0, -40}, {940, 60}, type::kSmall, kInk);
     engine::GameObject& set = ::ui::makeWidget(t, "MissionSetToast", {0, 0}, {1000, 180})->gameObject();
-    ::ui::Label* setTitle = ::ui::makeLabel(set, "Title", "", {-80, 30}, {780, 70}, 50, kInk);
-    ::ui::Label* setSub = ::ui::makeLabel(set, "Subtitle", "", {-80, -40}, {780, 60}, 38, kInk);
-    ::ui::Label* mult = ::ui::makeLabel(set, "Multiplier", "", {400, 0}, {160, 140}, 72, kWarm);
+    ::ui::Label* setTitle = ::ui::makeLabel(set, "Title", "", {-80, 30}, {780, 70}, type::kBody, kInk);
+    ::ui::Label* setSub = ::ui::makeLabel(set, "Subtitle", "", {-80, -40}, {780, 60}, type::kSmall, kInk);
+    ::ui::Label* mult = ::ui::makeLabel(set, "Multiplier", "", {400, 0}, {160, 140}, type::kHeadline, kWarm);
     engine::GameObject& daily = ::ui::makeWidget(t, "DailyWordToast", {0, 0}, {1000, 180})->gameObject();
-    ::ui::Label* all = ::ui::makeLabel(daily, "DailyWordAll", "", {0, 30}, {940, 70}, 50, kInk);
-    ::ui::Label* got = ::ui::makeLabel(daily, "DailyWordCollected", "", {0, -40}, {940, 60}, 38, kInk);
+    ::ui::Label* all = ::ui::makeLabel(daily, "DailyWordAll", "", {0, 30}, {940, 70}, type::kBody, kInk);
+    ::ui::Label* got = ::ui::makeLabel(daily, "DailyWordCollected", "", {0, -40}, {940, 60}, type::kSmall, kInk);
     auto* toast = t.addComponent<ToastUI>();
     toast->basicRoot = &basic;
     toast->missionSetRoot = &set;
@@ -488,7 +523,7 @@ void buildSplash(engine::GameObject& loader) {
     ::ui::Sprite* bg = ::ui::makeSprite(root->gameObject(), "Splash", "UI-Gradient", {0, 0}, {100, 100}, kSky);
     bg->stretchToParent();
     bg->blocksTouches = true;
-    ::ui::Label* name = ::ui::makeLabel(root->gameObject(), "SplashTitle", "SLOPES", {0, 120}, {1000, 240}, 160, kWhite);
+    ::ui::Label* name = ::ui::makeLabel(root->gameObject(), "SplashTitle", "SLOPES", {0, 120}, {1000, 240}, type::kDisplay, kWhite);
     name->bold = true;
     name->effect = ::ui::TextEffect::Shadow;
     ::ui::makeSprite(root->gameObject(), "SplashStar", "UI-Icon-Star", {0, -160}, {160, 160}, kWhite);

@@ -14,6 +14,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -30,9 +31,9 @@ YetiWarning* YetiWarning::create(engine::World& w) {
     mark->pivot = {0.5f, 1};
     ::ui::makeSprite(mark->gameObject(), "YetiWarningGlow", "UI-Glow", {0, -70}, {300, 300}, engine::Color(1, 0.25f, 0.15f, 0.55f));
     ::ui::makeSprite(mark->gameObject(), "YetiWarningDisc", "UI-Circle", {0, -70}, {130, 130}, engine::Color(0.88f, 0.12f, 0.10f, 1));
-    ::ui::Label* bang = ::ui::makeLabel(mark->gameObject(), "YetiWarningBang", "!", {0, -70}, {130, 130}, 100);
+    ::ui::Label* bang = ::ui::makeLabel(mark->gameObject(), "YetiWarningBang", "!", {0, -70}, {130, 130}, type::kTitle);
     bang->bold = true;
-    ::ui::Label* text = ::ui::makeLabel(mark->gameObject(), "YetiWarningText", "YETI BEHIND!", {0, -165}, {420, 60}, 40,
+    ::ui::Label* text = ::ui::makeLabel(mark->gameObject(), "YetiWarningText", "YETI BEHIND!", {0, -165}, {420, 60}, type::kSmall,
                                         engine::Color(0.88f, 0.12f, 0.10f, 1));
     text->bold = true;
     text->effect = ::ui::TextEffect::Outline;

@@ -74,6 +74,21 @@ PreSetMission::Filter filterOf(MissionType type) {
     }
 }
 
+// Whether the template's text has a word for the thing a filtered mission counts: without
+// one the text has a hole, and a value nothing on the slope is ("None", "OTHER") has none.
+bool hasWordFor(TemplateMissionBase* rules, PreSetMission::Filter filter, int value) {
+    using F = PreSetMission::Filter;
+    if (auto* t = dynamic_cast<TemplateObstacle*>(rules); t && filter == F::Obstacle)
+        return !t->descriptorList.getDescriptor(2, static_cast<ObstacleGroup>(value)).empty();
+    if (auto* t = dynamic_cast<TemplateUseBoost*>(rules); t && filter == F::Boost)
+        return !t->descriptorList.getDescriptor(2, static_cast<BoostId>(value)).empty();
+    if (auto* t = dynamic_cast<TemplatePickSpecificPowerup*>(rules); t && filter == F::Powerup)
+        return !t->descriptorList.getDescriptor(2, static_cast<PowerupId>(value)).empty();
+    if (auto* t = dynamic_cast<TemplatePickSpecificBuddy*>(rules); t && filter == F::Ability)
+        return !t->descriptorList.getDescriptor(1, static_cast<CharacterAbility>(value)).empty();
+    return false;
+}
+
 // Takes a template's kind, swaps the slot's record if its type does not suit, and
 // registers it: the common part of a preset's and a generator's set-up.
 void takeUp(Mission& mission, TemplateMissionBase& rules, MissionCompletionType completion, int required,
@@ -213,6 +228,10 @@ void MissionList::loadList() {
             check.fail(engine::SchemaCheck::field(at, "filter"), "names no value of the kind's filter");
             return false;
         }
+        if (!hasWordFor(rules, filter, *v)) {
+            check.fail(engine::SchemaCheck::field(at, "filter"), "names a value its rule template has no word for");
+            return false;
+        }
         *filterValue = *v;
         return true;
     };
@@ -233,6 +252,10 @@ void MissionList::loadList() {
             r.requiredCountMin = check.integer((*list)[i], "min", 1, 1, 1'000'000, at, Need::Optional);
             r.requiredCountMax = check.integer((*list)[i], "max", 100, 1, 1'000'000, at, Need::Optional);
             r.variationStep = check.integer((*list)[i], "step", 1, 1, 1'000'000, at, Need::Optional);
+            if (r.requiredCountMin > r.requiredCountMax) {
+                check.fail(at, "min " + std::to_string(r.requiredCountMin) + " is above max " + std::to_string(r.requiredCountMax));
+                continue;
+            }
             randomMissions.push_back(r);
         }
     }

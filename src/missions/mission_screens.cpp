@@ -15,6 +15,7 @@
 #include "util/composite_format.h"
 #include "util/number_format.h"
 #include "util/timer.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -272,9 +273,9 @@ MissionCard* buildCard(engine::GameObject& parent, int slot, float y, const std:
     card->checkmarkSprite = ::ui::makeSprite(o, "Check", "UI-Icon-Check", {370, 0}, {130 * k, 130 * k}, kGo);
     ::ui::Button* skip = ::ui::makeButton(o, prefix + "SkipButton" + n, "", {350, 0}, {190, 150 * k}, kWarm);
     addButtonEffect(*skip);
-    label(skip->gameObject(), "SkipTitle", "SKIP", {0, 35}, {170, 50}, 36, kWhite, ::ui::HAlign::Center, true);
+    label(skip->gameObject(), "SkipTitle", "SKIP", {0, 35}, {170, 50}, type::kSmall, kWhite, ::ui::HAlign::Center, true);
     ::ui::makeSprite(skip->gameObject(), "Coin", "UI-Icon-Coin", {-50, -30}, {46, 46}, kWhite);
-    card->skipCostLabel = label(skip->gameObject(), "SkipCost", "", {20, -30}, {110, 50}, 36, kWhite);
+    card->skipCostLabel = label(skip->gameObject(), "SkipCost", "", {20, -30}, {110, 50}, type::kSmall, kWhite);
     card->skipButtonRoot = &skip->gameObject();
     skip->onClick.add([card] { card->UI_skipMission(); });
     card->myMission = slot;
@@ -287,7 +288,7 @@ void buildMissionsScreen(engine::GameObject& screen) {
     ::ui::Widget* content = ::ui::makeWidget(screen, "MissionList", {0, 0}, {1080, 1920});
     engine::GameObject& c = content->gameObject();
     auto* setLabel = c.addComponent<MissionSetLabel>();
-    setLabel->label = label(c, "MissionSetLabel", "", {0, 560}, {900, 90}, 54, kInk, ::ui::HAlign::Center, true);
+    setLabel->label = label(c, "MissionSetLabel", "", {0, 560}, {900, 90}, type::kSubhead, kInk, ::ui::HAlign::Center, true);
     auto* list = c.addComponent<MissionListUI>();
     const float ys[3] = {330, 90, -150};
     for (int i = 0; i < 3; ++i) list->cards[static_cast<size_t>(i)] = buildCard(c, i, ys[i]);
@@ -296,9 +297,9 @@ void buildMissionsScreen(engine::GameObject& screen) {
     engine::GameObject& reward = ::ui::makeWidget(c, "RewardContainer", {0, -370}, {900, 130})->gameObject();
     auto* rc = reward.addComponent<RewardContainer>();
     engine::GameObject& next = ::ui::makeWidget(reward, "MultiplierReward", {0, 0}, {900, 130})->gameObject();
-    ::ui::Label* nextText = label(next, "NextMultiplier", "", {0, 0}, {900, 110}, 46, kInk);
+    ::ui::Label* nextText = label(next, "NextMultiplier", "", {0, 0}, {900, 110}, type::kBody, kInk);
     engine::GameObject& done = ::ui::makeWidget(reward, "AllComplete", {0, 0}, {900, 130})->gameObject();
-    label(done, "AllCompleteText", "ALL MISSIONS COMPLETE", {0, 0}, {900, 110}, 52, kGo, ::ui::HAlign::Center, true);
+    label(done, "AllCompleteText", "ALL MISSIONS COMPLETE", {0, 0}, {900, 110}, type::kBody, kGo, ::ui::HAlign::Center, true);
     rc->multiplierRewardRoot = &next;
     rc->allCompleteRoot = &done;
     auto refreshNext = [nextText] {
@@ -323,7 +324,7 @@ void buildMissionListPanel(engine::GameObject& screen, engine::Vec2 position, co
     ::ui::Widget* content = ::ui::makeWidget(screen, prefix + "MissionList", position, {1000, 620});
     engine::GameObject& c = content->gameObject();
     auto* setLabel = c.addComponent<MissionSetLabel>();
-    setLabel->label = label(c, (prefix + "MissionSetLabel").c_str(), "", {0, 250}, {900, 80}, 46, kWhite,
+    setLabel->label = label(c, (prefix + "MissionSetLabel").c_str(), "", {0, 250}, {900, 80}, type::kBody, kWhite,
                             ::ui::HAlign::Center, true);
     auto* list = c.addComponent<MissionListUI>();
     const float ys[3] = {100, -60, -220};
@@ -354,7 +355,7 @@ void buildRewardMultiplierBadge(engine::GameObject& menu) {
     engine::GameObject& o = panel->gameObject();
     ::ui::makeSprite(o, "Star", "UI-Icon-Star", {-70, 0}, {80, 80}, kWhite);
     auto* badge = o.addComponent<MultiplierBadge>();
-    badge->text = label(o, "RewardMultiplierText", "", {35, 0}, {130, 100}, 60, kInk, ::ui::HAlign::Center, true);
+    badge->text = label(o, "RewardMultiplierText", "", {35, 0}, {130, 100}, type::kSubhead, kInk, ::ui::HAlign::Center, true);
     badge->refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "buddies/follower.h"
 #include "characters/ability.h"
@@ -18,6 +19,7 @@
 #include "hazards/yeti_follow.h"
 #include "missions/enum_names.h"
 #include "missions/mission.h"
+#include "missions/mission_list.h"
 #include "persistence/data_serializer.h"
 #include "pickups/collected_coins.h"
 #include "platform/engine/log.h"
@@ -68,6 +70,13 @@ void readDescriptors(engine::SchemaCheck& check, const nlohmann::json& doc, Desc
         list.singulars.push_back(check.string((*items)[i], "singular", "", at));
         list.plurals.push_back(check.string((*items)[i], "plural", "", at));
     }
+}
+
+template <class Id>
+void needWords(engine::SchemaCheck& check, const DescriptionList<Id>& list, const std::vector<int>& values) {
+    for (int v : values)
+        if (list.getDescriptor(1, static_cast<Id>(v)).empty() || list.getDescriptor(2, static_cast<Id>(v)).empty())
+            check.fail("descriptors", "has no word for " + toString(static_cast<Id>(v)));
 }
 
 }  // namespace
@@ -208,12 +217,22 @@ void TemplateMissionBase::InitializeKnownRulesList() {
         t->shortTextFormat = check.string(*doc, "shortTextFormat", t->shortTextFormat);
         t->unitSingle = check.string(*doc, "unitSingle", t->unitSingle);
         t->unitPlural = check.string(*doc, "unitPlural", t->unitPlural);
+        // A placeholder the kind does not fill would show to the player as written.
+        for (auto [key, text, shortText] : {std::tuple{"longTextFormatAccumulative", &t->longTextFormatAccumulative, false},
+                                            std::tuple{"longTextFormatPerPlay", &t->longTextFormatPerPlay, false},
+                                            std::tuple{"shortTextFormat", &t->shortTextFormat, true}}) {
+            const size_t n = t->textArguments(shortText);
+            if (!placeholdersFit(*text, n))
+                check.fail(key, "has a placeholder this kind does not fill ({0} to {" + std::to_string(n - 1) + "})");
+        }
         using Need = engine::SchemaCheck::Need;
         for (auto [key, limits] : {std::pair{"cumulativeLimits", &t->cumulativeLimits},
                                    std::pair{"perPlayLimits", &t->perPlayLimits}}) {
             if (const nlohmann::json* l = check.member(*doc, key, {}, Need::Optional)) {
-                limits->min = check.integer(*l, "min", 0, key);
-                limits->max = check.integer(*l, "max", 0, key);
+                limits->min = check.integer(*l, "min", 0, 0, 1'000'000, key);
+                limits->max = check.integer(*l, "max", 0, 0, 1'000'000, key);
+                if (limits->min > limits->max)
+                    check.fail(key, "min " + std::to_string(limits->min) + " is above max " + std::to_string(limits->max));
             }
         }
         t->isCumulativeOnly = check.boolean(*doc, "isCumulativeOnly", false, {}, Need::Optional);
@@ -224,6 +243,15 @@ void TemplateMissionBase::InitializeKnownRulesList() {
             readDescriptors(check, *doc, p->descriptorList, powerupFromName);
         if (auto* a = dynamic_cast<TemplatePickSpecificBuddy*>(t.get()))
             readDescriptors(check, *doc, a->descriptorList, abilityFromName);
+        // The generators hand these kinds any of their fixed values: each needs its word.
+        if (auto* o = dynamic_cast<TemplateObstacle*>(t.get()))
+            needWords(check, o->descriptorList, RandomMission::filterValues(PreSetMission::Filter::Obstacle));
+        if (auto* b = dynamic_cast<TemplateUseBoost*>(t.get()))
+            needWords(check, b->descriptorList, RandomMission::filterValues(PreSetMission::Filter::Boost));
+        if (auto* p = dynamic_cast<TemplatePickSpecificPowerup*>(t.get()))
+            needWords(check, p->descriptorList, RandomMission::filterValues(PreSetMission::Filter::Powerup));
+        if (auto* a = dynamic_cast<TemplatePickSpecificBuddy*>(t.get()))
+            needWords(check, a->descriptorList, RandomMission::filterValues(PreSetMission::Filter::Ability));
         list.push_back(std::move(t));
     }
     for (size_t i = list.size(); i-- > 0;) list[i]->initialize();

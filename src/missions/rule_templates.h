@@ -62,6 +62,9 @@ public:
     virtual std::string getDescriptorSingle();
     virtual std::string getDescriptorPlural();
     virtual std::string getDescription(MissionDataContainer& record);
+    // How many values the kind's texts are filled with: the short one (a finished
+    // mission) and the two long ones.
+    virtual size_t textArguments(bool shortText) const { return shortText ? 2 : 4; }
     virtual void initialize();
     virtual void addForUpdating(MissionDataContainer& record);
     virtual void removeFromUpdating(MissionDataContainer& record);
@@ -181,6 +184,7 @@ class TemplatePickSpecificPowerup : public TemplateMissionBase {
 public:
     PowerupDescriptionList descriptorList;
     std::string getDescription(MissionDataContainer& record) override;
+    size_t textArguments(bool) const override { return 3; }
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;
     void unloadListeners() override;
@@ -216,6 +220,7 @@ public:
     std::string getDescriptorSingle() override;
     std::string getDescriptorPlural() override;
     std::string getDescription(MissionDataContainer& record) override;
+    size_t textArguments(bool shortText) const override { return shortText ? 3 : 5; }
 };
 
 class TemplateUseBoost : public TemplateMissionBase {
@@ -283,6 +288,7 @@ public:
     std::string getDescriptorSingle() override;
     std::string getDescriptorPlural() override;
     std::string getDescription(MissionDataContainer& record) override;
+    size_t textArguments(bool shortText) const override { return shortText ? 3 : 5; }
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;
     void unloadListeners() override;

@@ -1,6 +1,7 @@
 #include "persistence/data_serializer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,8 +53,8 @@ std::string shownReason(std::string_view why) {
 
 // Anything at all (a file, a folder, a link, even a dangling one).
 bool standsThere(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Writes the bytes to `temp`, forces them to the disk and renames the file over `path`:
@@ -152,8 +153,8 @@ bool DataSerializer::save(DataContainer& record, std::string_view key) {
     const std::vector<std::uint8_t> bytes = encodeRecord(record);
     std::string error;
     // A folder where the file belongs would refuse every save of the key, launch after launch.
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(path, ec))) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         error = moveAside(path);
         if (error.empty())
             engine::log::warning("save record " + inQuotes(key) + ": a folder stood in its place; it is kept as " +

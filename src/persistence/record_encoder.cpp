@@ -1,7 +1,6 @@
 // Writes a record as the reference runtime writes the equivalent C# object: the root class
 // with its members inline (primitives, texts, enumerations as nested value classes), then
 // each referenced object (lists, their arrays, maps) in the order it was first referred to.
-#include <deque>
 #include <vector>
 
 #include "persistence/nrbf/stream_writer.h"
@@ -44,7 +43,7 @@ public:
         enumValues.push_back(v);
         slots.push_back({n, Slot::Kind::Enumeration, nullptr, typeName});
     }
-    std::deque<std::int32_t> enumValues;  // a deque keeps earlier addresses valid
+    std::vector<std::int32_t> enumValues;  // in the order of their slots
 };
 
 // Bucket count the reference's map has after its entries were added one by one.
@@ -69,6 +68,7 @@ public:
     std::vector<std::uint8_t> run(DataContainer& record) {
         library_ = out_.library(stored::kLibrary);
         SlotCollector collector;
+        collector.slots.reserve(32);  // room for every record's fields at once
         record.visitFields(collector);
 
         std::vector<MemberShape> shapes;
@@ -83,9 +83,9 @@ public:
             else
                 value(s);
         }
-        while (!pending_.empty()) {
-            const Pending p = pending_.front();
-            pending_.pop_front();
+        // First in, first out; a deferred object may defer more.
+        for (std::size_t next = 0; next < pending_.size(); ++next) {
+            const Pending p = pending_[next];
             deferred(p);
         }
         return out_.finish();
@@ -237,7 +237,7 @@ private:
 
     StreamWriter out_;
     std::int32_t library_ = 0;
-    std::deque<Pending> pending_;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace

@@ -43,13 +43,15 @@ void registerCoinParticles(engine::World& world) {
         const nlohmann::json& d = doc ? *doc : empty;
         auto range = [&](const char* key, float lo, float hi, float min, float max) {
             const nlohmann::json* a = check.array(d, key, {}, engine::SchemaCheck::Need::Optional);
-            if (!a || a->size() != 2 || !(*a)[0].is_number() || !(*a)[1].is_number()) return engine::FloatRange(lo, hi);
-            float x = (*a)[0].get<float>(), y = (*a)[1].get<float>();
-            if (!(x >= min && y <= max && x <= y)) {
+            if (!a) return engine::FloatRange(lo, hi);
+            // Compared as read, before narrowing: 1e300 is out of range, not a float overflow.
+            const bool numbers = a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number();
+            const double x = numbers ? (*a)[0].get<double>() : 0, y = numbers ? (*a)[1].get<double>() : 0;
+            if (!numbers || !(x >= min && y <= max && x <= y)) {
                 check.fail(key, "must be two ordered numbers within range");
                 return engine::FloatRange(lo, hi);
             }
-            return engine::FloatRange(x, y);
+            return engine::FloatRange(static_cast<float>(x), static_cast<float>(y));
         };
         e->setCapacity(check.integer(d, "capacity", 64, 8, 512, {}, engine::SchemaCheck::Need::Optional));
         e->startLifetime = range("lifetime", 0.35f, 0.6f, 0.05f, 5.0f);
@@ -57,14 +59,12 @@ void registerCoinParticles(engine::World& world) {
         e->startSize = range("size", 0.12f, 0.22f, 0.01f, 2.0f);
         e->gravity = engine::Vec3(0, check.number(d, "gravity", -6.0f, -50.0f, 50.0f, {}, engine::SchemaCheck::Need::Optional), 0);
         e->startColor = engine::Color(1.0f, 0.85f, 0.2f, 1.0f);
-        if (const nlohmann::json* c = check.array(d, "color", {}, engine::SchemaCheck::Need::Optional);
-            c && c->size() == 4) {
-            float v[4];
-            bool ok = true;
-            for (size_t i = 0; i < 4; ++i) {
-                ok = ok && (*c)[i].is_number();
-                v[i] = ok ? (*c)[i].get<float>() : 0.0f;
-                ok = ok && v[i] >= 0 && v[i] <= 1;
+        if (const nlohmann::json* c = check.array(d, "color", {}, engine::SchemaCheck::Need::Optional)) {
+            float v[4] = {0, 0, 0, 0};
+            bool ok = c->size() == 4;
+            for (size_t i = 0; ok && i < 4; ++i) {
+                ok = (*c)[i].is_number() && (*c)[i].get<double>() >= 0 && (*c)[i].get<double>() <= 1;
+                v[i] = ok ? static_cast<float>((*c)[i].get<double>()) : 0.0f;
             }
             if (ok)
                 e->startColor = engine::Color(v[0], v[1], v[2], v[3]);

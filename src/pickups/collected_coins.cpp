@@ -20,12 +20,12 @@ void CollectedCoins::CollectCoin(int amount) {
 }
 
 void CollectedCoins::addMultiplier(float m) {
-    multiplier_ += 2 * m;
+    multiplier_ += CONTRIBUTION_WEIGHT * m;
     notifyMultiplierChange();
 }
 
 void CollectedCoins::removeMultiplier(float m) {
-    multiplier_ -= 2 * m;
+    multiplier_ -= CONTRIBUTION_WEIGHT * m;
     notifyMultiplierChange();
 }
 

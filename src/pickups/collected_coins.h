@@ -11,6 +11,8 @@ namespace slopes {
 class CollectedCoins {
 public:
     static constexpr float START_MULTIPLIER = 2;
+    // How many times an ability's multiplier counts towards the run's.
+    static constexpr float CONTRIBUTION_WEIGHT = 2;
 
     // Change of the whole-coin count.
     static inline engine::Event<int> coinCountChanged;

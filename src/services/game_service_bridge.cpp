@@ -74,6 +74,10 @@ bool GameServiceBridge::isAchievementUnlocked(const std::string& id) {
 
 void GameServiceBridge::signOut() {
     if (auto* google = dynamic_cast<GameServiceGoogle*>(surrogate)) google->signOut();
+    // The stand-in signs out too: a note saying "Signing out" over a player still signed
+    // in would be a lie.
+    else if (auto* fake = dynamic_cast<GameServiceFake*>(surrogate))
+        fake->signOut();
 }
 
 void GameServiceBridge::resetForTests() {

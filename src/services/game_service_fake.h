@@ -24,6 +24,8 @@ public:
     std::string playerName() override { return playerName_; }
     std::string playerRankFormatted() override { return playerRankFormatted_; }
     void authenticate() override;
+    // Offline, so only for this session: the button's next press signs in again.
+    void signOut() { m_isReady = false; }
     void showLeaderboards() override;
     void submitScore(int64_t score) override { lastKnownPlayerScore = score; }
     void dispose() override;

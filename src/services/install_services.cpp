@@ -17,6 +17,7 @@
 #include "services/sign_in_button.h"
 #include "ui/button_effect.h"
 #include "ui/palette.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -51,17 +52,17 @@ void buildResultsExtras(engine::World& w) {
     engine::Transform* results = findUnder(w, "UIRoot", "ResultsScreen");
     if (!results) return;
     engine::GameObject& scr = results->gameObject();
-    // Beside the coins: watching an ad doubles them.
-    engine::GameObject& holder = ::ui::makeWidget(scr, "DoubleCoins", {0, 252}, {560, 100})->gameObject();
+    // Beside the coins: watching an ad doubles them. A finger's height (132) tall.
+    engine::GameObject& holder = ::ui::makeWidget(scr, "DoubleCoins", {0, 260}, {560, 132})->gameObject();
     auto* dc = holder.addComponent<DoubleCoinsWithAd>();
-    ::ui::Button* on = pressable(holder, "DoubleCoinsButton", "", {0, 0}, {560, 100}, kGo,
+    ::ui::Button* on = pressable(holder, "DoubleCoinsButton", "", {0, 0}, {560, 132}, kGo,
                                  [dc] { dc->UI_doubleCoinsWithAd(); });
     ::ui::makeSprite(on->gameObject(), "Play", "UI-Icon-Play", {-215, 0}, {64, 64}, kWhite);
-    label(on->gameObject(), "Text", "WATCH AD: COINS x2", {40, 0}, {440, 70}, 42, kWhite);
-    ::ui::Button* off = ::ui::makeButton(holder, "DoubleCoinsButtonDisabled", "", {0, 0}, {560, 100}, kGo);
+    label(on->gameObject(), "Text", "WATCH AD: COINS x2", {40, 0}, {440, 70}, type::kSmall, kWhite);
+    ::ui::Button* off = ::ui::makeButton(holder, "DoubleCoinsButtonDisabled", "", {0, 0}, {560, 132}, kGo);
     off->setInteractable(false);
     if (auto* face = off->gameObject().getComponent<::ui::Sprite>()) face->grey = 1;
-    label(off->gameObject(), "Text", "COINS x2", {0, 0}, {440, 70}, 42, kWhite);
+    label(off->gameObject(), "Text", "COINS x2", {0, 0}, {440, 70}, type::kSmall, kWhite);
     dc->activeButton = &on->gameObject();
     dc->disabledButton = &off->gameObject();
 
@@ -74,8 +75,8 @@ void buildResultsExtras(engine::World& w) {
     }
     auto* view = board->onlineRoot->addComponent<ScoreViewOnline>();
     view->board = board;
-    view->topStrip = label(*board->onlineRoot, "TopStrip", "", {0, 106}, {860, 40}, 32, kNeutral);
-    view->pendingMark = label(*board->onlineRoot, "Pending", "...", {0, -20}, {300, 90}, 72, kInk);
+    view->topStrip = label(*board->onlineRoot, "TopStrip", "", {0, 106}, {860, 40}, type::kCaption, kNeutral);
+    view->pendingMark = label(*board->onlineRoot, "Pending", "...", {0, -20}, {300, 90}, type::kHeadline, kInk);
     view->pendingMark->gameObject().setActive(false);
 }
 
@@ -91,7 +92,7 @@ void buildMenuOffer(engine::World& w) {
     ::ui::makeSprite(yeti->gameObject(), "EyeL", "UI-Circle", {-35, 30}, {30, 30}, kInk);
     ::ui::makeSprite(yeti->gameObject(), "EyeR", "UI-Circle", {35, 30}, {30, 30}, kInk);
     ::ui::makeSprite(yeti->gameObject(), "Coin", "UI-Icon-Coin", {60, -55}, {90, 90});
-    label(c, "Headline", "FREE COINS!", {110, 80}, {560, 90}, 64, kWarm);
+    label(c, "Headline", "FREE COINS!", {110, 80}, {560, 90}, type::kSubhead, kWarm);
     auto* offer = scr.addComponent<OfferEarnCoins>();
     pressable(c, "OfferEarnCoinsButton", "WATCH AN AD", {110, -55}, {520, 130}, kGo, [offer] { offer->UI_watchAd(); });
     offer->offer = &c;

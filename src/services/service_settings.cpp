@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
@@ -62,6 +63,8 @@ struct Reader {
         seconds(n, "closeAfterSeconds", at, s.closeAfterSeconds);
         count(n, "closeReports", at, s.closeReports, 1, 5);
         str(n, "result", at, s.result);
+        if (s.result != "finished" && s.result != "skipped" && s.result != "failed")
+            fail(at + "result", "\"finished\", \"skipped\" or \"failed\"");
         strings(n, "extraEvents", at, s.extraEvents);
     }
 };
@@ -120,8 +123,10 @@ bool ServiceSettings::parse(const std::string& text, const std::string& source, 
                 if (!p["scores"].is_array()) r.fail("play.scores", "a list of {id, name, score}");
                 else
                     for (const json& e : p["scores"]) {
+                        // A row's id, when given, is text like its name; a score is never negative.
                         if (!e.is_object() || !e.value("name", json()).is_string() ||
-                            !e.value("score", json()).is_number_integer()) {
+                            !e.value("id", json("")).is_string() || !e.value("score", json()).is_number_unsigned() ||
+                            e["score"].get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
                             r.fail("play.scores", "a list of {id, name, score}");
                             break;
                         }

@@ -5,6 +5,7 @@
 
 #include "course/level.h"
 #include "flow/game_controller.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/ui/ui_root.h"
 #include "skier/controller.h"
@@ -146,8 +147,18 @@ void InputPositionTracker::keyStep() {
     if (input.key(engine::Key::Left) || input.key(engine::Key::A) || input.padButton(engine::PadButton::DPadLeft)) dir -= 1;
     if (input.key(engine::Key::Right) || input.key(engine::Key::D) || input.padButton(engine::PadButton::DPadRight))
         dir += 1;
+    const float keys = dir;
     // The stick is analogue: half pushed steers at half the rate (its dead zone reads 0).
     dir = std::clamp(dir + input.padStick().x, -1.0f, 1.0f);
+    const int turn = dir > 0 ? 1 : dir < 0 ? -1 : 0;
+    if (turn != keyTurn_ && engine::trace::enabled()) {
+        // Where the skier was heading when a turn began or ended, and what turned it.
+        engine::trace::event("keySteer", {{"turn", turn},
+                                          {"by", keys != 0 ? "keys" : turn != 0 ? "stick" : "none"},
+                                          {"push", dir},
+                                          {"x", relativeX}});
+    }
+    keyTurn_ = turn;
     if (dir == 0) return;
     // Keys move the target the skier can reach, so turning back answers at once.
     relativeX = std::clamp(relativeX, -Controller::MAX_STEER_X, Controller::MAX_STEER_X);

@@ -92,6 +92,8 @@ private:
     static inline std::unique_ptr<BoolContainer> holdSteer_;
     static inline bool live_ = false;
     bool dragging_ = false;
+    // Which way keys, d-pad or stick steered last frame (-1, 0, 1): the trace tells each turn.
+    int keyTurn_ = 0;
 };
 
 }  // namespace slopes

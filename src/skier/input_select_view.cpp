@@ -3,6 +3,7 @@
 #include "flow/event_manager.h"
 #include "platform/ui/factory.h"
 #include "skier/input_position_tracker.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -24,7 +25,7 @@ void InputSelectionToggle::refresh() {
 engine::GameObject* buildInputSelectView(engine::GameObject& parent) {
     ui::Widget* root = ui::makeWidget(parent, "InputSelectView", engine::Vec2(0), engine::Vec2(1080, 1920));
     auto* view = root->gameObject().addComponent<InputSelectView>();
-    ui::makeLabel(root->gameObject(), "Title", "HOW DO YOU STEER?", engine::Vec2(0, 520), engine::Vec2(1000, 120), 72);
+    ui::makeLabel(root->gameObject(), "Title", "HOW DO YOU STEER?", engine::Vec2(0, 520), engine::Vec2(1000, 120), type::kHeadline);
     ui::Button* slider = ui::makeButton(root->gameObject(), "SliderButton", "SLIDER", engine::Vec2(0, 120),
                                         engine::Vec2(640, 200), engine::Color(0.2f, 0.55f, 0.95f));
     slider->onClick.add([view] { view->Ui_clickSlider(); });
@@ -32,7 +33,7 @@ engine::GameObject* buildInputSelectView(engine::GameObject& parent) {
                                       engine::Vec2(640, 200), engine::Color(0.95f, 0.55f, 0.2f));
     drag->onClick.add([view] { view->Ui_clickDrag(); });
     ui::makeLabel(root->gameObject(), "Hint", "Slide a finger anywhere, or move the knob at the bottom",
-                  engine::Vec2(0, -420), engine::Vec2(1000, 80), 36);
+                  engine::Vec2(0, -420), engine::Vec2(1000, 80), type::kSmall);
     return &root->gameObject();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/factory.h"
 #include "platform/ui/ui_root.h"
 #include "skier/input_position_tracker.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -46,6 +47,8 @@ void MoveRelativeToInputPoint::placeOnSide() {
     if (ui::Widget* b = background ? ui::widgetOf(*background) : nullptr) b->size.x = track;
     if (engine::Transform* t = visualsRoot ? visualsRoot->transform().find("Track") : nullptr)
         if (ui::Widget* w = ui::widgetOf(t->gameObject())) w->size.x = track - 80;
+    if (engine::Transform* t = visualsRoot ? visualsRoot->transform().find("TrackLine") : nullptr)
+        if (ui::Widget* w = ui::widgetOf(t->gameObject())) w->size.x = track - 96;
     if (left) left->setLocalPosition(engine::Vec3(-track / 2 + 75, 0, 0));
     if (right) right->setLocalPosition(engine::Vec3(track / 2 - 75, 0, 0));
 }
@@ -136,13 +139,20 @@ engine::GameObject* buildSliderWidget(engine::GameObject& parent) {
     rootWidget->anchorMin = rootWidget->anchorMax = Vec2(0.5f, 0);
     rootWidget->pivot = Vec2(0.5f, 0.5f);
 
-    ui::Sprite* background = ui::makePanel(*root, "Background", Vec2(0), Vec2(TRACK, 120), engine::Color(1, 1, 1, 0.35f));
+    // Dark, see-through ink under the track and its text: white on the snow would vanish.
+    ui::Sprite* background = ui::makePanel(*root, "Background", Vec2(0), Vec2(TRACK, 120), engine::Color(0.13f, 0.2f, 0.32f, 0.38f));
     engine::GameObject* visuals = &ui::makeWidget(*root, "Visuals", Vec2(0), Vec2(TRACK, 220))->gameObject();
-    ui::Sprite* track = ui::makePanel(*visuals, "Track", Vec2(0), Vec2(TRACK - 80, 24), engine::Color(1, 1, 1, 0.8f));
+    ui::Sprite* track = ui::makePanel(*visuals, "Track", Vec2(0), Vec2(TRACK - 80, 24), engine::Color(0.13f, 0.2f, 0.32f, 0.75f));
+    ui::makePanel(*visuals, "TrackLine", Vec2(0), Vec2(TRACK - 96, 8), engine::Color(1, 1, 1, 0.9f));
     ui::Sprite* thumb = ui::makeSprite(*root, "Thumb", "UI-Circle", Vec2(0), Vec2(150), engine::Color(0.2f, 0.55f, 0.95f));
     // A mark on the ball shows it roll.
     ui::makeSprite(thumb->gameObject(), "ThumbMark", "UI-Icon-Star", Vec2(0, 28), Vec2(54), engine::Color(1, 1, 1, 0.9f));
-    engine::GameObject* tutorial = &ui::makeLabel(*root, "Tutorial", "MOVE THE BALL", Vec2(0, 150), Vec2(800, 80), 44)->gameObject();
+    ui::Label* hint = ui::makeLabel(*root, "Tutorial", "MOVE THE BALL", Vec2(0, 150), Vec2(800, 80), type::kBody);
+    hint->bold = true;
+    hint->effect = ui::TextEffect::Outline;
+    hint->effectColor = engine::Color(0.13f, 0.2f, 0.32f, 0.95f);
+    hint->effectDistance = Vec2(3, -3);
+    engine::GameObject* tutorial = &hint->gameObject();
     engine::GameObject* leftMark = engine::world().createObject("Left", &root->transform());
     leftMark->transform().setLocalPosition(engine::Vec3(-TRACK / 2 + 75, 0, 0));
     engine::GameObject* rightMark = engine::world().createObject("Right", &root->transform());

@@ -7,6 +7,7 @@
 #include "platform/ui/factory.h"
 #include "platform/ui/kit.h"
 #include "ui/button_effect.h"
+#include "ui/type_scale.h"
 
 namespace slopes {
 
@@ -24,8 +25,8 @@ struct Look {
     ::ui::Color dim{0.05f, 0.08f, 0.15f, 0.55f};
     ::ui::Color positive{0.35f, 0.75f, 0.45f, 1};
     ::ui::Color negative{0.90f, 0.42f, 0.38f, 1};
-    float titleFontSize = 72;
-    float descriptionFontSize = 52;
+    float titleFontSize = type::kHeadline;
+    float descriptionFontSize = type::kBody;
     ::ui::Vec2 buttonSize{360, 150};
 };
 

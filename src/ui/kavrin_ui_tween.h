@@ -2,6 +2,9 @@
 // left. tweenOutAll is how a state leaves: it tells the screens of that state to scale
 // out and continues 0.2 s later (real time). One shared timer carries the continuation,
 // so when two tween-outs are requested within 0.2 s only the later one continues.
+// The scale eases (a small pop in, a quick drop out) and the screen fades with it; with
+// reduced motion a screen only fades, in a third of the time, and the state goes on as
+// soon as it has.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,8 @@ public:
     static constexpr float SCALE_TWEEN_DURATION = 0.2f;
 
     static void tweenOutAll(int stateId, std::function<void()> doAfterTweens);
+    // How long a screen takes to come or go now (shorter with reduced motion).
+    static float duration();
     // Raised with the state id whose screens should scale out.
     static inline engine::Event<int> tweenOutEvent;
 
@@ -42,7 +47,10 @@ private:
     void startTween(float from, float to);
 
     bool running_ = false;
-    float from_ = 1, to_ = 1, elapsed_ = 0;
+    void apply(float k);
+    void traceTouchTargets() const;
+    float from_ = 1, to_ = 1, elapsed_ = 0, duration_ = SCALE_TWEEN_DURATION;
+    bool scales_ = true;
 };
 
 }  // namespace slopes

@@ -90,4 +90,24 @@ std::string formatArgs(std::string_view text, std::initializer_list<FormatArg> a
     return out;
 }
 
+bool placeholdersFit(std::string_view text, size_t argumentCount) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
+            ++i;
+            continue;
+        }
+        if (c != '{') continue;
+        const size_t end = text.find('}', i);
+        size_t index = 0;
+        int align = 0;
+        std::string_view format;
+        if (end == std::string_view::npos || !parseItem(text.substr(i + 1, end - i - 1), index, align, format) ||
+            index >= argumentCount)
+            return false;
+        i = end;
+    }
+    return true;
+}
+
 }  // namespace slopes

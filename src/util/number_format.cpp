@@ -158,6 +158,7 @@ struct Token {
 
 std::vector<Token> tokenize(std::string_view f) {
     std::vector<Token> out;
+    out.reserve(f.size());  // one token a character at most
     for (size_t i = 0; i < f.size(); ++i) {
         const char c = f[i];
         switch (c) {

@@ -41,3 +41,29 @@ TEST(Automation, AHandlerMayRemoveItselfWhileAnswering) {
     EXPECT_EQ(calls, 1);
     automation::resetForTests();
 }
+
+TEST(Automation, APressMadeByAHandlerIsAnsweredOnItsOwnAndTheOuterPressGoesOn) {
+    automation::resetForTests();
+    std::vector<std::string> asked;
+    automation::addPressHandler([&](std::string_view n) {
+        asked.push_back("first:" + std::string(n));
+        // A menu button whose action presses another one, and a handler added meanwhile:
+        // the inner press asks everyone there now; the outer one only those it began with.
+        if (n == "Outer") {
+            automation::addPressHandler([&](std::string_view m) {
+                asked.push_back("late:" + std::string(m));
+                return false;
+            });
+            EXPECT_FALSE(automation::press("Inner"));
+        }
+        return false;
+    });
+    automation::addPressHandler([&](std::string_view n) {
+        asked.push_back("second:" + std::string(n));
+        return n == "Outer";
+    });
+    EXPECT_TRUE(automation::press("Outer"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"first:Outer", "first:Inner", "second:Inner", "late:Inner",
+                                               "second:Outer"}));
+    automation::resetForTests();
+}

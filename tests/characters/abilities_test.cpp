@@ -176,6 +176,20 @@ struct UnauthoredAbility : Ability {
     CharacterAbility getType() const override { return CharacterAbility::None; }
 };
 
+// The data's objects go with the world that made them; the next world gets its own
+// (under the address sanitizer the stale ones would be read after they were freed).
+TEST_F(AbilitiesTest, DataIsMadeAgainInTheWorldAfterAReset) {
+    AbilityData* first = Abilities::getAbilityData(CharacterAbility::Freeze);
+    ASSERT_NE(first, nullptr);
+    const uint64_t before = engine::world().serial();
+    engine::World::reset();
+    ASSERT_NE(engine::world().serial(), before);
+    AbilityData* again = Abilities::getAbilityData(CharacterAbility::Freeze);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ability, CharacterAbility::Freeze);
+    EXPECT_EQ(engine::world().findObject(again->gameObject().id()), &again->gameObject());
+}
+
 TEST_F(AbilitiesTest, AKindWithoutDataIsLoggedAndLeftOut) {
     static std::vector<std::string> logged;
     logged.clear();

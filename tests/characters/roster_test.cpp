@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "persistence/data_serializer.h"
 #include "persistence/value_containers.h"
 #include "platform/engine/files.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 using namespace slopes;
@@ -183,6 +185,49 @@ TEST_F(RosterTest, UnlockingAnOwnedCharacterReturnsFalseAndRaisesNothing) {
     EXPECT_EQ(characterEvents, 1);
     EXPECT_TRUE(fox->unlocked);
     EXPECT_EQ(ownedOnDisk(), (std::vector<std::string>{"Panda", "Fox"}));
+}
+
+// A well-typed but hostile owned list: what the unlock missions and achievements count is
+// the characters really owned, so names outside the roster, null entries and repeats go
+// (said once) and are not written back.
+TEST_F(RosterTest, OwnedNamesOutsideTheRosterAndRepeatsAreDroppedOnceSaid) {
+    struct Case {
+        const char* what;
+        std::vector<Text> saved;
+        std::vector<std::string> owned;
+        bool said;
+    };
+    std::vector<Text> forty(40, Text("Fox"));
+    forty.insert(forty.begin(), Text("Panda"));
+    const Case cases[] = {
+        {"clean", {"Panda", "Koala"}, {"Panda", "Koala"}, false},
+        {"repeats", {"Panda", "Fox", "Fox"}, {"Panda", "Fox"}, true},
+        {"forty copies", forty, {"Panda", "Fox"}, true},
+        {"outside the roster", {"Panda", "Nobody", "../u_c", "", Text()}, {"Panda"}, true},
+        {"no Panda", {"Nobody", "Koala"}, {"Koala", "Panda"}, true},
+    };
+    std::vector<std::string> lines;
+    const int sink = engine::log::addSink([&lines](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ListContainer record;
+        record.path = UnlockedCharacters::SAVE_KEY;
+        record.data = c.saved;
+        ASSERT_TRUE(record.save());
+        lines.clear();
+        CharacterManagment::Initialize();
+        std::vector<std::string> owned;
+        for (const Text& t : *UnlockedCharacters::container()->data) owned.push_back(t.value_or("<null>"));
+        EXPECT_EQ(owned, c.owned);
+        EXPECT_EQ(UnlockedCharacters::unlockedCount(), static_cast<int>(c.owned.size()));
+        const auto dropped = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("save record \"u_c\": dropped") != std::string::npos;
+        });
+        EXPECT_EQ(dropped, c.said ? 1 : 0);
+    }
+    engine::log::removeSink(sink);
 }
 
 }  // namespace

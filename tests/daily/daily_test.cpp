@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 #include <optional>
 
@@ -160,6 +162,50 @@ TEST_F(DailyTest, WordsOfTheListAreCleanAndPlentiful) {
     EXPECT_EQ(LetterDictionary::indexOf("Z"), 25);
     EXPECT_EQ(LetterDictionary::indexOf(""), 0);
     EXPECT_EQ(LetterDictionary::indexOf("a"), 0);
+}
+
+// Well-typed but hostile records: whatever the saved fields say, the word in play is one
+// the list could give, the list's starting point and the streak stay counts, and a
+// finished word pays one of the day's prices.
+TEST_F(DailyTest, HostileSavedFieldsGiveAWordOfTheListAndSaneCounts) {
+    const std::vector<std::string> words = DailyChallengeModule::loadWords();
+    struct Case {
+        const char* what;
+        bool today;  // the record says the word was set up today
+        int32_t randomRoot;
+        int32_t streak;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"a starting point at the top", false, std::numeric_limits<int32_t>::max(), 0, "SNOW"},
+        {"a word no list has, today", true, 3, 0, "../../etc"},
+        {"a lower-case word, today", true, 3, 0, "snow"},
+        {"a word too long, today", true, 3, 0, "AVALANCHES"},
+        {"a streak at the top", true, 3, std::numeric_limits<int32_t>::max(), "SNOW"},
+        {"a negative streak", true, 3, -7, "SNOW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            DailyChallengeModule& m = launchAt("2027-05-05T12:00:00");
+            m.data().lastSaved = c.today ? m.data().lastSaved : 0;
+            m.data().randomRoot = c.randomRoot;
+            m.data().cumulativeCount = c.streak;
+            m.data().lastWord = c.word;
+            m.data().currentLetterCount = 0;
+            m.data().save();
+        }
+        DailyChallengeModule& m = launchAt("2027-05-05T12:00:01");
+        EXPECT_NE(std::find(words.begin(), words.end(), m.currentWord()), words.end()) << m.currentWord();
+        EXPECT_GE(m.data().randomRoot, 0);
+        EXPECT_GE(m.getDaysInRow(), 0);
+        const int64_t coins = PlayerSave::coins();
+        spell(m);
+        const int64_t paid = PlayerSave::coins() - coins;
+        EXPECT_NE(std::find(DailyChallengeModule::prices.begin(), DailyChallengeModule::prices.end(), paid),
+                  DailyChallengeModule::prices.end()) << paid;
+        EXPECT_GE(m.getDaysInRow(), 1);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "course/content.h"
 #include "course/level_instruction.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -36,6 +37,12 @@ void useScratchResources() {
         std::error_code e;
         fs::remove_all(root, e);
     });
+    // Records the readers write go to a scratch folder too, never the player's.
+    engine::SaveFolder::get().setRoot(root + "-saves");
+    std::atexit([] {
+        std::error_code e;
+        fs::remove_all(root + "-saves", e);
+    });
     slopes::setResourceRoot(root);
     engine::Resources::setRoot(root);
     engine::log::setEcho(static_cast<engine::LogLevel>(99));
@@ -54,6 +61,14 @@ void writeResource(const std::string& path, const std::uint8_t* data, std::size_
     engine::Resources::clearCache();
     lines.clear();
 }
+
+void clearSaves() {
+    std::error_code ec;
+    fs::remove_all(engine::SaveFolder::get().root(), ec);
+    fs::create_directories(engine::SaveFolder::get().root(), ec);
+}
+
+void clearLogged() { lines.clear(); }
 
 const std::vector<std::string>& logged() { return lines; }
 

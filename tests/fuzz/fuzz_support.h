@@ -15,7 +15,10 @@ namespace fuzz {
 void useScratchResources();
 // Replaces "<scratch>/<path>.json" with the bytes and forgets every cached file.
 void writeResource(const std::string& path, const std::uint8_t* data, std::size_t size);
-// The log lines since the last writeResource.
+// Empties the scratch save folder (the save folder of the whole fuzz process).
+void clearSaves();
+// The log lines since the last writeResource (or clearLogged).
+void clearLogged();
 const std::vector<std::string>& logged();
 // A finding: prints it with the input's text and aborts, so libFuzzer keeps the input.
 [[noreturn]] void finding(const std::string& what);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,25 +68,48 @@ std::string joined(const Names& names) {
 }
 
 // The two option pages, every button pressed (toggles twice, so they end as they were;
-// the slider side goes round its three choices).
-void throughTheOptions(Steps& s, const std::string& next, const std::string& press) {
+// the slider side goes round its three choices). The game service's button answers with
+// a note, which is closed (the focus comes back to the button). The second page is left
+// once by its arrow and once by the back key.
+void throughTheOptions(Steps& s, const std::string& next, const std::string& press, const std::string& back) {
     s.then(press).then(press);                       // sound off and on again
     s.then(next).then(press).then(press);            // steering
     s.then(next).then(press).then(next).then(press);  // quality low, high
     s.then(next).then(press).then(next).then(press);  // shadows on, off
-    s.then(next).then(next).then(press, 0.6);         // past the game service's sign-in to more options
+    s.then(next).then(press, 0.8).then(press, 0.8);   // the game service's button, and its note
+    s.then(next).then(press, 0.6);                    // more options
     s.then(press).then(press);                        // reduced motion
     s.then(next).then(press).then(press);             // text size
     s.then(next).then(press).then(press).then(press); // slider side
     s.then(next).then(press).then(press);             // hold to steer
     s.then(next).then(press, 0.6);                    // back to the first page
+    s.then(press, 0.6).then(back, 0.8);               // more options again, and the back key
 }
 
 const Names kOptionsPressed = {"SoundToggle",         "SoundToggle",         "InputModeToggle",   "InputModeToggle",
                                "LowQualityToggle",    "HighQualityToggle",   "ShadowsOnToggle",   "ShadowsOffToggle",
+                               "SignInButton",        "PositiveButton",
                                "MoreOptionsButton",   "ReducedMotionToggle", "ReducedMotionToggle",
                                "TextSizeToggle",      "TextSizeToggle",      "SliderSideToggle",  "SliderSideToggle",
-                               "SliderSideToggle",    "HoldSteerToggle",     "HoldSteerToggle",   "LessOptionsButton"};
+                               "SliderSideToggle",    "HoldSteerToggle",     "HoldSteerToggle",   "LessOptionsButton",
+                               "MoreOptionsButton"};
+
+// The option pages as the trace shows them: opened and closed twice, the screen left
+// after, and the game service's note on the way.
+void expectTheOptionPages(const Trace& tr) {
+    std::vector<int> pages;
+    for (size_t i : tr.findAll("optionsPage")) pages.push_back(tr[i]["page"].get<int>());
+    EXPECT_EQ(pages, (std::vector<int>{2, 1, 2, 1})) << tr.excerpt();
+    const std::vector<size_t> shown = tr.findAll("optionsPage");
+    ASSERT_EQ(shown.size(), 4u);
+    const size_t left = tr.find("exit", "OptionsState");
+    ASSERT_NE(left, Trace::npos);
+    EXPECT_GT(left, shown.back()) << "the back key on the second page left the options";
+    const size_t note = tr.find("note");
+    ASSERT_NE(note, Trace::npos) << "signing out showed no note";
+    EXPECT_LT(note, shown.front());
+    EXPECT_EQ(tr.count("note"), 1u);
+}
 
 }  // namespace
 
@@ -93,7 +117,7 @@ TEST(KeyboardOnly, MenusOptionsARunAndTheResultsAndBack) {
     Steps s(kMenuReady);
     s.then("key Tab");                               // shows the focus on PLAY
     s.then("key Shift+Tab").then("key Return", 0.8);  // round to the options gear
-    throughTheOptions(s, "key Tab", "key Return");
+    throughTheOptions(s, "key Tab", "key Return", "key Escape");
     s.then("key Escape", 0.8);                        // the back key leaves the options
     s.then("key Return", 0.6).then("key Return");     // PLAY, then DRAG on a first start
     // The run: steer, pause and resume, then ski into the trees until the run ends.
@@ -138,6 +162,7 @@ TEST(KeyboardOnly, MenusOptionsARunAndTheResultsAndBack) {
                          "PauseGameState", "ResumingGameState", "PlayGameState", "EndGameWaitState", "PostGameState",
                          "ShopState",      "PostGameState",    "PreGameState", "PlayGameState"};
     EXPECT_TRUE(contains(states, route)) << "states: " << joined(states);
+    expectTheOptionPages(tr);
     // The keys steered the run (the pause came from P, not from a finger).
     EXPECT_EQ(tr.count("script", "tap"), 0u);
 }
@@ -158,6 +183,64 @@ TEST(KeyboardOnly, TheFirstKeyOnlyShowsTheFocusAndATouchHidesItAgain) {
     EXPECT_EQ(run.trace.count("enter", "InputSelectState"), 0u);
 }
 
+TEST(KeyboardAndPad, TheFocusScrollsTheCharacterCarouselToCardsOutOfView) {
+    // The carousel shows about three cards; the arrows (or the d-pad) go along all of them,
+    // each one scrolled to the middle as it takes the focus, and back.
+    struct Case {
+        const char* name;
+        Names toCharacters;
+        const char *right, *left, *back;
+        bool pad;
+    };
+    const Case cases[] = {
+        {"keys", {"key Tab", "key Tab", "key Return"}, "key Right", "key Left", "key Escape", false},
+        {"pad", {"pad A", "pad Down", "pad A"}, "pad Right", "pad Left", "pad B", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps s(kMenuReady);
+        for (const std::string& line : c.toCharacters) s.then(line, line == c.toCharacters.back() ? 1.2 : 0.4);
+        s.times(12, c.right);
+        s.waitUntil(s.now() + 1);
+        const double farEnd = s.now();
+        s.times(12, c.left);
+        s.then(c.back, 1);
+        // A window either way: the keys' run takes its picture, the pad's is SDL's virtual pad.
+        Device::Window window;
+        window.offscreen = true;
+        window.dt = "0.0333333333";
+        Device device;
+        const std::filesystem::path shot = device.root() / "carousel.png";
+        window.shots = {{farEnd - 0.2, shot}};
+        Launch run = device.launch(s.script(), s.now(), 5, window);
+        ASSERT_EQ(run.exitCode, 0) << run.errHead();
+        const Trace& tr = run.trace;
+        if (c.pad) {
+            ASSERT_NE(tr.find("gamepad"), Trace::npos) << "no virtual pad was plugged in";
+        }
+        const size_t opened = tr.find("enter", "CharacterSelectState");
+        ASSERT_NE(opened, Trace::npos) << tr.excerpt();
+        Names cards;
+        size_t scrolled = 0;
+        for (size_t i : tr.findAll("focus")) {
+            if (i < opened) continue;
+            const std::string name = tr[i]["name"].get<std::string>();
+            if (name.rfind("Char-", 0) != 0) continue;
+            if (std::find(cards.begin(), cards.end(), name) == cards.end()) cards.push_back(name);
+            if (tr[i].value("scrolls", false)) ++scrolled;
+        }
+        // More cards than the carousel shows at once were reached, each scrolled to.
+        EXPECT_GE(cards.size(), 5u) << joined(cards);
+        EXPECT_GE(scrolled, 2 * (cards.size() - 1)) << "the carousel did not follow the focus: " << joined(cards);
+        EXPECT_NE(tr.find("exit", "CharacterSelectState"), Trace::npos);
+        if (const char* keep = std::getenv("SLOPES_TEST_SHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (std::string("carousel_far_end_") + c.name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+}
+
 TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
     // A window, so the pad is SDL's: the script plugs in a virtual game controller and its
     // buttons and stick arrive as any pad's would.
@@ -171,12 +254,14 @@ TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
     s.then("pad Down").then("pad A").then("pad A");          // steering
     s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // quality
     s.then("pad Down").then("pad Left").then("pad A").then("pad Right").then("pad A");  // shadows
-    s.then("pad Down").then("pad Down").then("pad A", 0.6);  // past the sign-in to more options
+    s.then("pad Down").then("pad A", 0.8).then("pad A", 0.8);  // the game service's button, its note
+    s.then("pad Down").then("pad A", 0.6);                   // more options
     s.then("pad A").then("pad A");
     s.then("pad Down").then("pad A").then("pad A");
     s.then("pad Down").then("pad A").then("pad A").then("pad A");
     s.then("pad Down").then("pad A").then("pad A");
     s.then("pad Down").then("pad A", 0.6);                   // back to the first page
+    s.then("pad A", 0.6).then("pad B", 0.8);                 // more options again; B steps back
     s.then("pad B", 0.8);                                    // B leaves the options
     s.then("pad A", 0.6).then("pad A");                      // PLAY, DRAG
     s.waitUntil(s.now() + 3).then("stick -0.8 0", 1).then("stick 0 0");
@@ -217,6 +302,7 @@ TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
                          "PauseGameState", "ResumingGameState", "PlayGameState", "EndGameWaitState", "PostGameState",
                          "ShopState",      "PostGameState",    "PreGameState", "PlayGameState"};
     EXPECT_TRUE(contains(states, route)) << "states: " << joined(states);
+    expectTheOptionPages(tr);
 }
 
 namespace {

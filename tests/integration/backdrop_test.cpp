@@ -68,11 +68,11 @@ TEST(Backdrop, MenusStandOverTheStillSceneAndThePauseDarkensAllOfIt) {
     auto shot = [&](const std::string& name) { return (device.root() / (name + ".png")).string(); };
     window.shots = {{menuA, shot("menu_a")}, {menuB, shot("menu_b")}};
     for (auto [t, name] : {std::pair{pauseShot, "pause"}, std::pair{countdownShot, "countdown"}})
-        extra.insert(extra.end(), {"--screenshot-unscaled", unscaled(t), shot(name)});
+        extra.insert(extra.end(), {"--screenshot", "ut=" + unscaled(t), shot(name)});
     std::vector<double> laterShots;
     for (double t = 24; t < quitAt - 1; t += 2) {
         laterShots.push_back(t);
-        extra.insert(extra.end(), {"--screenshot-unscaled", unscaled(t), shot("later_" + unscaled(t))});
+        extra.insert(extra.end(), {"--screenshot", "ut=" + unscaled(t), shot("later_" + unscaled(t))});
     }
     Launch run = device.launch(script, 0, 5, window, extra);
     ASSERT_EQ(run.exitCode, 0) << run.errHead();

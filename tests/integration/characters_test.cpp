@@ -4,13 +4,10 @@
 // serializer reads the records as it always did.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "../support/shell_commands.h"
 #include "game_run.h"
 #include "persistence/data_serializer.h"
 #include "persistence/value_containers.h"
@@ -22,6 +19,9 @@ using integ::Launch;
 using integ::Script;
 using integ::Trace;
 namespace fs = std::filesystem;
+using slopes::testing_support::onPath;
+using slopes::testing_support::runCommand;
+using slopes::testing_support::shellQuoted;
 
 namespace {
 
@@ -29,33 +29,6 @@ size_t findWith(const Trace& tr, std::string_view kind, const char* field, const
     for (size_t i = tr.find(kind, {}, from); i != Trace::npos; i = tr.find(kind, {}, i + 1))
         if (tr[i].contains(field) && tr[i][field] == value) return i;
     return Trace::npos;
-}
-
-bool onPath(const char* tool) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::stringstream dirs(path);
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((fs::path(dir) / tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// Runs a command line built only from our own paths.
-int run(const std::string& command, std::string& output) {
-    output.clear();
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    return ::pclose(pipe);
-}
-
-std::string quoted(const fs::path& p) {
-    std::string out = "'";
-    for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 Script menuSession() {
@@ -143,9 +116,9 @@ TEST(Characters, ABoughtCharacterSkisWithItsUpgradeAndAllOfItSurvivesARelaunch) 
     fs::create_directories(work);
     const fs::path source = fs::path(SLOPES_TEST_DIR) / ".." / "persistence" / "reference" / "Slopes.cs";
     std::string output;
-    ASSERT_EQ(run("mcs -nologo -out:" + quoted(work / "Slopes.exe") + " " + quoted(source), output), 0) << output;
-    ASSERT_EQ(run("mono " + quoted(work / "Slopes.exe") + " dump " + quoted(device.saveDir() / "u_c") + " " +
-                      quoted(device.saveDir() / "selectedCharacter") + " " + quoted(device.saveDir() / "abdata"),
+    ASSERT_EQ(runCommand("mcs -nologo -out:" + shellQuoted(work / "Slopes.exe") + " " + shellQuoted(source), output), 0) << output;
+    ASSERT_EQ(runCommand("mono " + shellQuoted(work / "Slopes.exe") + " dump " + shellQuoted(device.saveDir() / "u_c") + " " +
+                      shellQuoted(device.saveDir() / "selectedCharacter") + " " + shellQuoted(device.saveDir() / "abdata"),
                   output),
               0)
         << output;

@@ -4,13 +4,11 @@
 // every member for comparison.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "../support/shell_commands.h"
 #include "interop_cases.h"
 #include "persistence/record_codec.h"
 #include "test_support.h"
@@ -19,6 +17,9 @@ namespace slopes::test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::onPath;
+using testing_support::runCommand;
+using testing_support::shellQuoted;
 
 std::unique_ptr<DataContainer> decodeFile(const fs::path& file, std::string& error) {
     const std::vector<std::uint8_t> bytes = readBytes(file);
@@ -76,33 +77,6 @@ TEST(Writer, EveryCaseReadsBackEqual) {
 
 // --- The reference itself, through mono --------------------------------------------------
 
-bool onPath(const char* tool) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::stringstream dirs(path);
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((fs::path(dir) / tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// Runs a command line built only from our own paths; returns its exit status and output.
-int run(const std::string& command, std::string& output) {
-    output.clear();
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-    return ::pclose(pipe);
-}
-
-std::string shellQuoted(const fs::path& p) {
-    std::string out = "'";
-    for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 class ReferenceSerializer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -115,7 +89,7 @@ protected:
             std::string output;
             const std::string define = std::string(flavour) == "variant" ? " -define:VARIANT" : "";
             // The assembly must be called "Slopes" in both flavours, hence one folder each.
-            const int status = run("mcs -nologo -warnaserror+" + define + " -out:" +
+            const int status = runCommand("mcs -nologo -warnaserror+" + define + " -out:" +
                                        shellQuoted(work_ / flavour / "Slopes.exe") + " " + shellQuoted(source),
                                    output);
             if (status != 0) {
@@ -151,7 +125,7 @@ TEST_F(ReferenceSerializer, ReadsEveryFileWeWrite) {
         expected += "== " + c.name + "\n" + dump(*c.record);
     }
     std::string output;
-    const int status = run("mono " + shellQuoted(exe("reference")) + " dump" + files, output);
+    const int status = runCommand("mono " + shellQuoted(exe("reference")) + " dump" + files, output);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, expected);
 }
@@ -160,7 +134,7 @@ TEST_F(ReferenceSerializer, WritesFilesWeRead) {
     for (const char* flavour : {"reference", "variant"}) {
         const fs::path out = work_ / flavour / "out";
         std::string output;
-        ASSERT_EQ(run("mono " + shellQuoted(exe(flavour)) + " write " + shellQuoted(out), output), 0) << output;
+        ASSERT_EQ(runCommand("mono " + shellQuoted(exe(flavour)) + " write " + shellQuoted(out), output), 0) << output;
         for (InteropCase& c : interopCases()) {
             std::string error;
             std::unique_ptr<DataContainer> record = decodeFile(out / c.name, error);

@@ -428,5 +428,28 @@ TEST(StreamWriter, NullRunsInLists) {
     EXPECT_EQ(static_cast<ListContainer&>(*back).data, record.data);
 }
 
+TEST(StreamWriter, RepeatedTextsAreWrittenOnceHoweverManyTheRecordHolds) {
+    // Past the first few the writer keeps what it has written elsewhere: repeats on both
+    // sides of that line still become references to the first.
+    auto name = [](int i) { return "buddy-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "|"; };
+    ListContainer record;
+    record.path = "u_c";
+    TextList items;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 60; ++i) items.push_back(name(i));
+    record.data = items;
+    const std::vector<std::uint8_t> bytes = encodeRecord(record);
+    const std::string stream(bytes.begin(), bytes.end());
+    for (int i : {0, 23, 24, 59}) {
+        std::size_t count = 0;
+        for (std::size_t at = stream.find(name(i)); at != std::string::npos; at = stream.find(name(i), at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << name(i);
+    }
+    std::string error;
+    std::unique_ptr<DataContainer> back = decodeRecord(bytes, error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(static_cast<ListContainer&>(*back).data, record.data);
+}
+
 }  // namespace
 }  // namespace slopes::test

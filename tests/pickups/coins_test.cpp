@@ -1,10 +1,18 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "characters/ability_holders.h"
+#include "pickups/coin_collect_emiter.h"
 #include "pickups/coin_object.h"
 #include "pickups/collected_coins.h"
 #include "pickups/pickups_install.h"
 #include "pickups_fixture.h"
+#include "platform/engine/log.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/resources.h"
 
 namespace slopes::testing {
 namespace {
@@ -115,6 +123,49 @@ TEST_F(CoinsTest, ALevelZeroCoinBuddyMakesEachCoinCountFour) {
     EXPECT_FLOAT_EQ(CollectedCoins::totalCollected(), 4.0f);
     ability->removeAbility();
     EXPECT_FLOAT_EQ(CollectedCoins::multiplier(), 2.0f);
+}
+
+// The coin burst's file: a field in the wrong shape, or a number past a float's reach, is
+// said with the file and field and the burst keeps its defaults.
+TEST_F(CoinsTest, ABurstFieldOfTheWrongShapeIsReportedAndTheDefaultStands) {
+    struct Case {
+        const char* fields;
+        const char* expected;  // empty: taken without a word
+    };
+    const Case cases[] = {
+        {R"("lifetime": [0.3, 0.5], "color": [1, 0.5, 0, 1])", ""},
+        {R"("lifetime": [0.3])", "CoinParticles: lifetime: must be two ordered numbers within range"},
+        {R"("speed": [1, "fast"])", "CoinParticles: speed: must be two ordered numbers within range"},
+        {R"("size": [1e300, 1e300])", "CoinParticles: size: must be two ordered numbers within range"},
+        {R"("color": [1, 0.5])", "CoinParticles: color: must be four numbers from 0 to 1"},
+        {R"("color": [1, 0.5, 0, 1e300])", "CoinParticles: color: must be four numbers from 0 to 1"},
+    };
+    const std::filesystem::path res = dir / "res";
+    std::vector<std::string> lines;
+    const int sink = engine::log::addSink([&lines](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        std::filesystem::create_directories(res);
+        std::ofstream(res / "CoinParticles.json", std::ios::trunc) << "{" << c.fields << "}";
+        engine::Resources::setRoot(res.string());
+        engine::World::reset();
+        lines.clear();
+        registerCoinParticles(engine::world());
+        engine::GameObject* o = engine::world().instantiate(CoinCollectEmiter::RESOURCE);
+        ASSERT_NE(o, nullptr);
+        const auto* e = o->getComponent<engine::ParticleEmitter>();
+        if (*c.expected == 0) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.expected) != std::string::npos; }));
+            EXPECT_LE(e->startSize.max, 2.0f);
+            EXPECT_LE(e->startSpeed.max, 50.0f);
+        }
+        // The burst is the process's one emitter: it goes with its test.
+        engine::world().destroyImmediate(o);
+    }
+    engine::log::removeSink(sink);
+    engine::Resources::setRoot(SLOPES_RESOURCE_DIR);
 }
 
 }  // namespace

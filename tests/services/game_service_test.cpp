@@ -249,6 +249,14 @@ TEST_F(GameServiceTest, SettingsFileDefaultsAndRefusals) {
         {R"({"ads": "fake"})", false},
         {R"({"applovin": {"closeAfterSeconds": -1}})", false},
         {R"({"play": {"scores": [{"name": 3}]}})", false},
+        // Well-typed files the stand-ins cannot play: a row id that is no text, a negative
+        // score, a video result the network never reports.
+        {R"({"play": {"scores": [{"id": 7, "name": "Bo", "score": 10}]}})", false},
+        {R"({"play": {"scores": [{"name": "Bo", "score": -5}]}})", false},
+        {R"({"play": {"scores": [{"name": "Bo", "score": 18446744073709551615}]}})", false},
+        {R"({"play": {"scores": [{"id": "b", "name": "Bo", "score": 0}]}})", true},
+        {R"({"video": {"result": "won"}})", false},
+        {R"({"video": {"result": "skipped"}})", true},
         {R"(not json)", false},
         {R"([1, 2])", false},
     };
@@ -280,6 +288,27 @@ TEST_F(GameServiceTest, SettingsFileDefaultsAndRefusals) {
     EXPECT_EQ(ServiceSettings::current().gameService, "play");
     EXPECT_EQ(ServiceSettings::current().leaderboardId, "LB");
     EXPECT_EQ(ServiceSettings::defaultPathFor("/x/y/prefs.json"), "/x/y/slopes.services.json");
+}
+
+// Offline too, the button does what its note says: out, then in again on the next press.
+TEST_F(GameServiceTest, TheStandInSignsOutAndInAgainFromTheButton) {
+    GameServiceBridge::initialize();
+    ASSERT_TRUE(GameServiceBridge::isReady());
+    engine::GameObject* o = engine::world().createObject("SignIn");
+    auto* signIn = o->addComponent<SignInButton>();
+    signIn->button = ui::makeButton(*o, "SignInButton", "", {0, 0}, {700, 150});
+    signIn->setUp();
+    signIn->refresh();
+    EXPECT_EQ(signIn->button->label()->text(), "Sign out");
+
+    signIn->UI_authenticate();
+    EXPECT_FALSE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign in");
+    EXPECT_EQ(shownNoteTitle(), "Play Games");
+
+    signIn->UI_authenticate();
+    EXPECT_TRUE(GameServiceBridge::isReady());
+    EXPECT_EQ(signIn->button->label()->text(), "Sign out");
 }
 
 TEST_F(GameServiceTest, TheSignInButtonSignsInAndOutAndShowsWhichItWillDo) {

@@ -14,7 +14,7 @@ import { createRequire } from "node:module";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { inflateSync } from "node:zlib";
+import { decodePng } from "../../web/png.mjs";
 import { serve } from "../../web/serve.mjs";
 
 const require = createRequire(import.meta.url);
@@ -46,50 +46,6 @@ function fail(message) {
 function check(ok, message) {
   if (!ok) fail(message);
   console.log(`ok: ${message}`);
-}
-
-// The screenshot's pixels (8-bit RGB or RGBA PNG, as chromium writes them).
-function decodePng(png) {
-  let offset = 8;
-  let w = 0, h = 0, channels = 0;
-  const data = [];
-  while (offset < png.length) {
-    const length = png.readUInt32BE(offset);
-    const type = png.toString("ascii", offset + 4, offset + 8);
-    const body = png.subarray(offset + 8, offset + 8 + length);
-    if (type === "IHDR") {
-      w = body.readUInt32BE(0);
-      h = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) fail("screenshot: unexpected PNG layout");
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) fail(`screenshot: PNG colour type ${body[9]}`);
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = w * channels;
-  const pixels = Buffer.alloc(h * stride);
-  for (let y = 0; y < h; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = v & 255;
-    }
-  }
-  return { w, h, channels, pixels };
 }
 
 // Distinct colours, and the share of the picture the commonest one covers.
@@ -862,7 +818,295 @@ try {
     await ctx.close();
   }
 
-  // 19. Characters between runs: coins from the developer options (the options' secret
+  // 19. Play for everyone: a keyboard-only player, then a gamepad-only one (a standard pad
+  //     the page's navigator.getGamepads hands over, its buttons and stick set by the test),
+  //     go from the first menu through both option pages, a run, the results and back,
+  //     pressing every button on the way. On the second option page the back key (Escape,
+  //     the pad's B, the browser's back) steps back to the first. A system that asks for
+  //     reduced motion starts the game with it on.
+  {
+    const padInit = () => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: "Slopes test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+                    timestamp: 0, axes: [0, 0, 0, 0], buttons };
+      window.slopesPad = pad;
+      Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => [pad, null, null, null] });
+    };
+    const padIndex = { A: 0, B: 1, Start: 9, Up: 12, Down: 13, Left: 14, Right: 15 };
+    const session = async (label, usePad, reducedMotion) => {
+      const ctx = await browser.newContext({ viewport: { width: 540, height: 960 }, serviceWorkers: "block" });
+      if (usePad) await ctx.addInitScript(padInit);
+      const p = await ctx.newPage();
+      if (reducedMotion) {
+        const cdp = await ctx.newCDPSession(p);
+        await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+      }
+      const g = gamePage(p, 540, 960);
+      lastTrace = g.trace;
+      const events = async (name, since = 0) => (await g.trace()).slice(since).filter((e) => e.event === name);
+      const focusNow = async () => (await events("focus")).map((e) => e.name).pop();
+      const mark = async () => (await g.trace()).length;
+      const padButton = async (b, down) => {
+        await p.evaluate(([i, on]) => {
+          slopesPad.buttons[i].pressed = on;
+          slopesPad.buttons[i].value = on ? 1 : 0;
+          slopesPad.timestamp = performance.now();
+        }, [padIndex[b], down]);
+      };
+      const tap = async (b) => {
+        await padButton(b, true);
+        await p.waitForTimeout(90);
+        await padButton(b, false);
+        await p.waitForTimeout(110);
+      };
+      const stick = (x, y) => p.evaluate(([sx, sy]) => { slopesPad.axes[0] = sx; slopesPad.axes[1] = sy; }, [x, y]);
+      const key = async (k) => {
+        await p.keyboard.press(k, { delay: 60 });
+        await p.waitForTimeout(140);
+      };
+      // The player's hands: a key or a pad button for each of these.
+      const hand = usePad ? { press: () => tap("A"), back: () => tap("B"), pause: () => tap("Start"), move: tap }
+                          : { press: () => key("Enter"), back: () => key("Escape"), pause: () => key("p"), move: key };
+      // Moves the focus (first `pre`, then `step` as often as it takes) until it is on `name`.
+      const focusTo = async (name, step, pre = [], most = 14) => {
+        if ((await focusNow()) !== name) for (const m of pre) await hand.move(m);
+        for (let i = 0; i < most && (await focusNow()) !== name; ++i) await hand.move(step);
+        if ((await focusNow()) !== name) fail(`${label}: ${step} never brought the focus to ${name} (it is on ${await focusNow()})`);
+      };
+      const pressOn = async (name, step, pre = []) => {
+        await focusTo(name, step, pre);
+        const at = await mark();
+        await hand.press();
+        await g.waitFor(`${label}: a press of ${name}`, (e) => e.event === "focusPress" && e.name === name, 2000, at);
+        await p.waitForTimeout(450);  // the buttons' tap cooldown
+      };
+      const nav = usePad ? { next: "Down", across: "Right" } : { next: "Tab", across: "Tab" };
+
+      await p.goto(`${base}?trace&seed=11`);
+      await g.waitFor(`${label}: main menu`, entered("PreGameState"), 8000);
+      check(await p.evaluate(() => matchMedia("(prefers-reduced-motion: reduce)").matches) === reducedMotion,
+            `${label}: the page's system ${reducedMotion ? "asks" : "does not ask"} for reduced motion`);
+      const options = (await events("playOptions"))[0];
+      check(options && options.reducedMotion === reducedMotion,
+            `${label}: the game starts with reduced motion ${reducedMotion ? "on, as the system asks" : "off"}`);
+      if (usePad) {
+        const connected = await p.evaluate(() => navigator.getGamepads().filter(Boolean).length);
+        check(connected === 1, "the page sees the test's pad");
+      }
+      await g.waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
+      await p.waitForTimeout(500);
+
+      // The menu: the first key or button only shows the focus, on PLAY.
+      await hand.move(nav.next);
+      await g.waitFor(`${label}: the focus on the menu`, (e) => e.event === "focus" && e.name === "PlayButton", 2000);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-menu-focus.png`) });
+      let at = await mark();
+      await pressOn("OptionsButton", usePad ? "Down" : "Shift+Tab");  // keys: round the back way to the gear
+      await g.waitFor(`${label}: the options`, entered("OptionsState"), 3000, at);
+      await p.waitForTimeout(500);
+
+      // The first page, every button (toggles twice, so they end as they were).
+      for (const name of ["SoundToggle", "SoundToggle", "InputModeToggle", "InputModeToggle"]) await pressOn(name, nav.next);
+      // A pad goes down a row, then along it.
+      await pressOn("LowQualityToggle", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await pressOn("HighQualityToggle", nav.across);
+      await pressOn("ShadowsOnToggle", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await pressOn("ShadowsOffToggle", nav.across);
+      // The game service's button answers with a note; the note closes by the same hand,
+      // and the focus comes back to the button.
+      at = await mark();
+      await pressOn("SignInButton", nav.next);
+      const note = await g.waitFor(`${label}: the game service's note`, (e) => e.event === "note", 2000, at);
+      await g.waitFor(`${label}: the focus on the note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, at);
+      await p.waitForTimeout(400);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-sign-in-note.png`) });
+      await pressOn("PositiveButton", nav.next);
+      await g.waitFor(`${label}: the focus back on the sign-in button`, (e) => e.event === "focus" && e.name === "SignInButton", 3000, at);
+      check(true, `${label}: the sign-in button's note ("${note.title}") opened and closed, and the focus came back to the button`);
+
+      // The second page; the back key steps back to the first, not out of the options.
+      const pageAt = async (page, since) =>
+        g.waitFor(`${label}: option page ${page}`, (e) => e.event === "optionsPage" && e.page === page, 3000, since);
+      at = await mark();
+      await pressOn("MoreOptionsButton", nav.next);
+      await pageAt(2, at);
+      const shown = (await events("moreOptions", at)).pop();
+      check(shown && shown.motion === (reducedMotion ? "REDUCED" : "FULL"), `${label}: the second page shows MOTION ${shown && shown.motion}`);
+      await p.waitForTimeout(300);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-more-options.png`) });
+      for (const [name, times] of [["ReducedMotionToggle", 2], ["TextSizeToggle", 2], ["SliderSideToggle", 3], ["HoldSteerToggle", 2]])
+        for (let i = 0; i < times; ++i) await pressOn(name, nav.next);
+      const backs = usePad ? [["the pad's B", () => hand.back()], ["the browser's back", () => p.goBack({ waitUntil: "commit", timeout: 3000 }).catch(() => {})]]
+                           : [["Escape", () => hand.back()]];
+      for (const [what, backNow] of backs) {
+        at = await mark();
+        if ((await events("optionsPage")).pop().page !== 2) {
+          await pressOn("MoreOptionsButton", nav.next);
+          await pageAt(2, at);
+          await p.waitForTimeout(300);
+        }
+        at = await mark();
+        await backNow();
+        await pageAt(1, at);
+        await g.waitFor(`${label}: the focus back on MORE OPTIONS`, (e) => e.event === "focus" && e.name === "MoreOptionsButton", 2000, at);
+        await p.waitForTimeout(400);
+        check(!(await g.trace()).slice(at).some((e) => e.event === "exit" && e.state === "OptionsState"),
+              `${label}: on the second page ${what} goes back to the first, and the options stay`);
+        await p.waitForTimeout(300);
+      }
+      at = await mark();
+      await pressOn("MoreOptionsButton", nav.next);
+      await pageAt(2, at);
+      at = await mark();
+      await pressOn("LessOptionsButton", nav.next);
+      await pageAt(1, at);
+      await p.waitForTimeout(300);
+      at = await mark();
+      await pressOn("BackButton", nav.next);
+      await g.waitFor(`${label}: the menu again`, entered("PreGameState"), 3000, at);
+      await p.waitForTimeout(600);
+
+      // A run: PLAY, DRAG on a first start; steer both ways, pause and resume, then ski
+      // into whatever comes.
+      at = await mark();
+      const up = usePad ? "Up" : nav.next;  // each screen's main button, the one the focus starts on
+      await pressOn("PlayButton", up);
+      await g.waitFor(`${label}: the steering choice`, entered("InputSelectState"), 3000, at);
+      await p.waitForTimeout(400);
+      await pressOn("DragButton", up);
+      await g.waitFor(`${label}: the run`, entered("PlayGameState"), 3000, at);
+      await g.waitFor(`${label}: the round`, (e) => e.event === "roundStartedEvent", 8000, at);
+      await p.waitForTimeout(800);
+      const steerAt = await mark();
+      if (usePad) await stick(-0.8, 0.1);
+      else await p.keyboard.down("ArrowLeft");
+      await p.waitForTimeout(700);
+      if (usePad) await stick(0, 0);
+      else await p.keyboard.up("ArrowLeft");
+      await p.waitForTimeout(200);
+      const turns = await events("keySteer", steerAt);
+      const began = turns.find((e) => e.turn === -1), ended = turns.find((e) => e.turn === 0);
+      check(began && ended && began.by === (usePad ? "stick" : "keys") && ended.x < began.x - 0.5 &&
+            (!usePad || (began.push < -0.5 && began.push > -1)),
+            `${label}: ${usePad ? "the stick, pushed 0.8 left," : "the left arrow"} steered the skier left ` +
+            `(${began && began.x.toFixed(2)} to ${ended && ended.x.toFixed(2)}${usePad && began ? `, at ${began.push.toFixed(2)} of full` : ""})`);
+      at = await mark();
+      await hand.pause();
+      await g.waitFor(`${label}: the pause`, entered("PauseGameState"), 3000, at);
+      await p.waitForTimeout(500);
+      await pressOn("ResumeButton", up);
+      await g.waitFor(`${label}: the run going on`, (e) => e.event === "gameResumedEvent", 6000, at);
+      at = await mark();
+      if (usePad) await stick(1, 0);
+      else await p.keyboard.down("ArrowRight");
+      await g.waitFor(`${label}: the end of the run`, (e) => e.event === "playerDead", 120000, at);
+      if (usePad) await stick(0, 0);
+      else await p.keyboard.up("ArrowRight");
+      check((await events("keySteer", at)).some((e) => e.turn === 1 && e.by === (usePad ? "stick" : "keys")),
+            `${label}: the ${usePad ? "stick" : "right arrow"} steered right into the end of the run`);
+      await g.waitFor(`${label}: the results`, entered("PostGameState"), 20000, at);
+      await p.waitForTimeout(1500);
+
+      // The results: every button there (keys go round them all), the shop and back, then
+      // the menu.
+      const cycle = [];
+      for (let i = 0; i < 16 && !usePad; ++i) {
+        const now = await focusNow();
+        if (cycle.includes(now)) break;
+        cycle.push(now);
+        await hand.move("Tab");
+      }
+      if (!usePad) console.log(`${label}: the results' buttons as Tab goes round: ${cycle.join(", ")}`);
+      await p.screenshot({ path: join(shots, `${usePad ? "pad" : "keys"}-results.png`) });
+      for (const name of ["ScoreBoardNextButton", "ScoreBoardPrevButton"])
+        if (cycle.includes(name)) await pressOn(name, nav.next);
+      // A note the button answers with (the leaderboard's, the ad's reward) is closed too.
+      const closeNote = async (what, since, ms) => {
+        const end = Date.now() + ms;
+        while (Date.now() < end && !(await events("note", since)).length) await p.waitForTimeout(100);
+        if (!(await events("note", since)).length) return;
+        await g.waitFor(`${label}: the focus on ${what}'s note`, (e) => e.event === "focus" && e.name === "PositiveButton", 2000, since);
+        await p.waitForTimeout(300);
+        await pressOn("PositiveButton", nav.next);
+      };
+      if (cycle.includes("LeaderboardButton")) {
+        at = await mark();
+        await pressOn("LeaderboardButton", nav.next);
+        await closeNote("the leaderboard", at, 1500);
+      }
+      if (cycle.includes("DoubleCoinsButton")) {
+        at = await mark();
+        await pressOn("DoubleCoinsButton", nav.next);
+        await g.waitFor(`${label}: the pretend ad to end`, (e) => e.event === "adClosed", 20000, at);
+        await closeNote("the ad", at, 1500);
+        await p.waitForTimeout(500);
+      }
+      at = await mark();
+      await pressOn("ShopButton", usePad ? "Right" : nav.next, usePad ? ["Down"] : []);
+      await g.waitFor(`${label}: the shop`, entered("ShopState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await hand.back();
+      await g.waitFor(`${label}: the results again`, entered("PostGameState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await pressOn("HomeButton", usePad ? "Left" : nav.next, usePad ? ["Down"] : []);
+      await g.waitFor(`${label}: the menu after the results`, entered("PreGameState"), 3000, at);
+      await p.waitForTimeout(600);
+      at = await mark();
+      await pressOn("PlayButton", up);
+      await g.waitFor(`${label}: a second run, straight from PLAY`, entered("PlayGameState"), 3000, at);
+      check(!(await g.trace()).slice(at).some(entered("InputSelectState")), `${label}: back on the menu, PLAY starts the next run`);
+
+      const everyPress = (await events("focusPress")).map((e) => e.name);
+      const wanted = ["OptionsButton", "SoundToggle", "InputModeToggle", "LowQualityToggle", "HighQualityToggle",
+                      "ShadowsOnToggle", "ShadowsOffToggle", "SignInButton", "PositiveButton", "MoreOptionsButton",
+                      "ReducedMotionToggle", "TextSizeToggle", "SliderSideToggle", "HoldSteerToggle", "LessOptionsButton",
+                      "BackButton", "PlayButton", "DragButton", "ResumeButton", "ShopButton", "HomeButton"];
+      check(wanted.every((n) => everyPress.includes(n)),
+            `${label}: every button on the way was pressed by ${usePad ? "the pad" : "keys"} (${everyPress.length} presses)`);
+      await ctx.close();
+    };
+    await session("keys", false, false);
+    await session("a pad", true, true);
+  }
+
+  // 20. The menu's buttons carry their icons in the browser too: the play mark left of
+  //     PLAY is ink on the green, the cart left of SHOP ink on the orange. The shot is
+  //     build-web/screenshots/menu-icons.png.
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const look = await ctx.newPage();
+    const g = gamePage(look);
+    await look.goto(`${base}?trace&seed=11`);
+    await g.waitFor("main menu for its icons", entered("PreGameState"), menuGuardMs + 3000);
+    await g.waitFor("splash removal before the icons", (e) => e.event === "splashRemovedEvent", 8000);
+    await look.waitForTimeout(800);
+    const picture = decodePng(await look.screenshot({ path: join(shots, "menu-icons.png") }));
+    // The share of ink pixels in a square of `side` design units around a point given in
+    // design units (1080 x 1920 around the centre, y up).
+    const inkShare = (dx, dy, side) => {
+      const scale = picture.w / 1080, cx = Math.round(picture.w / 2 + dx * scale), cy = Math.round(picture.h / 2 - dy * scale);
+      const half = Math.round((side * scale) / 2);
+      let dark = 0, n = 0;
+      for (let y = cy - half; y <= cy + half; ++y)
+        for (let x = cx - half; x <= cx + half; ++x, ++n) {
+          const at = (y * picture.w + x) * picture.channels;
+          if (picture.pixels[at] < 90 && picture.pixels[at + 1] < 110 && picture.pixels[at + 2] < 140) ++dark;
+        }
+      return n ? dark / n : 0;
+    };
+    // Each icon's square, and a plain spot of the same button beside or above it.
+    // The squares hold the icons' left parts, where the centred word would not reach without them.
+    const icons = [["PLAY", -105, 150, 40, -260, 150], ["SHOP", 140, -320, 30, 60, -320], ["MISSIONS", 70, -120, 30, 83, -57]];
+    const found = icons.map(([button, x, y, side, plainX, plainY]) =>
+      ({ button, icon: inkShare(x, y, side), plain: inkShare(plainX, plainY, 16) }));
+    check(found.every((f) => f.icon > 0.08 && f.plain < 0.02),
+          `the menu's buttons carry their icons (ink share at the icon and beside it: ${found.map((f) => `${f.button} ${f.icon.toFixed(2)}/${f.plain.toFixed(2)}`).join(", ")})`);
+    await ctx.close();
+  }
+
+  // 21. Characters between runs: coins from the developer options (the options' secret
   //     rhythm on the title), then the select screen: the carousel's heads, the selected
   //     body turned by a drag, an upgrade bought, the lucky spin's reveal. Every menu
   //     stands over a still, soft picture of the slope.

@@ -10,14 +10,8 @@
 set -euo pipefail
 runs=${1:-500}
 early=${2:-10}
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-slopes="${SLOPES_BINARY:-}"
-if [[ -z "$slopes" ]]; then
-    build="$root/build-release"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLOPES_TESTS=OFF -DSLOPES_BENCH=OFF >/dev/null
-    cmake --build "$build" --target slopes -j "${SLOPES_JOBS:-$(nproc)}" >/dev/null
-    slopes="$build/app/slopes"
-fi
+# shellcheck source=tools/soak/release_binary.sh
+source "$(dirname "${BASH_SOURCE[0]}")/release_binary.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -27,10 +27,9 @@ void StreamWriter::lengthPrefixed(std::string_view s) {
 }
 
 std::int32_t StreamWriter::library(std::string_view name) {
-    auto it = libraries_.find(std::string(name));
-    if (it != libraries_.end()) return it->second;
+    if (const std::int32_t* known = libraries_.find(name)) return *known;
     const std::int32_t id = newId();
-    libraries_.emplace(std::string(name), id);
+    libraries_.add(name, id);
     record(RecordType::BinaryLibrary);
     int32(id);
     lengthPrefixed(name);
@@ -39,13 +38,13 @@ std::int32_t StreamWriter::library(std::string_view name) {
 
 void StreamWriter::beginClass(std::int32_t id, std::string_view name, std::int32_t libraryId,
                               std::span<const MemberShape> members) {
-    auto [it, first] = classes_.emplace(std::string(name), id);
-    if (!first) {
+    if (const std::int32_t* first = classes_.find(name)) {
         record(RecordType::ClassWithId);
         int32(id);
-        int32(it->second);
+        int32(*first);
         return;
     }
+    classes_.add(name, id);
     record(libraryId == 0 ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     int32(id);
     lengthPrefixed(name);
@@ -81,14 +80,14 @@ void StreamWriter::text(const std::optional<std::string>& v) {
 }
 
 void StreamWriter::text(std::string_view v) {
-    auto [it, first] = texts_.emplace(std::string(v), 0);
-    if (!first) {
-        reference(it->second);
+    if (const std::int32_t* first = texts_.find(v)) {
+        reference(*first);
         return;
     }
-    it->second = newId();
+    const std::int32_t id = newId();
+    texts_.add(v, id);
     record(RecordType::BinaryObjectString);
-    int32(it->second);
+    int32(id);
     lengthPrefixed(v);
 }
 

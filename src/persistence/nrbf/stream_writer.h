@@ -4,6 +4,7 @@
 // references to the first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,8 @@ struct MemberShape {
     std::int32_t libraryId = 0;                     // Class
 };
 
+// Names and texts handed to the writer are looked up again for later repeats: they must
+// stay valid until finish().
 class StreamWriter {
 public:
     // Writes the stream header naming the root object, which gets the first id.
@@ -66,9 +69,32 @@ private:
 
     std::vector<std::uint8_t> out_;
     std::int32_t lastId_ = 1;  // the root's
-    std::unordered_map<std::string, std::int32_t> libraries_;
-    std::unordered_map<std::string, std::int32_t> classes_;  // name -> id of its first object
-    std::unordered_map<std::string, std::int32_t> texts_;    // text -> id of its string object
+    // What was written once, by name: the first few in place (a record holds a handful,
+    // and a save in play should not allocate for them), the rest in a map.
+    class Seen {
+    public:
+        std::int32_t* find(std::string_view name) {
+            for (std::size_t i = 0; i < count_; ++i)
+                if (few_[i].first == name) return &few_[i].second;
+            if (more_.empty()) return nullptr;
+            auto it = more_.find(name);
+            return it == more_.end() ? nullptr : &it->second;
+        }
+        void add(std::string_view name, std::int32_t id) {
+            if (count_ < few_.size())
+                few_[count_++] = {name, id};
+            else
+                more_.emplace(name, id);
+        }
+
+    private:
+        std::array<std::pair<std::string_view, std::int32_t>, 24> few_{};
+        std::size_t count_ = 0;
+        std::unordered_map<std::string_view, std::int32_t> more_;
+    };
+    Seen libraries_;
+    Seen classes_;  // name -> id of its first object
+    Seen texts_;    // text -> id of its string object
 };
 
 }  // namespace slopes::nrbf

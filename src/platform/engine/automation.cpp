@@ -1,5 +1,6 @@
 #include "platform/engine/automation.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,12 +13,17 @@ struct Registry {
         int id;
         ExplainedAction action;
     };
-    std::vector<Entry> entries;
+    // Shared, so a press can hold on to the handlers it asks while one unregisters itself.
+    std::vector<std::shared_ptr<const Entry>> entries;
     int nextId = 1;
+    // One list of the handlers being asked per nesting depth, kept between presses, so a
+    // press does not allocate.
+    mutable std::vector<std::vector<std::shared_ptr<const Entry>>> asking;
+    mutable size_t depth = 0;
 
     int add(ExplainedAction action) {
         if (!action) return 0;
-        entries.push_back({nextId, std::move(action)});
+        entries.push_back(std::make_shared<const Entry>(Entry{nextId, std::move(action)}));
         return nextId++;
     }
     int add(NamedAction action) {
@@ -25,15 +31,27 @@ struct Registry {
         return add([a = std::move(action)](std::string_view name, std::string&) { return a(name); });
     }
     void remove(int id) {
-        std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(entries, [id](const std::shared_ptr<const Entry>& e) { return e->id == id; });
     }
     bool perform(std::string_view name, std::string* whyNot) const {
-        // A handler may unregister itself while it runs; ask a copy.
-        std::vector<Entry> snapshot = entries;
+        // A handler may unregister itself while it runs; ask the ones there when the press
+        // began. Indexes, not references: a deeper press may grow the lists.
+        const size_t mine = depth++;
+        if (asking.size() <= mine) asking.emplace_back();
+        asking[mine].assign(entries.begin(), entries.end());
+        struct Done {
+            const Registry& r;
+            size_t at;
+            ~Done() {
+                r.asking[at].clear();
+                --r.depth;
+            }
+        } done{*this, mine};
         std::string first;
-        for (const Entry& e : snapshot) {
+        for (size_t i = 0; i < asking[mine].size(); ++i) {
+            const std::shared_ptr<const Entry> e = asking[mine][i];
             std::string why;
-            if (e.action(name, why)) return true;
+            if (e->action(name, why)) return true;
             if (first.empty()) first = std::move(why);
         }
         if (whyNot) *whyNot = std::move(first);

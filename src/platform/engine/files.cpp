@@ -1,5 +1,7 @@
 #include "platform/engine/files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -77,6 +79,9 @@ bool SaveFolder::checkName(std::string_view name) const {
 void SaveFolder::setRoot(std::string root) { root_ = std::move(root); }
 
 bool SaveFolder::create() const {
+    // Every save asks; a plain stat answers the usual case without building paths.
+    struct stat st {};
+    if (::stat(root_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     std::error_code ec;
     fs::create_directories(root_, ec);
     if (fs::is_directory(root_, ec)) return true;

@@ -419,7 +419,7 @@ struct Physics::Contact {
     uint8_t kind;
 };
 
-Physics::Physics() : buckets_(kBucketCount, -1) {
+Physics::Physics() : buckets_(kBucketCount, -1), bodyBuckets_(kBucketCount, -1) {
     std::fill(std::begin(matrix_), std::end(matrix_), 0xffffffffu);
     // Room for a busy course up front, so play does not grow these a little at a time.
     slots_.reserve(1024);
@@ -494,13 +494,14 @@ void Physics::remove(Collider* c) {
 
 void Physics::eraseGrid(int index) {
     Slot& s = slots_[static_cast<size_t>(index)];
+    std::vector<int>& buckets = s.body ? bodyBuckets_ : buckets_;
     int e = s.firstEntry;
     while (e >= 0) {
         GridEntry& g = entries_[static_cast<size_t>(e)];
         if (g.prev >= 0)
             entries_[static_cast<size_t>(g.prev)].next = g.next;
         else
-            buckets_[cellHash(g.cx, g.cz)] = g.next;
+            buckets[cellHash(g.cx, g.cz)] = g.next;
         if (g.next >= 0) entries_[static_cast<size_t>(g.next)].prev = g.prev;
         int nextOfSlot = g.nextOfSlot;
         g.slot = -1;
@@ -514,6 +515,7 @@ void Physics::eraseGrid(int index) {
 
 void Physics::insertGrid(int index) {
     Slot& s = slots_[static_cast<size_t>(index)];
+    std::vector<int>& buckets = s.body ? bodyBuckets_ : buckets_;
     for (int cx = s.x0; cx <= s.x1; ++cx)
         for (int cz = s.z0; cz <= s.z1; ++cz) {
             int e;
@@ -530,9 +532,9 @@ void Physics::insertGrid(int index) {
             g.cx = cx;
             g.cz = cz;
             g.prev = -1;
-            g.next = buckets_[h];
+            g.next = buckets[h];
             if (g.next >= 0) entries_[static_cast<size_t>(g.next)].prev = e;
-            buckets_[h] = e;
+            buckets[h] = e;
             g.nextOfSlot = s.firstEntry;
             s.firstEntry = e;
         }
@@ -543,7 +545,10 @@ void Physics::refreshSlot(int index) {
     Slot& s = slots_[static_cast<size_t>(index)];
     Collider* c = s.collider;
     if (c->isBody != s.body) {
+        // Its entries move to the other chain: out now, back in below.
+        eraseGrid(index);
         s.body = c->isBody;
+        s.fresh = true;
         bodiesDirty_ = true;
     }
     float params[kMaxParams];
@@ -598,7 +603,7 @@ void Physics::refresh() {
     }
 }
 
-void Physics::gather(const Bounds& b, std::vector<int>& out) {
+void Physics::gather(const Bounds& b, std::vector<int>& out, bool withBodies) {
     out.clear();
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0u);
@@ -606,6 +611,7 @@ void Physics::gather(const Bounds& b, std::vector<int>& out) {
     }
     auto take = [&](int index) {
         if (stamps_[static_cast<size_t>(index)] == stamp_) return;
+        if (!withBodies && slots_[static_cast<size_t>(index)].body) return;
         stamps_[static_cast<size_t>(index)] = stamp_;
         if (slots_[static_cast<size_t>(index)].bounds.intersects(b)) out.push_back(index);
     };
@@ -629,11 +635,16 @@ void Physics::gather(const Bounds& b, std::vector<int>& out) {
         return;
     }
     for (int cx = x0; cx <= x1; ++cx)
-        for (int cz = z0; cz <= z1; ++cz)
+        for (int cz = z0; cz <= z1; ++cz) {
             for (int e = buckets_[cellHash(cx, cz)]; e >= 0; e = entries_[static_cast<size_t>(e)].next) {
                 const GridEntry& g = entries_[static_cast<size_t>(e)];
                 if (g.cx == cx && g.cz == cz) take(g.slot);
             }
+            for (int e = withBodies ? bodyBuckets_[cellHash(cx, cz)] : -1; e >= 0; e = entries_[static_cast<size_t>(e)].next) {
+                const GridEntry& g = entries_[static_cast<size_t>(e)];
+                if (g.cx == cx && g.cz == cz) take(g.slot);
+            }
+        }
 }
 
 void Physics::dispatchContacts() {
@@ -644,7 +655,7 @@ void Physics::dispatchContacts() {
         const Slot& body = slots_[static_cast<size_t>(bi)];
         Collider* bc = body.collider;
         if (bc->gameObject().destroyed()) continue;
-        gather(body.bounds, candidates_);
+        gather(body.bounds, candidates_, false);
         for (int oi : candidates_) {
             const Slot& other = slots_[static_cast<size_t>(oi)];
             Collider* oc = other.collider;
@@ -712,16 +723,18 @@ int Physics::overlapSphere(const Vec3& center, float radius, LayerMask layerMask
     sphere.center = center;
     sphere.radius = std::abs(radius);
     gather(sphere.bounds(), candidates_);
+    // Only what is found is put in creation order: a crowd on other layers costs its
+    // test, never a sort.
+    std::erase_if(candidates_, [&](int index) {
+        const Slot& s = slots_[static_cast<size_t>(index)];
+        const Collider* c = s.collider;
+        return c->gameObject().destroyed() || !(layerMask & layerBit(c->layer())) || (!includeTriggers && c->isTrigger) ||
+               !shapesOverlap(sphere, s.shape);
+    });
     std::sort(candidates_.begin(), candidates_.end(), [this](int a, int b) {
         return slots_[static_cast<size_t>(a)].serial < slots_[static_cast<size_t>(b)].serial;
     });
-    for (int index : candidates_) {
-        const Slot& s = slots_[static_cast<size_t>(index)];
-        Collider* c = s.collider;
-        if (c->gameObject().destroyed() || !(layerMask & layerBit(c->layer()))) continue;
-        if (!includeTriggers && c->isTrigger) continue;
-        if (shapesOverlap(sphere, s.shape)) out.push_back(c);
-    }
+    for (int index : candidates_) out.push_back(slots_[static_cast<size_t>(index)].collider);
     return static_cast<int>(out.size());
 }
 

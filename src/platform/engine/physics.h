@@ -167,8 +167,9 @@ private:
     void refreshSlot(int index);
     void insertGrid(int index);
     void eraseGrid(int index);
-    // Candidate slots whose bounds may meet `b` (deduplicated, unordered).
-    void gather(const Bounds& b, std::vector<int>& out);
+    // Candidate slots whose bounds may meet `b` (deduplicated, unordered); bodies only
+    // when asked (bodies never meet bodies, and many in one place would meet each other).
+    void gather(const Bounds& b, std::vector<int>& out, bool withBodies = true);
     void send(int kind, Collider* a, Collider* b);
 
     std::vector<Slot> slots_;
@@ -176,6 +177,7 @@ private:
     std::vector<int> bodies_;
     std::vector<int> large_;  // colliders too big for the grid, tested against everything
     std::vector<int> buckets_;
+    std::vector<int> bodyBuckets_;  // the bodies' grid entries, chained apart
     std::vector<GridEntry> entries_;
     int freeEntry_ = -1;
     std::vector<uint32_t> stamps_;

@@ -11,8 +11,10 @@
 namespace render {
 
 ModelViews& ModelViews::get() {
-    static ModelViews views;
-    return views;
+    // Never destroyed: a widget left in the world until static destruction at exit still
+    // gives its slot back to a live registry.
+    static ModelViews* views = new ModelViews;
+    return *views;
 }
 
 int ModelViews::add() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +32,14 @@ Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, bool* ok) {
     return *ok ? n / len : Vec3(0, 1, 0);
 }
 
+// Room for `more` items, growing geometrically: appending many small meshes reallocates
+// a few times, not once per mesh.
+template <class T>
+void makeRoom(std::vector<T>& v, size_t more) {
+    const size_t need = v.size() + more;
+    if (need > v.capacity()) v.reserve(std::max(need, v.capacity() * 2));
+}
+
 }  // namespace
 
 void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -39,6 +47,8 @@ void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
     Vec3 n = faceNormal(a, b, c, &ok);
     if (!ok) return;
     uint32_t base = static_cast<uint32_t>(data_.vertices.size());
+    makeRoom(data_.vertices, 3);
+    makeRoom(data_.indices, 3);
     data_.vertices.push_back(MeshVertex{a, n, color_});
     data_.vertices.push_back(MeshVertex{b, n, color_});
     data_.vertices.push_back(MeshVertex{c, n, color_});
@@ -55,6 +65,8 @@ void MeshBuilder::append(const MeshData& mesh, const Mat4& transform, std::optio
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0;
     uint32_t base = static_cast<uint32_t>(data_.vertices.size());
+    makeRoom(data_.vertices, mesh.vertices.size());
+    makeRoom(data_.indices, mesh.indices.size());
     for (const MeshVertex& v : mesh.vertices) {
         MeshVertex out;
         out.position = Vec3(transform * engine::Vec4(v.position, 1));
@@ -71,6 +83,11 @@ void MeshBuilder::append(const MeshData& mesh, const Mat4& transform, std::optio
     }
 }
 
+void MeshBuilder::reserve(size_t triangles) {
+    makeRoom(data_.vertices, triangles * 3);
+    makeRoom(data_.indices, triangles * 3);
+}
+
 MeshData MeshBuilder::take() {
     MeshData out = std::move(data_);
     data_ = MeshData{};
@@ -80,6 +97,7 @@ MeshData MeshBuilder::take() {
 MeshData box(Vec3 size, Color color) {
     MeshBuilder b;
     b.setColor(color);
+    b.reserve(12);
     Vec3 h = size * 0.5f;
     Vec3 p[8] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
                  {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
@@ -96,6 +114,7 @@ MeshData lathe(std::span<const Vec2> profile, int segments, Color color) {
     MeshBuilder b;
     b.setColor(color);
     segments = std::max(segments, 3);
+    if (profile.size() > 1) b.reserve((profile.size() - 1) * static_cast<size_t>(segments) * 2);
     auto at = [&](size_t i, int j) {
         float a = 2.0f * engine::kPi * static_cast<float>(j % segments) / static_cast<float>(segments);
         return Vec3(profile[i].x * std::sin(a), profile[i].y, profile[i].x * std::cos(a));
@@ -124,6 +143,7 @@ MeshData capsule(float radius, float height, int segments, Color color) {
     height = std::max(height, 2.0f * radius);
     std::vector<Vec2> p;
     const int rings = std::max(2, segments / 4);
+    p.reserve(2 * static_cast<size_t>(rings + 1));
     for (int i = 0; i <= rings; ++i) {  // lower cap
         float a = -0.5f * engine::kPi + 0.5f * engine::kPi * static_cast<float>(i) / static_cast<float>(rings);
         p.push_back({radius * std::cos(a), radius + radius * std::sin(a)});
@@ -137,7 +157,14 @@ MeshData capsule(float radius, float height, int segments, Color color) {
     return lathe(p, segments, color);
 }
 
-MeshData icosphere(float radius, int subdivisions, Color color) {
+namespace {
+
+struct UnitSphere {
+    std::vector<Vec3> v;
+    std::vector<std::array<uint32_t, 3>> f;
+};
+
+UnitSphere makeUnitSphere(int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
@@ -147,17 +174,23 @@ MeshData icosphere(float radius, int subdivisions, Color color) {
         {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
         {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int s = 0; s < std::clamp(subdivisions, 0, 4); ++s) {
-        std::map<std::pair<uint32_t, uint32_t>, uint32_t> mid;
+        // Each edge's midpoint, made once: an open-addressed table keyed by the edge's corners.
+        const size_t slots = std::bit_ceil(f.size() * 4);
+        std::vector<std::pair<uint64_t, uint32_t>> mid(slots, {~uint64_t{0}, 0});
+        v.reserve(v.size() + f.size() * 3 / 2);
         auto midpoint = [&](uint32_t a, uint32_t b) {
-            auto key = std::minmax(a, b);
-            auto it = mid.find(key);
-            if (it != mid.end()) return it->second;
+            auto [lo, hi] = std::minmax(a, b);
+            const uint64_t key = (uint64_t{lo} << 32) | hi;
+            size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slots - 1);
+            while (mid[at].first != key && mid[at].first != ~uint64_t{0}) at = (at + 1) & (slots - 1);
+            if (mid[at].first == key) return mid[at].second;
             v.push_back(glm::normalize((v[a] + v[b]) * 0.5f));
             uint32_t id = static_cast<uint32_t>(v.size() - 1);
-            mid.emplace(key, id);
+            mid[at] = {key, id};
             return id;
         };
         std::vector<std::array<uint32_t, 3>> next;
+        next.reserve(f.size() * 4);
         for (auto& tri : f) {
             uint32_t a = midpoint(tri[0], tri[1]), b = midpoint(tri[1], tri[2]), c = midpoint(tri[2], tri[0]);
             next.push_back({tri[0], a, c});
@@ -167,9 +200,28 @@ MeshData icosphere(float radius, int subdivisions, Color color) {
         }
         f = std::move(next);
     }
+    return {std::move(v), std::move(f)};
+}
+
+template <int Level>
+const UnitSphere& unitSphere() {
+    static const UnitSphere made = makeUnitSphere(Level);
+    return made;
+}
+
+}  // namespace
+
+MeshData icosphere(float radius, int subdivisions, Color color) {
+    // The unit sphere of each level is subdivided once and kept: characters are made of
+    // hundreds of balls.
+    static constexpr const UnitSphere& (*levels[])() = {unitSphere<0>, unitSphere<1>, unitSphere<2>, unitSphere<3>,
+                                                         unitSphere<4>};
+    const UnitSphere& unit = levels[std::clamp(subdivisions, 0, 4)]();
+    const std::vector<Vec3>& v = unit.v;
     MeshBuilder b;
     b.setColor(color);
-    for (auto& tri : f) b.triangle(v[tri[0]] * radius, v[tri[1]] * radius, v[tri[2]] * radius);
+    b.reserve(unit.f.size());
+    for (auto& tri : unit.f) b.triangle(v[tri[0]] * radius, v[tri[1]] * radius, v[tri[2]] * radius);
     return b.take();
 }
 
@@ -340,6 +392,7 @@ void paintFaces(MeshData& mesh, const std::function<Color(const Vec3&, const Vec
 
 std::vector<Vec3> distinctCorners(const MeshData& mesh) {
     std::vector<Vec3> corners;
+    corners.reserve(mesh.vertices.size());
     for (const auto& v : mesh.vertices)
         if (std::find(corners.begin(), corners.end(), v.position) == corners.end()) corners.push_back(v.position);
     return corners;
@@ -374,8 +427,8 @@ MeshData coarseHull(const MeshData& mesh, int maxCorners, Color color) {
 MeshData convexHull(const MeshData& mesh, Color color) {
     // Incremental hull in doubles: start from a tetrahedron of extreme points, then let each
     // point outside replace the faces it sees with a fan to their horizon.
-    std::vector<glm::dvec3> pts;
-    for (const Vec3& p : distinctCorners(mesh)) pts.emplace_back(p);
+    const std::vector<Vec3> corners = distinctCorners(mesh);
+    std::vector<glm::dvec3> pts(corners.begin(), corners.end());
     if (pts.size() < 4) return {};
     glm::dvec3 lo = pts[0], hi = pts[0];
     for (const auto& p : pts) {
@@ -404,6 +457,8 @@ MeshData convexHull(const MeshData& mesh, Color color) {
         bool alive = true;
     };
     std::vector<Face> faces;
+    // Each point added leaves a fan of a few faces behind: room for the usual count at once.
+    faces.reserve(4 + 6 * pts.size());
     const glm::dvec3 inside = (pts[a] + pts[b] + pts[c] + pts[d]) * 0.25;
     auto addFace = [&](size_t i, size_t j, size_t k) {
         glm::dvec3 n = glm::cross(pts[j] - pts[i], pts[k] - pts[i]);
@@ -421,6 +476,7 @@ MeshData convexHull(const MeshData& mesh, Color color) {
         return glm::dot(f.n, p - pts[f.v[0]]) > eps * glm::length(f.n);
     };
     std::vector<std::pair<size_t, size_t>> edges;
+    edges.reserve(64);
     for (size_t i = 0; i < pts.size(); ++i) {
         if (i == a || i == b || i == c || i == d) continue;
         edges.clear();
@@ -442,6 +498,7 @@ MeshData convexHull(const MeshData& mesh, Color color) {
     }
     MeshBuilder out;
     out.setColor(color);
+    out.reserve(2 * pts.size());  // a hull of n corners has at most 2n - 4 faces
     for (const Face& f : faces)
         if (f.alive) out.triangle(Vec3(pts[f.v[0]]), Vec3(pts[f.v[1]]), Vec3(pts[f.v[2]]));
     return out.take();

@@ -36,6 +36,8 @@ public:
     // with a colour, its vertex colours are replaced.
     void append(const MeshData& mesh, const Mat4& transform = Mat4(1), std::optional<Color> color = {});
     size_t triangleCount() const { return data_.indices.size() / 3; }
+    // Room for this many more triangles, made now.
+    void reserve(size_t triangles);
     MeshData take();
 
 private:

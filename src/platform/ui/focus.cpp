@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_list.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_root.h"
 
@@ -44,13 +45,44 @@ bool looksVisible(const Button& b) {
     return false;
 }
 
+// The scroll list a button sits in, when it is live.
+ScrollList* listOf(const Button& b) {
+    ScrollList* list = b.gameObject().getComponentInParent<ScrollList>();
+    return list && list->isActiveAndEnabled() && list->widget() ? list : nullptr;
+}
+
 bool reachable(const Button& b) {
     const Widget* w = b.widget();
     if (!w || !b.isActiveAndEnabled()) return false;
     const Rect r = w->screenRect();
     if (r.width <= 0 || r.height <= 0) return false;
-    const Widget* hit = hitAnyRoot(centreOf(r));
-    return hit && (hit == w || hit->transform().isChildOf(&w->transform()));
+    const Vec2 c = centreOf(r);
+    const Widget* hit = hitAnyRoot(c);
+    if (hit && (hit == w || hit->transform().isChildOf(&w->transform()))) return true;
+    // Scrolled out of its list's view: reachable while the list itself can be touched
+    // (focusing it scrolls it into view).
+    ScrollList* list = listOf(b);
+    if (!list) return false;
+    const Rect view = list->widget()->screenRect();
+    if (view.width <= 2 || view.height <= 2) return false;
+    const bool inside = c.x >= view.x && c.x <= view.x + view.width && c.y >= view.y && c.y <= view.y + view.height;
+    if (inside) return false;  // in view but covered: a dialog or page is over it
+    const Vec2 near{std::clamp(c.x, view.x + 1, view.x + view.width - 1), std::clamp(c.y, view.y + 1, view.y + view.height - 1)};
+    const Widget* over = hitAnyRoot(near);
+    const engine::Transform& lt = list->transform();
+    return over && (&over->transform() == &lt || over->transform().isChildOf(&lt));
+}
+
+// Scrolls the list a focused button sits in until the button shows; false when it did not
+// have to.
+bool scrollIntoView(Button& b) {
+    ScrollList* list = listOf(b);
+    if (!list) return false;
+    // The list's own item holding the button.
+    engine::Transform* item = &b.transform();
+    engine::Transform* content = &list->content().transform();
+    while (item && item->parent() != content) item = item->parent();
+    return item && list->scrollIntoView(item->gameObject());
 }
 
 // Screen order: rows from the top, then left to right.
@@ -62,8 +94,12 @@ bool beforeInScreenOrder(const Button* a, const Button* b) {
     return ca.x < cb.x;
 }
 
-void traceFocus(const Button* b) {
-    if (b && engine::trace::enabled()) engine::trace::event("focus", {{"name", b->gameObject().name}});
+void traceFocus(const Button* b, bool scrolls) {
+    if (!b || !engine::trace::enabled()) return;
+    if (scrolls)
+        engine::trace::event("focus", {{"name", b->gameObject().name}, {"scrolls", true}});
+    else
+        engine::trace::event("focus", {{"name", b->gameObject().name}});
 }
 
 }  // namespace
@@ -77,6 +113,7 @@ Focus::Focus() { candidates_.reserve(64); }
 
 void Focus::reset() {
     focused_ = nullptr;
+    returnTo_ = nullptr;
     visible_ = false;
     candidates_.clear();
     stickDir_ = -1;
@@ -85,6 +122,7 @@ void Focus::reset() {
 
 void Focus::forget(const PointerHandler* h) {
     if (focused_ == h) focused_ = nullptr;
+    if (returnTo_ == h) returnTo_ = nullptr;
     std::erase_if(candidates_, [h](const Button* c) { return c == h; });
 }
 
@@ -109,14 +147,33 @@ bool Focus::stillValid() { return focused_ && reachable(*focused_) && looksVisib
 void Focus::setFocused(Button* b) {
     if (b == focused_) return;
     focused_ = b;
-    traceFocus(b);
+    const bool scrolls = b && scrollIntoView(*b);
+    traceFocus(b, scrolls);
+}
+
+bool Focus::focusOn(Button* b) {
+    if (!b || !reachable(*b) || !looksVisible(*b)) return false;
+    setFocused(b);
+    return true;
 }
 
 bool Focus::focusDefault() {
+    // A focused button still on screen but covered (a dialog over it) is remembered.
+    if (focused_ && focused_ != returnTo_ && focused_->isActiveAndEnabled() && !reachable(*focused_))
+        returnTo_ = focused_;
     const std::vector<Button*>& c = candidates();
     if (c.empty()) {
         focused_ = nullptr;
         return false;
+    }
+    if (returnTo_) {
+        Button* back = returnTo_;
+        if (std::find(c.begin(), c.end(), back) != c.end()) {
+            returnTo_ = nullptr;
+            setFocused(back);
+            return true;
+        }
+        if (!back->isActiveAndEnabled()) returnTo_ = nullptr;  // its screen went away
     }
     // The screen's main action is its biggest button.
     Button* best = c.front();
@@ -218,6 +275,8 @@ void Focus::update(const engine::Input& input) {
     using engine::PadButton;
     for (const engine::Touch& t : input.touches())
         if (t.phase == engine::TouchPhase::Began) visible_ = false;
+    // Only a dialog's cover gives the focus back; a screen that went is forgotten.
+    if (returnTo_ && !returnTo_->isActiveAndEnabled()) returnTo_ = nullptr;
 
     const bool arrowsFree = !(steeringTakesArrows && steeringTakesArrows());
     stickStep(input, arrowsFree);

@@ -8,7 +8,9 @@
 //   - Return, space and pad A press the focused button; Escape and pad B stay the back key
 //     (the back stack reads them); Start and P press the first reachable pause button.
 //   - Without a valid focus (a new screen) the largest button takes it: the screen's main
-//     action.
+//     action. A button covered by a dialog gets the focus back when the dialog goes.
+//   - A button scrolled out of a scroll list's view is still reachable; focusing it scrolls
+//     the list so it shows.
 //   - The focus is drawn (a ring and a small lift) while the player uses keys or a pad: a
 //     touch hides it, the first focus key after a touch only shows it again.
 // While a run steers by arrows and pad (steeringTakesArrows), those leave the focus alone.
@@ -53,6 +55,9 @@ public:
     bool focusDefault();
     // Presses the focused button; false when there is none.
     bool pressFocused();
+    // Puts the focus on `b` (a screen that knows where the player left off); false when a
+    // finger could not press it now.
+    bool focusOn(Button* b);
     void setVisible(bool on) { visible_ = on; }
 
     // The buttons a finger could press now, in screen order (lays out every root first).
@@ -68,6 +73,8 @@ private:
     void stickStep(const engine::Input& input, bool navigate);
 
     Button* focused_ = nullptr;
+    // The focused button a dialog covered: it takes the focus again when uncovered.
+    Button* returnTo_ = nullptr;
     bool visible_ = false;
     std::vector<Button*> candidates_;
     // Stick navigation repeats while held: first step at once, then after a pause.

@@ -117,7 +117,8 @@ void Font::bakeGlyph(int faceIndex, int g, uint32_t cp, float unitScale, AtlasBu
     glyph.advance = static_cast<float>(adv) * unitScale;
     std::array<int, FONT_BAKE_SIZES.size()> handles;
     handles.fill(-1);
-    std::vector<unsigned char> bitmap;
+    // Kept from glyph to glyph: a font bakes hundreds of them at start.
+    thread_local std::vector<unsigned char> bitmap;
     for (size_t b = 0; b < FONT_BAKE_SIZES.size(); ++b) {
         float scale = unitScale * static_cast<float>(FONT_BAKE_SIZES[b]);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

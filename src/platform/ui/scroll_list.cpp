@@ -1,5 +1,6 @@
 #include "platform/ui/scroll_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +122,35 @@ void ScrollList::centerOnImmediate(engine::GameObject& child) {
     springing_ = false;
     setScrollPosition(-childPosition(child));
     centered_ = &child;
+}
+
+bool ScrollList::scrollIntoView(engine::GameObject& child, float strength) {
+    grid().repositionIfChanged();
+    if (snapToChildren) {
+        const float goal = -childPosition(child);
+        const bool moves = std::fabs(goal - (springing_ ? springTarget_ : scrollPosition())) > 0.5f;
+        centerOn(child, strength);
+        return moves;
+    }
+    Affine2 f;
+    Rect r;
+    Widget* cw = widgetOf(content());
+    childLayout(child, Affine2{}, cw ? cw->localRect() : Rect{}, f, r);
+    const Rect b = boundsOf(f, r);
+    const float lo = along({b.x, b.y}), hi = along({b.x + b.width, b.y + b.height});
+    Widget* self = widget();
+    const Rect view = self ? self->localRect() : Rect{};
+    const float half = 0.5f * along({view.width, view.height});
+    // Where the child's edges sit from the view's centre at the position the list heads for.
+    float pos = springing_ ? springTarget_ : scrollPosition();
+    if (hi + pos > half) pos = half - hi;
+    if (lo + pos < -half) pos = -half - lo;
+    float minPos, maxPos;
+    scrollLimits(minPos, maxPos);
+    pos = std::clamp(pos, minPos, maxPos);
+    if (std::fabs(pos - scrollPosition()) <= 0.5f) return false;
+    springTo(pos, strength);
+    return true;
 }
 
 engine::GameObject* ScrollList::nearestChild(bool allowForMomentum) {

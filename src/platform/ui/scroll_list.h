@@ -48,6 +48,9 @@ public:
     void springTo(float position, float strength = 8);
     void centerOn(engine::GameObject& child, float strength = 8);
     void centerOnImmediate(engine::GameObject& child);
+    // Brings a child into view: a snapping list centres it, another moves no further than
+    // it must (both with a spring, within the limits). False when it is already there.
+    bool scrollIntoView(engine::GameObject& child, float strength = 8);
     // The active child nearest the centre, counting where the momentum would carry the list.
     engine::GameObject* nearestChild(bool allowForMomentum = true);
     void snapToNearest(float strength);

@@ -490,4 +490,33 @@ TEST_F(PhysicsTest, BroadPhaseAgreesWithBruteForce) {
     EXPECT_GT(total, 100u);  // the sweep really meets things
 }
 
+// Bodies keep their grid entries apart from the rest (so many bodies in one place do not
+// walk each other): a collider that becomes a body, or stops being one, is still found
+// by the queries and meets what it should.
+TEST_F(PhysicsTest, ManyBodiesInOnePlaceAndBodiesThatChangeStillMeetTheirTriggers) {
+    SphereCollider* zone = make("zone", Vec3(0), false, 0, false);
+    zone->isTrigger = true;
+    std::vector<SphereCollider*> bodies;
+    for (int i = 0; i < 50; ++i) bodies.push_back(make("b", Vec3(0.1f, 0, 0), true, 0, false));
+    step();
+    EXPECT_EQ(w.physics().contactCount(), 50u);
+    std::vector<Collider*> hits;
+    w.physics().overlapSphere(Vec3(0), 0.5f, kAllLayers, hits);
+    EXPECT_EQ(hits.size(), 51u);
+
+    SphereCollider* flip = make("flip", Vec3(0.2f, 0, 0), false, 0, false);
+    for (bool body : {true, false, true}) {
+        SCOPED_TRACE(body);
+        flip->isBody = body;
+        step();
+        // As a body it meets the zone; as a trigger of its own every body meets it.
+        EXPECT_EQ(w.physics().contactCount(), body ? 51u : 100u);
+        w.physics().overlapSphere(Vec3(0), 0.5f, kAllLayers, hits);
+        EXPECT_EQ(hits.size(), 52u);
+    }
+    w.destroy(&flip->gameObject());
+    step();
+    EXPECT_EQ(w.physics().contactCount(), 50u);
+}
+
 }  // namespace

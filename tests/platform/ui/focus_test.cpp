@@ -1,6 +1,7 @@
 // Keyboard and pad focus: screen order, directions, what can be focused, showing and hiding.
 #include "platform/ui/button.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/scroll_list.h"
 #include "platform/ui/sprite.h"
 #include "ui_fixture.h"
 
@@ -170,4 +171,98 @@ TEST_F(FocusTest, TheRingIsDrawnOnlyWhileTheFocusShows) {
     key(Key::Tab);
     ui::buildDrawList(ringed);
     EXPECT_EQ(ringed.vertices.size(), plain.vertices.size() + 8u * 4u);  // two frames of four bars
+}
+
+TEST_F(FocusTest, AButtonScrolledOutOfItsListIsReachedAndScrolledIntoView) {
+    struct Case {
+        const char* name;
+        bool snap;
+        ui::ScrollList::Limits limits;
+    };
+    // A snapping carousel centres the focused item; a free list moves no further than it must.
+    const Case cases[] = {{"snapping carousel", true, ui::ScrollList::Limits::ChildCentres},
+                          {"free list", false, ui::ScrollList::Limits::ContentEdges}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Focus::get().reset();
+        engine::GameObject& screen = ui::makeWidget(root->gameObject(), c.name)->gameObject();
+        ui::Button* play = ui::makeButton(screen, "Play", "Play", {0, 400}, {620, 220}, Color(0.3f, 0.5f, 0.9f, 1));
+        ui::ScrollList* list = ui::makeScrollList(screen, "List", {0, -400}, {800, 300}, {200, 200});
+        list->snapToChildren = c.snap;
+        list->limits = c.limits;
+        for (int i = 0; i < 10; ++i)
+            ui::makeButton(list->content(), "Item" + std::to_string(i), std::to_string(i), {0, 0}, {180, 180},
+                           Color(0.9f, 0.6f, 0.2f, 1));
+        list->resetPosition();
+        frame();
+        // Items 4 to 9 start out of view, clipped away, yet a key can reach every one.
+        EXPECT_EQ(ui::Focus::get().candidates().size(), 11u);
+        const ui::Rect view = list->widget()->screenRect();
+        // Whole inside the view (give or take the focus's small lift).
+        auto inView = [&view] {
+            const ui::Rect r = ui::Focus::get().focused()->widget()->screenRect();
+            const float lift = 0.04f * r.width;
+            return r.x >= view.x - lift && r.x + r.width <= view.x + view.width + lift;
+        };
+        key(Key::Tab);
+        key(Key::Down);
+        ASSERT_EQ(focused().rfind("Item", 0), 0u) << focused();
+        for (int step = 0; step < 12 && focused() != "Item9"; ++step) {
+            key(Key::Right);
+            frames(90);
+            EXPECT_TRUE(inView()) << focused();
+            if (c.snap) {
+                const ui::Rect r = ui::Focus::get().focused()->widget()->screenRect();
+                EXPECT_NEAR(r.x + r.width / 2, view.x + view.width / 2, 1.0f) << focused();
+            }
+        }
+        EXPECT_EQ(focused(), "Item9");
+        // Back along to the first: the list follows the other way.
+        for (int step = 0; step < 12 && focused() != "Item0"; ++step) key(Key::Left);
+        frames(120);
+        EXPECT_EQ(focused(), "Item0");
+        EXPECT_TRUE(inView());
+        // A dialog over the list: nothing in it, in view or not, can be reached.
+        ui::Sprite* blocker = ui::makeSprite(screen, "Blocker", "UI-White", {0, -400}, {1080, 600}, Color(0, 0, 0, 0.5f));
+        blocker->blocksTouches = true;
+        blocker->depth = 5;
+        frame();
+        EXPECT_EQ(ui::Focus::get().candidates(), (std::vector<ui::Button*>{play}));
+        screen.setActive(false);
+        frame();
+    }
+}
+
+TEST_F(FocusTest, TheButtonADialogCoveredGetsTheFocusBackWhenTheDialogGoes) {
+    button("Play", {0, 300}, {620, 220});
+    ui::Button* gear = button("Gear", {0, -300}, {150, 150});
+    ui::Sprite* dialog = ui::makeSprite(root->gameObject(), "Dialog", "UI-White", {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.5f));
+    dialog->blocksTouches = true;
+    dialog->depth = 5;
+    ui::Button* ok = ui::makeButton(dialog->gameObject(), "Ok", "OK", {0, 0}, {300, 150}, Color(0.3f, 0.8f, 0.4f, 1));
+    ok->onClick.add([dialog] { dialog->gameObject().setActive(false); });
+    dialog->gameObject().setActive(false);
+    gear->onClick.add([dialog] { dialog->gameObject().setActive(true); });
+    frame();
+    key(Key::Tab);
+    key(Key::Tab);
+    ASSERT_EQ(focused(), "Gear");
+    key(Key::Enter);  // the gear opens the dialog, which takes the focus
+    frame();
+    EXPECT_EQ(focused(), "Ok");
+    key(Key::Enter);  // answered: back where the player was
+    frame();
+    EXPECT_EQ(focused(), "Gear");
+    // A dialog whose answer also takes the gear's screen away: the focus does not jump back
+    // to the gear when that screen comes again.
+    ok->onClick.add([gear] { gear->gameObject().setActive(false); });
+    key(Key::Enter);
+    frame();
+    ASSERT_EQ(focused(), "Ok");
+    key(Key::Enter);
+    frame();
+    EXPECT_EQ(focused(), "Play");
+    gear->gameObject().setActive(true);
+    frames(3);
+    EXPECT_EQ(focused(), "Play");
 }
