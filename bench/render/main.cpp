@@ -266,8 +266,10 @@ int main(int argc, char** argv) {
             }
         for (const Config& c : configs) print(c.name, c.best);
         std::printf("instanced / baseline: %.2fx\n", configs[1].best.fps / configs[0].best.fps);
-        benchrender::selectScreenRow(*presenter, world, frames, true);
-        benchrender::selectScreenRow(*presenter, world, frames, false);
+        const double menu = benchrender::selectScreenRow(*presenter, world, frames, benchrender::Behind::Backdrop);
+        const double live = benchrender::selectScreenRow(*presenter, world, frames, benchrender::Behind::LiveSlope);
+        benchrender::selectScreenRow(*presenter, world, frames, benchrender::Behind::Nothing);
+        std::printf("select screen, backdrop / live slope: %.2fx\n", menu / live);
         if (!screenshot.empty()) {
             // Kept frames cost a copy each, so only the one written is kept.
             presenter->renderer().setKeepLastFrame(true);

@@ -12,6 +12,7 @@
 #include "platform/engine/files.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
+#include "platform/render/backdrop.h"
 #include "platform/render/model_views.h"
 #include "platform/render/sdl_presenter.h"
 #include "platform/ui/factory.h"
@@ -45,8 +46,12 @@ void build(engine::World& world) {
 
 }  // namespace
 
-void selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int frames, bool withSlope) {
+double selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int frames, Behind behind) {
     build(world);
+    const bool withSlope = behind != Behind::Nothing;
+    render::Backdrop& backdrop = render::Backdrop::get();
+    backdrop.setCovered(behind == Behind::Backdrop);
+    const int capturesBefore = backdrop.captures;
     screen->setActive(true);
     presenter.renderer().setInstancing(true);
     presenter.renderer().setShadows(true);
@@ -81,11 +86,19 @@ void selectScreenRow(render::SdlPresenter& presenter, engine::World& world, int 
         views = render::ModelViews::get().lastPassViews;
     }
     const double perFrame = static_cast<double>(steadyAllocations) / (rounds * perRound);
-    std::printf("%-32s %6.1f fps %7.2f ms/frame %6.2f allocations/frame %2d views redrawn/frame  (budget: 60 fps, 0 allocations)\n",
-                withSlope ? "select screen over the slope" : "select screen alone", best, 1000.0 / best, perFrame,
-                views);
+    const char* name = behind == Behind::Backdrop    ? "select screen over its backdrop"
+                       : behind == Behind::LiveSlope ? "select screen over the live slope"
+                                                     : "select screen alone";
+    std::printf("%-33s %6.1f fps %7.2f ms/frame %6.2f allocations/frame %2d views redrawn/frame %2d backdrops drawn"
+                "  (budget: 60 fps, 0 allocations)\n",
+                name, best, 1000.0 / best, perFrame, views, backdrop.captures - capturesBefore);
+    backdrop.setCovered(false);
+    // Past the dissolve, so the next row starts from the live scene.
+    for (int i = 0; i < 30; ++i) frame();
+    presenter.finish();
     if (camera) camera->gameObject().setActive(true);
     screen->setActive(false);
+    return best;
 }
 
 void closeSelectScreen(engine::World& world) {

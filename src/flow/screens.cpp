@@ -389,10 +389,8 @@ void buildGameScreens(ScreenSet& s) {
     // Slider steering's thumb along the bottom edge.
     if (FlowHooks::buildSliderWidget) FlowHooks::buildSliderWidget(hud);
 
+    // Under it the renderer darkens the whole scene (the pause state says so).
     engine::GameObject& p = s.screen("PauseScreen", {GameStateID::Pause}, "PAUSED", false);
-    ::ui::Sprite* dim = ::ui::makeSprite(p, "Dim", "UI-White", {0, 0}, {100, 100}, Color(0, 0, 0, 0.45f));
-    dim->stretchToParent();
-    dim->depth = -1;
     addLeadingIcon(*flowButton(p, "ResumeButton", "RESUME", {0, 100}, {620, 200}, KavrinEvent::Back, kGo),
                    "UI-Icon-Play", kInk);
     flowButton(p, "QuitRunButton", "MAIN MENU", {0, -160}, {620, 180}, KavrinEvent::PreGame);

@@ -9,15 +9,21 @@
 #include "flow/kavrin_game.h"
 #include "flow/tap_pattern_tracker.h"
 #include "platform/engine/log.h"
+#include "platform/render/backdrop.h"
 #include "util/timer.h"
 
 namespace slopes {
 
 // ---- groups ----
 
-void AnyMenuState::enter() { GameState::enter(); }
+// Every menu covers the whole play area: the scene behind stands still and soft.
+void AnyMenuState::enter() {
+    render::Backdrop::get().setCovered(true);
+    GameState::enter();
+}
 
 void AnyMenuState::exit() {
+    render::Backdrop::get().setCovered(false);
     GameState::exit();
     if (FlowHooks::missionRefillCheck) FlowHooks::missionRefillCheck();
 }
@@ -203,14 +209,17 @@ void PlayGameState::onPlayerDeath() {
     goNow(AllStates::endGameWaitState);
 }
 
+// The renderer darkens the whole scene under the pause screen, edge to edge.
 void PauseGameState::enter() {
     EventManager::StartListening(KavrinEvent::Back, this, &PauseGameState::onBack);
     EventManager::StartListening(KavrinEvent::PreGame, this, &PauseGameState::onPreGame);
+    render::Backdrop::get().setDimmed(true);
     GameState::enter();
 }
 void PauseGameState::exit() {
     EventManager::StopListening(KavrinEvent::Back, this, &PauseGameState::onBack);
     EventManager::StopListening(KavrinEvent::PreGame, this, &PauseGameState::onPreGame);
+    render::Backdrop::get().setDimmed(false);
     GameState::exit();
 }
 void PauseGameState::onBack() { tweenThenGo(AllStates::resumingGameState); }

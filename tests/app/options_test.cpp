@@ -62,6 +62,21 @@ TEST(Options, ScreenshotsRepeat) {
     EXPECT_EQ(r.options.screenshots[1].path, dir.file("b.png"));
 }
 
+// A pause stops game time, so its pictures are asked for in unscaled time ("ut=T"), which
+// may lie past the run's --seconds of game time.
+TEST(Options, UnscaledScreenshotsCountRealSecondsAndMixWithTheOthers) {
+    apptest::TempDir dir;
+    app::ParseResult r =
+        parse({"--screenshot", "1", dir.file("a.png"), "--screenshot", "ut=9", dir.file("p.png"), "--seconds", "2"});
+    ASSERT_TRUE(r.run) << r.message;
+    ASSERT_EQ(r.options.screenshots.size(), 2u);
+    EXPECT_FALSE(r.options.screenshots[0].unscaled);
+    EXPECT_TRUE(r.options.screenshots[1].unscaled);
+    EXPECT_DOUBLE_EQ(r.options.screenshots[1].atGameSeconds, 9);
+    EXPECT_EQ(parse({"--screenshot", "ut=-1", dir.file("p.png")}).exitCode, 2);
+    EXPECT_EQ(parse({"--headless", "--screenshot", "ut=1", dir.file("p.png")}).exitCode, 2);
+}
+
 TEST(Options, PreferencesDefaultToBesideTheSaveFolder) {
     apptest::TempDir dir;
     app::ParseResult r = parse({"--save-dir", dir.file("saves")});

@@ -1,6 +1,7 @@
 #include "flow_harness.h"
 #include "flow/app_suspension.h"
 #include "flow/kavrin_button.h"
+#include "platform/render/backdrop.h"
 #include "ui/kavrin_dialog.h"
 
 using namespace slopes;
@@ -188,4 +189,41 @@ TEST_F(FlowTest, SuspensionPausesPlayOnceForFocusAndPause) {
     run(0.3f);
     EXPECT_EQ(current(), AllStates::pauseGameState);
     AppSuspension::suspendingAppEvent.removeOwner(&rec);
+}
+
+// What the renderer is told along a session: every menu covers the scene (it stands still
+// and soft behind them), the pause darkens the live scene, and a run, its countdown and the
+// wait after a crash leave it alone.
+TEST_F(FlowTest, MenusCoverTheSceneAndThePauseDimsItWhileRunsLeaveItLive) {
+    render::Backdrop& backdrop = render::Backdrop::get();
+    backdrop.reset();
+    bootToMenu();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float seconds;  // to let it settle
+        GameState* state;
+        bool covered, dimmed;
+    };
+    const Step steps[] = {
+        {"main menu", [] {}, 0.1f, AllStates::preGameState, true, false},
+        {"options", [this] { raise(KavrinEvent::Options); }, 0.6f, AllStates::optionsState, true, false},
+        {"back to the menu", [this] { raise(KavrinEvent::Back); }, 0.6f, AllStates::preGameState, true, false},
+        {"a run", [this] { raise(KavrinEvent::Play); }, 3.5f, AllStates::playGameState, false, false},
+        {"paused", [this] { raise(KavrinEvent::Back); }, 0.6f, AllStates::pauseGameState, false, true},
+        {"the countdown", [this] { raise(KavrinEvent::Back); }, 0.6f, AllStates::resumingGameState, false, false},
+        {"the run again", [] {}, 3.5f, AllStates::playGameState, false, false},
+        {"the wait after a crash", [] { GameController::onPlayerDead(); }, 1.1f, AllStates::endGameWaitState, false,
+         false},
+        {"results", [] {}, 3.1f, AllStates::postGameState, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        run(s.seconds);
+        ASSERT_EQ(current(), s.state);
+        EXPECT_EQ(backdrop.covered(), s.covered);
+        EXPECT_EQ(backdrop.dimmed(), s.dimmed);
+    }
+    backdrop.reset();
 }

@@ -1106,6 +1106,111 @@ try {
     await ctx.close();
   }
 
+  // 21. Characters between runs: coins from the developer options (the options' secret
+  //     rhythm on the title), then the select screen: the carousel's heads, the selected
+  //     body turned by a drag, an upgrade bought, the lucky spin's reveal. Every menu
+  //     stands over a still, soft picture of the slope.
+  {
+    const ctx = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1, hasTouch: true, isMobile: true, serviceWorkers: "block" });
+    const p = await ctx.newPage();
+    const g = gamePage(p);
+    const cdp = await ctx.newCDPSession(p);
+    const drag = (type, x, y) =>
+      cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: Math.round(x), y: Math.round(y), id: 1 }] });
+    const count = async (predicate) => (await g.trace()).filter(predicate).length;
+    await p.goto(`${base}?trace&seed=11`);
+    await g.waitFor("main menu", entered("PreGameState"), menuGuardMs + 5000);
+    await g.waitFor("splash removal", (e) => e.event === "splashRemovedEvent", 8000);
+    const backdrop = await g.waitFor("the menu's backdrop", (e) => e.event === "backdrop", 3000);
+    check(backdrop.covered === true, "the main menu covers the scene with its backdrop");
+    await p.waitForTimeout(400);
+    await g.tap(0.5, 0.792);
+    await g.waitFor("options", entered("OptionsState"), 3000);
+    await p.waitForTimeout(500);
+    // Tap, tap, tap, tap, a second's rest, tap, tap, and stillness: the developer options.
+    let dev = false;
+    for (let attempt = 0; attempt < 2 && !dev; ++attempt) {
+      if (attempt) await p.waitForTimeout(5500);  // a failed rhythm cools down first
+      for (let i = 0; i < 4; ++i) {
+        await g.tap(0.5, 0.135);
+        await p.waitForTimeout(350);
+      }
+      await p.waitForTimeout(1000);
+      await g.tap(0.5, 0.135);
+      await p.waitForTimeout(350);
+      await g.tap(0.5, 0.135);
+      dev = !!(await g.waitFor("developer options", entered("DevOptionsState"), 4000).catch(() => null));
+    }
+    check(dev, "the options' rhythm opens the developer options");
+    await p.waitForTimeout(400);
+    for (let i = 0; i < 3; ++i) {
+      await g.tap(0.5, 0.724);
+      await p.waitForTimeout(500);
+    }
+    check(await count((e) => e.event === "flow" && e.name === "DebugCoins") === 3, "three gifts of 1000 coins");
+    const leaving = (await g.trace()).length;
+    await g.tap(0.13, 0.896);
+    await g.waitFor("main menu again", entered("PreGameState"), 3000, leaving);
+    await p.waitForTimeout(400);
+    await g.tap(0.278, 0.5625);
+    await g.waitFor("character select", entered("CharacterSelectState"), 3000);
+    await p.waitForTimeout(1200);
+    const carousel = await p.screenshot({ path: join(shots, "characters-carousel.png") });
+    const stats = colourStats(carousel);
+    check(stats.colours > 200 && stats.topShare < 0.6, `the character select is drawn (${stats.colours} colours)`);
+    // Drag across the selected body: it turns with the finger.
+    const y = 0.32 * height;
+    await drag("touchStart", 0.3 * width, y);
+    for (let i = 1; i <= 12; ++i) {
+      await drag("touchMove", (0.3 + 0.04 * i) * width, y);
+      await p.waitForTimeout(30);
+    }
+    await drag("touchEnd", 0.78 * width, y);
+    await p.waitForTimeout(150);
+    const turned = await p.screenshot({ path: join(shots, "characters-turned.png") });
+    // Within the body's box only: the share of its pixels that changed.
+    const inBox = (a, b, box) => {
+      let changed = 0, all = 0;
+      for (let py = Math.floor(box[1] * a.h); py < Math.floor(box[3] * a.h); ++py)
+        for (let px = Math.floor(box[0] * a.w); px < Math.floor(box[2] * a.w); ++px, ++all) {
+          const i = py * a.w + px;
+          for (let c = 0; c < 3; ++c)
+            if (Math.abs(a.pixels[i * a.channels + c] - b.pixels[i * b.channels + c]) > 24) {
+              ++changed;
+              break;
+            }
+        }
+      return changed / all;
+    };
+    const turnShare = inBox(decodePng(carousel), decodePng(turned), [0.2, 0.18, 0.8, 0.46]);
+    check(turnShare > 0.005, `the drag turns the body (${(100 * turnShare).toFixed(2)}% of pixels changed)`);
+    // An upgrade bought: its card before and after.
+    await g.tap(0.269, 0.784);
+    await p.waitForTimeout(600);
+    const before = await p.screenshot({ path: join(shots, "upgrade-before.png") });
+    await g.tap(0.831, 0.255);
+    const upgraded = await g.waitFor("an upgrade", (e) => e.event === "abilityUpgraded", 3000);
+    check(upgraded.kind && upgraded.level === 1 && upgraded.price === 250,
+          `the coin multiplier's first level costs 250 coins (${upgraded.kind} ${upgraded.level} for ${upgraded.price})`);
+    await p.waitForTimeout(500);
+    const after = await p.screenshot({ path: join(shots, "upgrade-after.png") });
+    const cardShare = differingShare(decodePng(before), decodePng(after), 24);
+    check(cardShare > 0.001, `the card shows the new level and price (${(100 * cardShare).toFixed(2)}% of pixels changed)`);
+    // The lucky spin: the reel runs, then the drawn character's head is revealed.
+    await g.tap(0.13, 0.896);
+    await p.waitForTimeout(500);
+    await g.tap(0.731, 0.784);
+    await p.waitForTimeout(700);
+    await g.tap(0.5, 0.672);
+    const spin = await g.waitFor("the lucky spin", (e) => e.event === "slotMachine", 4000);
+    check(spin.name && spin.new === true, `the lucky spin draws a new character (${spin.name})`);
+    await p.waitForTimeout(3000);
+    const reveal = await p.screenshot({ path: join(shots, "slot-reveal.png") });
+    const revealStats = colourStats(reveal);
+    check(revealStats.colours > 100 && revealStats.topShare < 0.6, `the reveal is drawn (${revealStats.colours} colours)`);
+    await ctx.close();
+  }
+
   check(problems.length === 0, `the console has no errors${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (error) {
   if (!process.exitCode) console.error(`FAIL: ${error.message}`);

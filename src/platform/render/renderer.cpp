@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/world.h"
+#include "platform/render/backdrop.h"
 #include "platform/render/flat_weld.h"
 #include "platform/render/model_views.h"
 #include "platform/render/particle_batch.h"
@@ -163,6 +164,8 @@ struct Renderer::Gpu {
     GLuint viewFbo = 0, viewDepth = 0;
     int viewDepthWidth = 0, viewDepthHeight = 0;
     std::vector<engine::MeshRenderer*> viewRenderers;
+
+    BackdropPass backdrop;  // a full-screen menu's still, soft scene (backdrop.h)
 };
 
 Renderer::Renderer() = default;
@@ -359,6 +362,7 @@ void Renderer::shutdown() {
     if (g.maskTexture) glDeleteTextures(1, &g.maskTexture);
     if (g.viewFbo) glDeleteFramebuffers(1, &g.viewFbo);
     if (g.viewDepth) glDeleteRenderbuffers(1, &g.viewDepth);
+    g.backdrop.release();
     for (GLuint p : {g.mesh[0].id, g.mesh[1].id, g.shadow.id, g.shade.id, g.particle.id, g.overlay.id})
         if (p) glDeleteProgram(p);
     gpu_.reset();
@@ -789,6 +793,11 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         target = g.frameFbo;
     }
     g.hasFrame = false;
+    // Under a full-screen menu the scene is drawn once into the backdrop and then shown
+    // from there; `target` is where the scene goes, `frameTarget` the frame.
+    const GLuint frameTarget = target;
+    const BackdropPass::Mode backdrop = g.backdrop.begin(width, height, settings_, world.time().unscaledTime);
+    if (backdrop == BackdropPass::Mode::Capture) target = g.backdrop.sceneTarget();
 
     engine::Camera* cam = engine::Camera::main();
     if (cam && (!cam->isActiveAndEnabled() || cam->gameObject().destroyed())) cam = nullptr;
@@ -801,7 +810,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (cam) {
+    if (cam && backdrop != BackdropPass::Mode::Show) {
         cam->aspect = static_cast<float>(width) / static_cast<float>(height);
         const Mat4 viewProjection = cam->viewProjection();
         const Vec3 eye = cam->transform().position();
@@ -985,6 +994,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         glDisable(GL_CULL_FACE);
     }
 
+    if (backdrop != BackdropPass::Mode::Live) stats_.drawCalls += g.backdrop.finish(frameTarget, width, height);
     drawOverlay(g, overlay, width, height);
     // The rest at the end of the second frame: the first is the one waited for.
     if (g.framesDrawn++ > 0) uploadAllMeshes(g);

@@ -59,6 +59,8 @@ struct RenderSettings {
 
     // One instanced draw per batch; off draws every object on its own (for comparison).
     bool instancing = true;
+
+    friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };
 
 struct FrameStats {
