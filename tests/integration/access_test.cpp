@@ -3,7 +3,6 @@
 // each comfort option changes the picture and outlives a relaunch; the bot plays with every
 // option on.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "picture.h"
 
 using integ::Device;
 using integ::kMenuReady;
@@ -307,18 +307,7 @@ TEST(GamepadOnly, MenusOptionsARunAndTheResultsAndBackThroughAVirtualPad) {
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    bool load(const std::filesystem::path& file) {
-        int n = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &n, 4);
-        if (!data) return false;
-        rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-};
+using integ::Picture;
 
 // Pixels that differ by more than a rounding step.
 int differingPixels(const Picture& a, const Picture& b) {

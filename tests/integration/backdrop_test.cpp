@@ -3,7 +3,6 @@
 // the pause darkening the whole live scene, the skier included. (How often the renderer
 // draws the backdrop is its own test's: the trace is the same with a window and without.)
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "picture.h"
 
 using integ::Device;
 using integ::Launch;
@@ -22,26 +22,7 @@ using integ::Trace;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    bool load(const std::filesystem::path& file) {
-        int n = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &n, 4);
-        if (!data) return false;
-        rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    // One colour all over (nothing drawn, or a flat fill).
-    bool blank() const {
-        for (size_t i = 4; i < rgba.size(); i += 4)
-            if (std::abs(rgba[i] - rgba[0]) + std::abs(rgba[i + 1] - rgba[1]) + std::abs(rgba[i + 2] - rgba[2]) > 30)
-                return false;
-        return true;
-    }
-};
+using integ::Picture;
 
 std::string unscaled(double t) {
     std::ostringstream s;

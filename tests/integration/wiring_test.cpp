@@ -1,7 +1,6 @@
 // The options reach the picture, and the screens keep their order: whole-game launches
 // read through their screenshots and traces.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "picture.h"
 
 using integ::Device;
 using integ::kFrame;
@@ -19,18 +19,7 @@ using integ::Trace;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    bool load(const std::filesystem::path& file) {
-        int n = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &n, 4);
-        if (!data) return false;
-        rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-        stbi_image_free(data);
-        return true;
-    }
-};
+using integ::Picture;
 
 // How two pictures of the same frame differ: pixels brighter or darker in the second by more
 // than a rounding step.

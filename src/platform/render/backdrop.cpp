@@ -7,6 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/renderer.h"
 
 namespace render {
@@ -85,41 +86,11 @@ void main() {
 }
 )";
 
-GLuint compileShader(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        engine::log::error(std::string("backdrop: a shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint linkProgram(GLuint vs, const char* fragment) {
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragment);
-    if (!vs || !fs) {
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        engine::log::error("backdrop: a program does not link");
-        glDeleteProgram(p);
-        return 0;
-    }
+// One vertex shader serves every pass's program.
+GLuint linkProgram(GLuint vs, const std::string& fragment, const char* name) {
+    const GLuint fs = gl::compileShader(GL_FRAGMENT_SHADER, fragment.c_str(), name);
+    const GLuint p = gl::linkProgram(vs, fs, name);
+    if (fs) glDeleteShader(fs);
     return p;
 }
 
@@ -182,11 +153,11 @@ void BackdropPass::release() {
 static bool build(BackdropPass::Gpu& g) {
     if (g.built) return !g.broken;
     g.built = true;
-    const GLuint vs = compileShader(GL_VERTEX_SHADER, kFullScreenVertex);
+    const GLuint vs = gl::compileShader(GL_VERTEX_SHADER, kFullScreenVertex, "backdrop");
     const std::string head = "#version 300 es\nprecision mediump float;\n";
-    g.blur = linkProgram(vs, kBlurFragment);
-    g.steady.id = linkProgram(vs, (head + kPresentFragment).c_str());
-    g.mixing.id = linkProgram(vs, (head + "#define MIXING 1\n" + kPresentFragment).c_str());
+    g.blur = linkProgram(vs, kBlurFragment, "backdrop blur");
+    g.steady.id = linkProgram(vs, head + kPresentFragment, "backdrop");
+    g.mixing.id = linkProgram(vs, head + "#define MIXING 1\n" + kPresentFragment, "backdrop mixing");
     if (vs) glDeleteShader(vs);
     if (!g.blur || !g.steady.id || !g.mixing.id) {
         g.broken = true;

@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/backdrop.h"
 #include "platform/render/flat_weld.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/model_views.h"
 #include "platform/render/particle_batch.h"
 #include "platform/render/render_queue.h"
@@ -29,48 +30,6 @@ using engine::Vec2;
 using engine::Vec4;
 
 namespace {
-
-GLuint compile(GLenum type, const char* source, const char* name) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        engine::log::error(std::string("renderer: shader ") + name + " does not compile: " + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        engine::log::error(std::string("renderer: program ") + name + " does not link: " + log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 void setColor3(GLint loc, const engine::Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
@@ -194,7 +153,7 @@ namespace {
 
 GLuint linkMesh(const char* defines, const char* name) {
     const std::string prefix = std::string("#version 300 es\nprecision highp float;\n") + defines;
-    return link((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(), name);
+    return gl::buildProgram((prefix + shaders::kMeshVertex).c_str(), (prefix + shaders::kMeshFragment).c_str(), name);
 }
 
 void findMeshUniforms(Renderer::Gpu::MeshProgram& m) {
@@ -225,7 +184,7 @@ static bool ensureMapPrograms(Renderer::Gpu& g) {
     if (g.mesh[1].id && g.shadow.id) return true;
     if (g.mapProgramsFailed) return false;
     g.mesh[1].id = linkMesh("#define RECEIVE_SHADOWS 1\n", "mesh with a shadow map");
-    g.shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    g.shadow.id = gl::buildProgram(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     if (!g.mesh[1].id || !g.shadow.id) {
         for (GLuint* p : {&g.mesh[1].id, &g.shadow.id}) {
             if (*p) glDeleteProgram(*p);
@@ -251,9 +210,9 @@ bool Renderer::initialize() {
     // ensureMapPrograms): the game casts its shadows onto the ground, and every program
     // built here is time before the first frame.
     g->mesh[0].id = linkMesh("", "mesh");
-    g->shade.id = link(shaders::kShadeVertex, shaders::kShadeFragment, "ground shadows");
-    g->particle.id = link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
-    g->overlay.id = link(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
+    g->shade.id = gl::buildProgram(shaders::kShadeVertex, shaders::kShadeFragment, "ground shadows");
+    g->particle.id = gl::buildProgram(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+    g->overlay.id = gl::buildProgram(shaders::kOverlayVertex, shaders::kOverlayFragment, "overlay");
     const GLuint programs[] = {g->mesh[0].id, g->shade.id, g->particle.id, g->overlay.id};
     if (std::find(std::begin(programs), std::end(programs), 0u) != std::end(programs)) {
         for (GLuint p : programs)
