@@ -3,9 +3,9 @@
 // and the icons on the buttons.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 #include "game_run.h"
@@ -24,10 +24,20 @@ namespace {
 constexpr double kHalfWidth = 540, kHalfHeight = 960;
 constexpr double kBubbleHalfX = 125 + 16, kBubbleHalfY = 70 + 16;
 
+// Plain string code, not <regex>: it trips the compiler's uninitialised-use warning under
+// the sanitizers.
 double numberIn(const std::string& text) {
-    std::smatch m;
-    static const std::regex number("([0-9]+(\\.[0-9]+)?)");
-    return std::regex_search(text, m, number) ? std::atof(m[1].str().c_str()) : -1;
+    const size_t at = text.find_first_of("0123456789");
+    return at == std::string::npos ? -1 : std::atof(text.c_str() + at);
+}
+
+// "N.NX": digits, a point, one digit, then X.
+bool isMultiplierText(const std::string& text) {
+    const size_t point = text.find('.');
+    if (point == 0 || point == std::string::npos || text.size() != point + 3 || text[point + 2] != 'X') return false;
+    for (size_t i = 0; i < point; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return std::isdigit(static_cast<unsigned char>(text[point + 1])) != 0;
 }
 
 }  // namespace
@@ -50,7 +60,7 @@ TEST(SpeechBubbles, ABuddysBubbleSaysWhatItsNumberAddsAndStaysWholeOnTheScreen) 
         if (b["content"] != "text") continue;
         ++texts;
         const std::string text = b["text"], caption = b["caption"];
-        EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]+\\.[0-9]X"))) << text;
+        EXPECT_TRUE(isMultiplierText(text)) << text;
         const bool coin = b["coin"].get<bool>();
         // The number is the buddy's own; the caption is what the readout gains: a coin
         // multiplier counts twice, a score multiplier once.
