@@ -38,8 +38,9 @@ constexpr Vec2 kBubbleSize{250, 140};
 constexpr float kMargin = 16;
 
 std::vector<ui::Widget*>& keepClear() {
-    static std::vector<ui::Widget*> widgets;
-    return widgets;
+    // Never destroyed: a keep-out left in the world until exit still unregisters from it.
+    static auto* widgets = new std::vector<ui::Widget*>;
+    return *widgets;
 }
 
 // A widget's rect in its root's space (design units, y up), or an empty one.
