@@ -370,7 +370,14 @@ int runApp(const Options& options) {
         std::vector<engine::log::Held::Line> said;
     };
     std::future<KitMade> kitMade;
-    if (!headless)
+#ifdef __EMSCRIPTEN__
+    // The page has no threads to lend: a thread started here never runs, and start-up
+    // would wait on it for ever. The kit is made in line instead.
+    const bool kitBeside = false;
+#else
+    const bool kitBeside = !headless;
+#endif
+    if (kitBeside)
         kitMade = std::async(std::launch::async, [] {
             engine::log::Held held;
             const bool ok = ui::Kit::get().init();
