@@ -24,8 +24,11 @@ struct Session {
 Session botSession(const std::vector<std::string>& limit, int seed) {
     apptest::TempDir dir;
     const std::string trace = dir.file("trace.jsonl");
+    // A fixed local time: the day's word lays its letters into the course, so the wall
+    // clock would change what a seed meets.
     std::vector<std::string> args{"--headless", "--bot", "--seed", std::to_string(seed), "--summary", "--trace", trace,
-                                  "--save-dir", dir.file("saves"), "--prefs", dir.file("prefs.json")};
+                                  "--save-dir", dir.file("saves"), "--prefs", dir.file("prefs.json"),
+                                  "--clock", "2026-12-31T12:00:00"};
     args.insert(args.end(), limit.begin(), limit.end());
     apptest::RunResult r = apptest::runSlopes(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
