@@ -9,6 +9,7 @@
 #include "characters/head_visuals.h"
 #include "course/course_physics.h"
 #include "course/mesh_group.h"
+#include "course/object_pooler.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
@@ -83,6 +84,14 @@ GameObject* buildSpawner(engine::World& w) {
     return o;
 }
 
+// What a buddy's template does once its skier is built; a spare does it when handed out.
+void finishBuddy(GameObject& o, const std::string& pool) {
+    o.setActive(true);
+    o.name = pool;
+    o.addComponent<BuddyLoader>()->BuddyName = pool;
+    if (auto* loader = o.getComponent<CharacterLoader>()) loader->load(pool);
+}
+
 }  // namespace
 
 void registerBuddyTemplates(engine::World& world) {
@@ -96,12 +105,12 @@ void registerBuddyTemplates(engine::World& world) {
         }
         world.registerTemplate(pool, [pool](engine::World& w) {
             GameObject* o = w.instantiate("Follower");
-            if (!o) return o;
-            o->name = pool;
-            o->addComponent<BuddyLoader>()->BuddyName = pool;
-            if (auto* loader = o->getComponent<CharacterLoader>()) loader->load(pool);
+            if (o) finishBuddy(*o, pool);
             return o;
         });
+        // A third buddy of a kind (the pool holds two) is made ahead, not in play.
+        ObjectPooler::setSpareRecipe(pool, {[](engine::World& w) { return w.instantiate("Follower"); },
+                                            [pool](GameObject& o) { finishBuddy(o, pool); }});
     }
     world.registerTemplate(CollectableCharacters::SPAWNER, buildSpawner);
 }

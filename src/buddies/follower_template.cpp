@@ -89,7 +89,8 @@ GameObject* buildFollower(engine::World& w, const std::function<void(engine::Wor
     loader->gatherPieces();
     if (decorate) decorate(w, *root);
 
-    root->setActive(true);
+    // A spare made ahead stays asleep until it is handed out.
+    if (!w.parking()) root->setActive(true);
     return root;
 }
 

@@ -1,9 +1,18 @@
 #include "course/object_pooler.h"
 
+#include "course/level.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace slopes {
+
+ObjectPooler::~ObjectPooler() { Level::levelReset.remove(this, &ObjectPooler::onLevelReset); }
+
+void ObjectPooler::onDestroy() {
+    Level::levelReset.remove(this, &ObjectPooler::onLevelReset);
+    if (spare_) world().discardParked(spare_);
+    spare_ = nullptr;
+}
 
 void ObjectPooler::load(std::string name, int count) {
     templatePath = std::move(name);
@@ -22,6 +31,47 @@ void ObjectPooler::load(bool giveBack) {
         loaded_.push_back(item);
     }
     if (giveBack) disposeLoaded();
+    makeSpare();
+}
+
+void ObjectPooler::makeSpare() {
+    if (spare_ || templatePath.empty()) return;
+    auto it = spareRecipes_.find(templatePath);
+    if (it == spareRecipes_.end() || !it->second.prepare || !it->second.finish) return;
+    recipe_ = &it->second;
+    engine::World& w = world();
+    w.setParking(true);
+    engine::GameObject* made = recipe_->prepare(w);
+    w.setParking(false);
+    if (!made || !made->parked() || made->activeSelf()) {
+        engine::log::error("template \"" + templatePath + "\" makes no inactive spare");
+        return;
+    }
+    spare_ = made;
+    // The next reset makes a new one after a run used this one.
+    Level::levelReset.remove(this, &ObjectPooler::onLevelReset);
+    Level::levelReset.add(this, &ObjectPooler::onLevelReset);
+}
+
+void ObjectPooler::onLevelReset() { makeSpare(); }
+
+PooledItem* ObjectPooler::handOutSpare() {
+    engine::GameObject* spare = spare_;
+    spare_ = nullptr;
+    engine::World& w = world();
+    w.unpark(spare);
+    // Finished inside an instantiation, at the pool position afterwards, as the template is.
+    struct Finish {
+        const SpareRecipe* recipe;
+        engine::GameObject* spare;
+    } finish{recipe_, spare};
+    engine::GameObject* object = w.instantiate(
+        [&finish](engine::World&) {
+            finish.recipe->finish(*finish.spare);
+            return finish.spare;
+        },
+        POOL_POSITION, engine::kQuatIdentity);
+    return itemOf(object);
 }
 
 void ObjectPooler::disposeLoaded() {
@@ -32,7 +82,10 @@ void ObjectPooler::disposeLoaded() {
 
 PooledItem* ObjectPooler::instantiate() {
     if (templatePath.empty()) return nullptr;
-    engine::GameObject* object = world().instantiate(templatePath, POOL_POSITION, engine::kQuatIdentity);
+    return itemOf(world().instantiate(templatePath, POOL_POSITION, engine::kQuatIdentity));
+}
+
+PooledItem* ObjectPooler::itemOf(engine::GameObject* object) {
     if (!object) return nullptr;
     PooledItem* item = object->getComponent<PooledItem>();
     if (!item) {
@@ -53,7 +106,7 @@ PooledItem* ObjectPooler::getObject(const engine::Vec3& position, const engine::
         item = items.pop();
         if (++inUse_ > peakInUse_) peakInUse_ = inUse_;
     } else {
-        item = instantiate();
+        item = spare_ ? handOutSpare() : instantiate();
         if (!item) return nullptr;
         ++temporaryMade_;
         ++totalTemporary_;

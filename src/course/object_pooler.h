@@ -1,9 +1,13 @@
 // One pool: makes `itemCount` objects from its template when it loads and hands them
 // out oldest-returned first. Demand beyond the count is met by temporary objects, which
-// are destroyed when given back, so a pool never grows.
+// are destroyed when given back, so a pool never grows. A pool whose template has a spare
+// recipe keeps one such object made ahead, parked, and hands it out instead of making one
+// in play; it makes the next at the following level reset.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,19 @@ class ObjectPooler : public engine::Component {
 public:
     // Far above the slope, so a new object is never seen or touched before it is placed.
     static inline const engine::Vec3 POOL_POSITION{0, 10000, 0};
+
+    // How to make a template's object ahead: `prepare` builds it while the world is parking
+    // (inactive, drawing nothing, listening to nothing); `finish`, at hand-out, does what the
+    // template does after that, so the spare wakes exactly as a new one would.
+    struct SpareRecipe {
+        std::function<engine::GameObject*(engine::World&)> prepare;
+        std::function<void(engine::GameObject&)> finish;
+    };
+    static void setSpareRecipe(const std::string& path, SpareRecipe recipe) { spareRecipes_[path] = std::move(recipe); }
+    static void clearSpareRecipe(const std::string& path) { spareRecipes_.erase(path); }
+
+    ~ObjectPooler() override;
+    void onDestroy() override;
 
     std::string templatePath;
     int itemCount = 0;
@@ -35,7 +52,12 @@ public:
     // One object made from the template at the pool position, listeners set up, no pooler.
     PooledItem* instantiate();
 
-    // Temporary objects this pool had to make because it was empty.
+    // The parked spare, if one is ready.
+    engine::GameObject* spare() const { return spare_; }
+    // Makes the spare if the template has a recipe and none is ready.
+    void makeSpare();
+
+    // Temporary objects this pool had to make because it was empty (spares included).
     int64_t temporaryMade() const { return temporaryMade_; }
     // Most of this pool's own objects in use at once (temporary ones are counted apart).
     int peakInUse() const { return peakInUse_; }
@@ -44,6 +66,13 @@ public:
     static int64_t temporaryMadeTotal() { return totalTemporary_; }
 
 private:
+    PooledItem* itemOf(engine::GameObject* object);
+    PooledItem* handOutSpare();
+    void onLevelReset();
+
+    static inline std::map<std::string, SpareRecipe, std::less<>> spareRecipes_;
+    const SpareRecipe* recipe_ = nullptr;
+    engine::GameObject* spare_ = nullptr;
     int64_t temporaryMade_ = 0;
     std::vector<PooledItem*> loaded_;
     int inUse_ = 0;

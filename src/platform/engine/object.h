@@ -174,6 +174,8 @@ public:
     bool destroyed() const { return destroyed_; }
     int scene() const { return scene_; }
     uint32_t id() const { return id_; }
+    // Made ahead while the world was parking and not handed out yet (see World::unpark).
+    bool parked() const { return parked_; }
 
     template <class T, class... A>
     T* addComponent(A&&... args) {
@@ -234,6 +236,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool parked_ = false;  // a spare made ahead: no id yet, out of the world's list
     int scene_ = 0;
     uint32_t id_ = 0;
 };

@@ -38,7 +38,10 @@ World::~World() {
     // Tear down without lifecycle callbacks into half-destroyed state.
     routines_.stopAll();
     for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : parked_) o->destroyed_ = true;
     objects_.clear();
+    parkedComponents_.clear();
+    parked_.clear();
 }
 
 World& World::get() {
@@ -62,7 +65,10 @@ void World::reset() {
 GameObject* World::createObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(this, std::move(name));
     GameObject* raw = obj.get();
-    raw->id_ = nextObjectId_++;
+    if (parking_)
+        raw->parked_ = true;
+    else
+        raw->id_ = nextObjectId_++;
     bool templateRoot = instantiating_ && !parent;
     if (templateRoot) {
         // The root of the template being instantiated: place it before it gets components.
@@ -70,7 +76,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
         parent = instantiateParent_;
     }
     raw->scene_ = parent ? parent->gameObject().scene_ : buildingScene_;
-    objects_.push_back(std::move(obj));
+    (raw->parked_ ? parked_ : objects_).push_back(std::move(obj));
     if (parent) raw->transform_.setParent(parent, false);
     if (templateRoot && instantiatePosition_) raw->transform_.setPositionAndRotation(*instantiatePosition_, *instantiateRotation_);
     return raw;
@@ -230,16 +236,57 @@ GameObject* World::instantiate(std::string_view path, const Vec3& position, cons
         log::error("no template at \"" + std::string(path) + "\"");
         return nullptr;
     }
+    return instantiate(it->second, position, rotation, parent);
+}
+
+GameObject* World::instantiate(const TemplateBuilder& builder, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     GameObject* o;
     {
         InstantiateScope scope(instantiating_, instantiateParent_, instantiatePosition_, instantiateRotation_, parent,
                                &position, &rotation);
-        o = it->second(*this);
+        o = builder(*this);
     }
     if (o && parent && o->transform().parent() != parent && !o->transform().isChildOf(parent))
         o->transform().setParent(parent, false);
     if (o) o->transform().setPositionAndRotation(position, rotation);
     return o;
+}
+
+void World::unpark(GameObject* root) {
+    if (!root || !root->parked_ || root->transform_.parent()) return;
+    // Objects and components take their numbers in the order they were made, as if made now.
+    const int scene = buildingScene_;
+    for (auto& o : parked_) {
+        if (!o->transform_.isChildOf(&root->transform_)) continue;
+        o->parked_ = false;
+        o->id_ = nextObjectId_++;
+        o->scene_ = scene;
+        objects_.push_back(std::move(o));
+    }
+    std::erase_if(parked_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    const int64_t frame = time_.frameCount;
+    for (Component*& c : parkedComponents_) {
+        if (c->owner_->parked_) continue;
+        if (c->awoken_) log::error("a spare woke before it was handed out: \"" + c->owner_->name + "\"");
+        c->order_ = nextComponentOrder_++;
+        c->createdFrame_ = frame;
+        c = nullptr;
+    }
+    std::erase(parkedComponents_, nullptr);
+}
+
+void World::discardParked(GameObject* root) {
+    if (!root || !root->parked_) return;
+    for (Component*& c : parkedComponents_)
+        if (c->owner_->transform_.isChildOf(&root->transform_)) c = nullptr;
+    std::erase(parkedComponents_, nullptr);
+    for (auto& o : parked_)
+        if (o->transform_.isChildOf(&root->transform_)) o->destroyed_ = true;
+    // Children before parents, as they were made after them.
+    for (size_t i = parked_.size(); i-- > 0;)
+        if (parked_[i]->destroyed_) parked_[i].reset();
+    std::erase_if(parked_, [](const std::unique_ptr<GameObject>& o) { return !o; });
 }
 
 void World::registerScene(int index, SceneBuilder builder) { sceneBuilders_[index] = std::move(builder); }
@@ -288,7 +335,13 @@ bool World::isLoaded(int index) const {
     return std::find(loadedScenes_.begin(), loadedScenes_.end(), index) != loadedScenes_.end();
 }
 
-void World::registerComponent(Component* c) { c->order_ = nextComponentOrder_++; }
+void World::registerComponent(Component* c) {
+    if (c->owner_->parked_) {
+        parkedComponents_.push_back(c);
+        return;
+    }
+    c->order_ = nextComponentOrder_++;
+}
 
 void World::unregisterComponent(Component* c) {
     // Destroyed components left the lists with their onDisable; this is the backstop.

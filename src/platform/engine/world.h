@@ -95,6 +95,21 @@ public:
     GameObject* instantiate(std::string_view path, Transform* parent = nullptr);
     GameObject* instantiate(std::string_view path, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
+    // The same with a builder in hand instead of a registered path.
+    GameObject* instantiate(const TemplateBuilder& builder, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Spares: objects made ahead, off the clock, to stand in for one made later. While
+    // parking, new objects take no id, their components no order, and nothing finds them;
+    // they must be built inactive, so nothing wakes. `unpark` gives a parked root and its
+    // tree the ids, orders and frame that objects made right now would get, in the order
+    // they were made, so the stand-in is the new object to everything that counts.
+    void setParking(bool on) { parking_ = on; }
+    bool parking() const { return parking_; }
+    void unpark(GameObject* root);
+    // Drops a parked tree that is no longer wanted; nothing in it ever woke, so no callbacks.
+    void discardParked(GameObject* root);
+    size_t parkedCount() const { return parked_.size(); }
 
     // Scenes by index. Loading Single destroys every object not kept alive.
     using SceneBuilder = std::function<void(World&)>;
@@ -157,6 +172,9 @@ private:
     void eraseObject(GameObject* o);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> parked_;  // in the order made
+    std::vector<Component*> parkedComponents_;         // in the order added
+    bool parking_ = false;
     FrameList waitingToStart_;  // enabled on an active object, not started yet
     FrameList updaters_;        // started, enabled, active, and override update
     FrameList lateUpdaters_;    // the same for lateUpdate
