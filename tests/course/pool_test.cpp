@@ -5,6 +5,8 @@
 #include "course/level_spawn_target.h"
 #include "course/spline_poolable.h"
 #include "course_fixture.h"
+#include "platform/engine/random.h"
+#include "util/shared_random.h"
 
 namespace slopes::testing {
 namespace {
@@ -137,6 +139,114 @@ TEST_F(PoolTest, ABadRegistryEntryNamesTheFileAndField) {
     ObjectPool::InitPools(pools, "Pools");
     EXPECT_TRUE(loggedContaining("Pools: pools[3].id: slot 3 needs \"rock1\""));
     EXPECT_TRUE(loggedContaining("Pools: pools[5].template: no template \"NoSuchTemplate\""));
+}
+
+// Writes down every callback with the object's id and the frame, and draws in onEnable,
+// so two runs can be compared line by line.
+std::vector<std::string> journal;
+
+struct Noted : engine::Component {
+    explicit Noted(std::string l) : label(std::move(l)) {}
+    std::string label;
+    void note(const std::string& what) {
+        journal.push_back(what + " " + label + " #" + std::to_string(gameObject().id()) + " f" +
+                          std::to_string(engine::time().frameCount));
+    }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable " + std::to_string(sharedRange(0, 1000))); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void onDisable() override { note("disable"); }
+};
+
+int sleepersPrepared = 0;
+
+// Built asleep, woken at the end unless the world is making a spare.
+engine::GameObject* prepareSleeper(engine::World& w) {
+    ++sleepersPrepared;
+    engine::GameObject* o = w.createObject("Sleeper");
+    o->setActive(false);
+    o->addComponent<BaseObject>();
+    o->addComponent<Noted>("root");
+    engine::GameObject* child = w.createObject("Child", &o->transform());
+    child->addComponent<Noted>("child");
+    o->addComponent<Noted>("root2");
+    if (!w.parking()) o->setActive(true);
+    return o;
+}
+
+// What the template does once awake: a part added to the live object, as a buddy's loader.
+void finishSleeper(engine::GameObject& o) {
+    o.setActive(true);
+    engine::GameObject* part = engine::world().createObject("Part", &o.transform());
+    part->addComponent<Noted>("part");
+    o.addComponent<Noted>("late");
+}
+
+// One pool of one, then an object made after it (the course made after the pools), then
+// two taken in play: the second is a new object or the spare.
+std::vector<std::string> playWithPool(bool spare, engine::GameObject** handedSpare = nullptr) {
+    engine::World::reset();
+    engine::Random::shared().setSeed(7);
+    journal.clear();
+    sleepersPrepared = 0;
+    engine::World& w = engine::world();
+    w.registerTemplate("Sleeper", [](engine::World& wd) {
+        engine::GameObject* o = prepareSleeper(wd);
+        finishSleeper(*o);
+        return o;
+    });
+    if (spare)
+        ObjectPooler::setSpareRecipe("Sleeper", {prepareSleeper, finishSleeper});
+    else
+        ObjectPooler::clearSpareRecipe("Sleeper");
+    auto* pooler = w.createObject("pool")->addComponent<ObjectPooler>();
+    pooler->load("Sleeper", 1);
+    const int preparedAtLoad = sleepersPrepared;
+    engine::GameObject* made = pooler->spare();
+    EXPECT_EQ(made != nullptr, spare);
+    if (made) {
+        EXPECT_FALSE(made->activeSelf());
+        EXPECT_EQ(made->id(), 0u);
+    }
+    // Nothing finds a parked spare.
+    std::vector<Noted*> found;
+    w.findComponents(found, true);
+    journal.push_back("found " + std::to_string(found.size()));
+    w.createObject("Other")->addComponent<Noted>("other");
+    w.step(1.0f / 60, 1.0f / 60);
+    journal.push_back("-- play");
+    PooledItem* a = pooler->getObject(Vec3(0, 0, -5), engine::kQuatIdentity);
+    PooledItem* b = pooler->getObject(Vec3(1, 0, -5), engine::kQuatIdentity);
+    EXPECT_EQ(sleepersPrepared, spare ? preparedAtLoad : preparedAtLoad + 1) << "a spare is never built in play";
+    EXPECT_EQ(pooler->temporaryMade(), 1);
+    if (handedSpare) *handedSpare = made && b && &b->gameObject() == made ? made : nullptr;
+    EXPECT_EQ(pooler->spare(), nullptr);
+    for (int i = 0; i < 2; ++i) w.step(1.0f / 60, 1.0f / 60);
+    const Vec3 at = b->transform().position();
+    journal.push_back("-- at " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
+    a->dispose();
+    b->dispose();
+    w.step(1.0f / 60, 1.0f / 60);
+    journal.push_back("next draw " + std::to_string(sharedRange(0, 1000)) + ", next id " +
+                      std::to_string(w.createObject("Last")->id()));
+    Level::levelReset.invoke();
+    EXPECT_EQ(pooler->spare() != nullptr, spare) << "the reset after a run that used it makes the next spare";
+    ObjectPooler::clearSpareRecipe("Sleeper");
+    return journal;
+}
+
+TEST_F(PoolTest, ADryPoolHandsOutItsSpareWhichWakesAsANewObjectWould) {
+    const std::vector<std::string> made = playWithPool(false);
+    engine::GameObject* spare = nullptr;
+    const std::vector<std::string> spared = playWithPool(true, &spare);
+    EXPECT_NE(spare, nullptr) << "the second object taken is the spare";
+    // Same callbacks, in the same order, with the same ids, frames and draws; updates
+    // after the object made before it, as a new object's would be.
+    EXPECT_EQ(spared, made);
+    EXPECT_NE(std::find(made.begin(), made.end(), "-- play"), made.end());
+    auto lateAwake = std::find_if(spared.begin(), spared.end(), [](const std::string& l) { return l.starts_with("awake late"); });
+    EXPECT_NE(lateAwake, spared.end());
 }
 
 }  // namespace
