@@ -10,8 +10,8 @@ ObjectPooler::~ObjectPooler() { Level::levelReset.remove(this, &ObjectPooler::on
 
 void ObjectPooler::onDestroy() {
     Level::levelReset.remove(this, &ObjectPooler::onLevelReset);
-    if (spare_) world().discardParked(spare_);
-    spare_ = nullptr;
+    for (int i = 0; i < spareCount_; ++i) world().discardParked(spares_[i]);
+    spareCount_ = 0;
 }
 
 void ObjectPooler::load(std::string name, int count) {
@@ -31,33 +31,35 @@ void ObjectPooler::load(bool giveBack) {
         loaded_.push_back(item);
     }
     if (giveBack) disposeLoaded();
-    makeSpare();
+    makeSpares();
 }
 
-void ObjectPooler::makeSpare() {
-    if (spare_ || templatePath.empty()) return;
+void ObjectPooler::makeSpares() {
+    if (spareCount_ >= kSpares || templatePath.empty()) return;
     auto it = spareRecipes_.find(templatePath);
     if (it == spareRecipes_.end() || !it->second.prepare || !it->second.finish) return;
     recipe_ = &it->second;
     engine::World& w = world();
-    w.setParking(true);
-    engine::GameObject* made = recipe_->prepare(w);
-    w.setParking(false);
-    if (!made || !made->parked() || made->activeSelf()) {
-        engine::log::error("template \"" + templatePath + "\" makes no inactive spare");
-        return;
+    while (spareCount_ < kSpares) {
+        w.setParking(true);
+        engine::GameObject* made = recipe_->prepare(w);
+        w.setParking(false);
+        if (!made || !made->parked() || made->activeSelf()) {
+            engine::log::error("template \"" + templatePath + "\" makes no inactive spare");
+            if (made && made->parked()) w.discardParked(made);
+            return;
+        }
+        spares_[spareCount_++] = made;
     }
-    spare_ = made;
     // The next reset makes a new one after a run used this one.
     Level::levelReset.remove(this, &ObjectPooler::onLevelReset);
     Level::levelReset.add(this, &ObjectPooler::onLevelReset);
 }
 
-void ObjectPooler::onLevelReset() { makeSpare(); }
+void ObjectPooler::onLevelReset() { makeSpares(); }
 
 PooledItem* ObjectPooler::handOutSpare() {
-    engine::GameObject* spare = spare_;
-    spare_ = nullptr;
+    engine::GameObject* spare = spares_[--spareCount_];
     engine::World& w = world();
     w.unpark(spare);
     // Finished inside an instantiation, at the pool position afterwards, as the template is.
@@ -106,7 +108,7 @@ PooledItem* ObjectPooler::getObject(const engine::Vec3& position, const engine::
         item = items.pop();
         if (++inUse_ > peakInUse_) peakInUse_ = inUse_;
     } else {
-        item = spare_ ? handOutSpare() : instantiate();
+        item = spareCount_ > 0 ? handOutSpare() : instantiate();
         if (!item) return nullptr;
         ++temporaryMade_;
         ++totalTemporary_;

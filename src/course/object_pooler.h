@@ -1,8 +1,8 @@
 // One pool: makes `itemCount` objects from its template when it loads and hands them
 // out oldest-returned first. Demand beyond the count is met by temporary objects, which
 // are destroyed when given back, so a pool never grows. A pool whose template has a spare
-// recipe keeps one such object made ahead, parked, and hands it out instead of making one
-// in play; it makes the next at the following level reset.
+// recipe keeps two such objects made ahead, parked, and hands them out instead of making
+// them in play; it makes new ones at the following level reset.
 #pragma once
 
 #include <cstdint>
@@ -52,10 +52,13 @@ public:
     // One object made from the template at the pool position, listeners set up, no pooler.
     PooledItem* instantiate();
 
-    // The parked spare, if one is ready.
-    engine::GameObject* spare() const { return spare_; }
-    // Makes the spare if the template has a recipe and none is ready.
-    void makeSpare();
+    // Spares kept ready: a long run meets a kind beyond its pool once, now and then twice.
+    static constexpr int kSpares = 2;
+    // The parked spare handed out next, if one is ready.
+    engine::GameObject* spare() const { return spareCount_ > 0 ? spares_[spareCount_ - 1] : nullptr; }
+    int sparesReady() const { return spareCount_; }
+    // Makes spares up to kSpares if the template has a recipe.
+    void makeSpares();
 
     // Temporary objects this pool had to make because it was empty (spares included).
     int64_t temporaryMade() const { return temporaryMade_; }
@@ -72,7 +75,8 @@ private:
 
     static inline std::map<std::string, SpareRecipe, std::less<>> spareRecipes_;
     const SpareRecipe* recipe_ = nullptr;
-    engine::GameObject* spare_ = nullptr;
+    engine::GameObject* spares_[kSpares] = {};
+    int spareCount_ = 0;
     int64_t temporaryMade_ = 0;
     std::vector<PooledItem*> loaded_;
     int inUse_ = 0;

@@ -184,8 +184,8 @@ void finishSleeper(engine::GameObject& o) {
 }
 
 // One pool of one, then an object made after it (the course made after the pools), then
-// two taken in play: the second is a new object or the spare.
-std::vector<std::string> playWithPool(bool spare, engine::GameObject** handedSpare = nullptr) {
+// three taken in play: the second and third are new objects or the spares.
+std::vector<std::string> playWithPool(bool spare, int* spareHandOuts = nullptr) {
     engine::World::reset();
     engine::Random::shared().setSeed(7);
     journal.clear();
@@ -203,11 +203,10 @@ std::vector<std::string> playWithPool(bool spare, engine::GameObject** handedSpa
     auto* pooler = w.createObject("pool")->addComponent<ObjectPooler>();
     pooler->load("Sleeper", 1);
     const int preparedAtLoad = sleepersPrepared;
-    engine::GameObject* made = pooler->spare();
-    EXPECT_EQ(made != nullptr, spare);
-    if (made) {
-        EXPECT_FALSE(made->activeSelf());
-        EXPECT_EQ(made->id(), 0u);
+    EXPECT_EQ(pooler->sparesReady(), spare ? ObjectPooler::kSpares : 0);
+    if (engine::GameObject* next = pooler->spare()) {
+        EXPECT_FALSE(next->activeSelf());
+        EXPECT_EQ(next->id(), 0u) << "a parked spare has no number yet";
     }
     // Nothing finds a parked spare.
     std::vector<Noted*> found;
@@ -216,31 +215,35 @@ std::vector<std::string> playWithPool(bool spare, engine::GameObject** handedSpa
     w.createObject("Other")->addComponent<Noted>("other");
     w.step(1.0f / 60, 1.0f / 60);
     journal.push_back("-- play");
-    PooledItem* a = pooler->getObject(Vec3(0, 0, -5), engine::kQuatIdentity);
-    PooledItem* b = pooler->getObject(Vec3(1, 0, -5), engine::kQuatIdentity);
-    EXPECT_EQ(sleepersPrepared, spare ? preparedAtLoad : preparedAtLoad + 1) << "a spare is never built in play";
-    EXPECT_EQ(pooler->temporaryMade(), 1);
-    if (handedSpare) *handedSpare = made && b && &b->gameObject() == made ? made : nullptr;
+    PooledItem* taken[3] = {};
+    int handOuts = 0;
+    for (PooledItem*& t : taken) {
+        engine::GameObject* next = pooler->spare();
+        t = pooler->getObject(Vec3(1, 0, -5), engine::kQuatIdentity);
+        if (t && next && &t->gameObject() == next) ++handOuts;
+    }
+    if (spareHandOuts) *spareHandOuts = handOuts;
+    EXPECT_EQ(sleepersPrepared, spare ? preparedAtLoad : preparedAtLoad + 2) << "a spare is never built in play";
+    EXPECT_EQ(pooler->temporaryMade(), 2);
     EXPECT_EQ(pooler->spare(), nullptr);
     for (int i = 0; i < 2; ++i) w.step(1.0f / 60, 1.0f / 60);
-    const Vec3 at = b->transform().position();
+    const Vec3 at = taken[2]->transform().position();
     journal.push_back("-- at " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z));
-    a->dispose();
-    b->dispose();
+    for (PooledItem* t : taken) t->dispose();
     w.step(1.0f / 60, 1.0f / 60);
     journal.push_back("next draw " + std::to_string(sharedRange(0, 1000)) + ", next id " +
                       std::to_string(w.createObject("Last")->id()));
     Level::levelReset.invoke();
-    EXPECT_EQ(pooler->spare() != nullptr, spare) << "the reset after a run that used it makes the next spare";
+    EXPECT_EQ(pooler->sparesReady(), spare ? ObjectPooler::kSpares : 0) << "the reset after a run that used them makes new spares";
     ObjectPooler::clearSpareRecipe("Sleeper");
     return journal;
 }
 
 TEST_F(PoolTest, ADryPoolHandsOutItsSpareWhichWakesAsANewObjectWould) {
     const std::vector<std::string> made = playWithPool(false);
-    engine::GameObject* spare = nullptr;
-    const std::vector<std::string> spared = playWithPool(true, &spare);
-    EXPECT_NE(spare, nullptr) << "the second object taken is the spare";
+    int handOuts = 0;
+    const std::vector<std::string> spared = playWithPool(true, &handOuts);
+    EXPECT_EQ(handOuts, 2) << "the second and third objects taken are the spares";
     // Same callbacks, in the same order, with the same ids, frames and draws; updates
     // after the object made before it, as a new object's would be.
     EXPECT_EQ(spared, made);
