@@ -150,13 +150,14 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
         app::bootGame(world);
     }
     const auto t1 = Clock::now();
+    r.bootAllocations = static_cast<long>(benchsupport::allocations() - a0);
     if (tracing.boot) {
         benchsupport::countAllocationSites(false);
         std::fprintf(stderr, "%s seed %llu, the boot:\n", modeName(mode), static_cast<unsigned long long>(seed));
+        benchsupport::printAllocationOrigins(60);
         benchsupport::printAllocationSites(120);
     }
     r.bootMs = micros(t0, t1) / 1000.0;
-    r.bootAllocations = static_cast<long>(benchsupport::allocations() - a0);
     input.setScreenSize(engine::Vec2(kWidth, kHeight));
 
     const long frames = static_cast<long>(minutes * 60.0 / kDt);
@@ -220,7 +221,8 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
         benchsupport::countAllocationSites(false);
         benchsupport::holdAllocationSites(false);
         std::fprintf(stderr, "%s seed %llu, after the first 10 s, outside screen changes:\n", modeName(mode), static_cast<unsigned long long>(seed));
-        benchsupport::printAllocationSites(80);
+        benchsupport::printAllocationOrigins(60);
+        benchsupport::printAllocationSites(40);
     }
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     r.fps = static_cast<double>(frames) / loopSeconds;
@@ -298,6 +300,13 @@ void print(const char* name, uint64_t seed, const Result& r) {
                 r.firstFrameAllocations, r.firstMean, r.firstP99, r.lastMean, r.lastP99, r.botMean, r.fps,
                 static_cast<double>(r.steadyAllocations) / steady, r.steadyAllocations, r.restartAllocations,
                 r.restartFrames, r.steadyAllocations - r.restartAllocations, r.worstFrame, r.runs, r.objectsAfterFirstMinute, r.objectsAtEnd, r.peakKb / 1024);
+    const long elsewhere = r.steadyAllocations - r.restartAllocations;
+    std::printf("  %-8s seed %llu | after 10 s: %ld allocations in %ld frames, %.5f a frame; %ld in %ld screen changes "
+                "(%.1f each); %ld elsewhere (%.5f a frame)\n",
+                name, static_cast<unsigned long long>(seed), r.steadyAllocations, r.steadyFrames,
+                static_cast<double>(r.steadyAllocations) / steady, r.restartAllocations, r.restartFrames,
+                r.restartFrames ? static_cast<double>(r.restartAllocations) / static_cast<double>(r.restartFrames) : 0.0,
+                elsewhere, static_cast<double>(elsewhere) / steady);
     if (g_perMinute && r.minutesMeasured) {
         std::printf("  %-8s seed %llu | logic us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
         for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMeans[static_cast<size_t>(m)]);
@@ -360,6 +369,7 @@ int main(int argc, char** argv) {
             sum.steadyAllocations += r.steadyAllocations - r.restartAllocations;
             sum.restartAllocations += r.restartAllocations;
             sum.restartFrames += r.restartFrames;
+            sum.steadyFrames += r.steadyFrames;
         }
         if (!n) continue;
         const double k = n;
@@ -372,6 +382,9 @@ int main(int argc, char** argv) {
                     static_cast<double>(sum.bootAllocations) / k,
                     sum.restartFrames ? static_cast<double>(sum.restartAllocations) / static_cast<double>(sum.restartFrames) : 0.0,
                     static_cast<double>(sum.steadyAllocations) / k);
+        std::printf("  %-8s mean of %d | after 10 s, outside screen changes: %.1f allocations a pass, %.5f a frame\n",
+                    modeName(mode), n, static_cast<double>(sum.steadyAllocations) / k,
+                    static_cast<double>(sum.steadyAllocations) / static_cast<double>(std::max(1L, sum.steadyFrames)));
     }
     return ok ? 0 : 1;
 }

@@ -18,7 +18,7 @@ namespace slopes {
 namespace {
 
 // Every toast the player is shown also goes into the trace, for the whole-game tests.
-void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+void toast(std::string_view title, std::string_view subtitle, std::string_view multiplier = {}, bool daily = false) {
     engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
     ToastUI::requestToast(title, subtitle, multiplier, daily);
 }
