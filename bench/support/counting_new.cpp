@@ -177,8 +177,11 @@ struct Place {
 };
 
 // "ns::Class::f" out of "void ns::Class::f<T>(int) const".
-Str qualified(const Str& name) {
-    if (name.rfind("operator new", 0) == 0 || name.rfind("operator delete", 0) == 0) return name;
+Str qualified(const Str& full) {
+    if (full.rfind("operator new", 0) == 0 || full.rfind("operator delete", 0) == 0) return full;
+    Str name = full;
+    for (size_t at = name.find("(anonymous namespace)"); at != Str::npos; at = name.find("(anonymous namespace)"))
+        name.replace(at, 21, "{anon}");
     int depth = 0;
     size_t open = name.size(), from = 0;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -195,8 +198,8 @@ Str qualified(const Str& name) {
 
 bool library(const Str& q) {
     static const char* const kPrefixes[] = {"std::", "__gnu_cxx::", "operator new", "operator delete", "nlohmann::",
-                                            "benchsupport::", "(anonymous namespace)::noteAllocation",
-                                            "(anonymous namespace)::countSite", "__", "?"};
+                                            "benchsupport::", "{anon}::noteAllocation",
+                                            "{anon}::countSite", "__", "?"};
     for (const char* p : kPrefixes)
         if (q.rfind(p, 0) == 0) return true;
     return q.empty();

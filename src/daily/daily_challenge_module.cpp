@@ -1,5 +1,6 @@
 #include "daily/daily_challenge_module.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "course/level.h"
@@ -198,7 +199,9 @@ void DailyChallengeModule::onLetterCollected() {
     toast("Letter collected", currentWord_, collected, true);
     if (isCompleted()) {
         const int reward = getRewardToday();
-        toast("Word complete", "COIN REWARD: " + std::to_string(reward));
+        char rewardText[48];
+        std::snprintf(rewardText, sizeof rewardText, "COIN REWARD: %d", reward);
+        toast("Word complete", rewardText);
         PlayerSave::changeCoinAmount(reward);
         const int streak = data_->cumulativeCount < std::numeric_limits<int>::max() ? data_->cumulativeCount + 1
                                                                                     : data_->cumulativeCount;
