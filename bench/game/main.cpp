@@ -12,13 +12,14 @@
 // game's screen, a run's restart, and all others), and peak memory.
 //
 //   bench_game [--minutes M] [--seeds N] [--cpu C] [--per-minute] [--baseline OTHER_BENCH_GAME]
-//              [--trace-allocations] [--trace-boot]
+//              [--trace-allocations] [--trace-boot] [--trace-screen-changes]
 // --per-minute prints the logic us of every minute (what grows with time).
 // --baseline runs another build's bench_game with the same options first, in this run, and
 // prints its lines above this build's ones.
 // With --trace-allocations the allocations after the first 10 s, outside screen changes, are
 // counted by the functions on their call stacks and the busiest print on stderr;
-// --trace-boot does the same for the boot.
+// --trace-boot does the same for the boot, --trace-screen-changes for the screen changes (a
+// run's end, the tally, a restart) and the two frames after each.
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,6 +117,7 @@ private:
 
 struct Tracing {
     bool play = false, boot = false;
+    bool screenChanges = false;  // count the screen changes' allocations instead of the others
 };
 
 Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
@@ -214,13 +216,14 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
                 r.restartAllocations += static_cast<long>(made);
                 if (sinceChange == 0) ++r.restartFrames;
             }
-            if (tracing.play) benchsupport::releaseHeldSites(sinceChange > 2);
+            if (tracing.play) benchsupport::releaseHeldSites(tracing.screenChanges ? sinceChange <= 2 : sinceChange > 2);
         }
     }
     if (tracing.play) {
         benchsupport::countAllocationSites(false);
         benchsupport::holdAllocationSites(false);
-        std::fprintf(stderr, "%s seed %llu, after the first 10 s, outside screen changes:\n", modeName(mode), static_cast<unsigned long long>(seed));
+        std::fprintf(stderr, "%s seed %llu, after the first 10 s, %s screen changes:\n", modeName(mode),
+                     static_cast<unsigned long long>(seed), tracing.screenChanges ? "in" : "outside");
         benchsupport::printAllocationOrigins(60);
         benchsupport::printAllocationSites(40);
     }
@@ -331,6 +334,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--trace-allocations")) tracing.play = true;
         else if (!std::strcmp(argv[i], "--trace-boot")) tracing.boot = true;
+        else if (!std::strcmp(argv[i], "--trace-screen-changes")) tracing.play = tracing.screenChanges = true;
         else if (!std::strcmp(argv[i], "--per-minute")) g_perMinute = true;
         else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) baseline = argv[++i];
     }

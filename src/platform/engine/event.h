@@ -35,6 +35,13 @@ public:
         std::erase_if(handlers_, [owner](const Handler& h) { return h.owner == owner; });
     }
     void clear() { handlers_.clear(); }
+    // Room for this many handlers and a dispatch to them, made now: an event whose handlers
+    // come and go with what is on the slope (one per buddy) does not allocate when a run
+    // holds more of them than any run before.
+    void reserve(size_t handlers) {
+        handlers_.reserve(handlers);
+        reserveDispatch(handlers);
+    }
     bool empty() const { return handlers_.empty(); }
     size_t size() const { return handlers_.size(); }
 
