@@ -341,7 +341,10 @@ int main(int argc, char** argv) {
     if (baseline) {
         // The other build first, with the options it knows, then this one.
         char options[160];
-        std::snprintf(options, sizeof options, " --minutes %g --seeds %d --cpu %d", minutes, seeds, cpu);
+        // Tracing options that every build of this bench knows go along too.
+        std::snprintf(options, sizeof options, " --minutes %g --seeds %d --cpu %d%s%s", minutes, seeds, cpu,
+                      tracing.play && !tracing.screenChanges ? " --trace-allocations" : "",
+                      tracing.boot ? " --trace-boot" : "");
         const std::string command = std::string("'") + baseline + "'" + options;
         std::printf("baseline (%s):\n", baseline);
         std::fflush(stdout);
