@@ -481,23 +481,37 @@ void ShadowMask::fill(std::span<const Footprint> group) {
         return;
     }
     // Every share is back to zero after each caster, so the buffer only ever needs to grow.
+    // Each row keeps the span of texels it took, so only those are read back: a figure's
+    // box is mostly open snow (skis lie across it).
     if (shares_.size() < texels_.size()) shares_.resize(texels_.size(), 0.0f);
-    int r0 = height_, r1 = -1, c0 = width_, c1 = -1;
-    auto add = [&](int r, int c, float share) {
-        shares_[index(r, c)] += share;
+    if (rowFrom_.size() < static_cast<size_t>(height_)) {
+        rowFrom_.resize(static_cast<size_t>(height_), std::numeric_limits<int>::max());
+        rowTo_.resize(static_cast<size_t>(height_), -1);
+    }
+    int r0 = height_, r1 = -1;
+    auto took = [&](int r, int from, int last) {
         r0 = std::min(r0, r);
         r1 = std::max(r1, r);
-        c0 = std::min(c0, c);
-        c1 = std::max(c1, c);
+        int& lo = rowFrom_[static_cast<size_t>(r)];
+        int& hi = rowTo_[static_cast<size_t>(r)];
+        lo = std::min(lo, from);
+        hi = std::max(hi, last);
     };
     for (const Footprint& f : group)
-    scanPolygon(toTexels(f), width_, height_,
+        scanPolygon(toTexels(f), width_, height_,
                     [&](int r, int from, int to) {
-                        for (int c = from; c < to; ++c) add(r, c, 1);
+                        float* shares = &shares_[index(r, 0)];
+                        for (int c = from; c < to; ++c) shares[c] += 1;
+                        took(r, from, to - 1);
                     },
-                    add);
+                    [&](int r, int c, float share) {
+                        shares_[index(r, c)] += share;
+                        took(r, c, c);
+                    });
     // The tiles are marked a run of darkened texels at a time, not texel by texel.
     for (int r = r0; r <= r1; ++r) {
+        int& c0 = rowFrom_[static_cast<size_t>(r)];
+        int& c1 = rowTo_[static_cast<size_t>(r)];
         float* shares = &shares_[index(r, 0)];
         uint8_t* row = &texels_[index(r, 0)];
         int run = -1;
@@ -514,6 +528,8 @@ void ShadowMask::fill(std::span<const Footprint> group) {
             }
         }
         if (run >= 0) markTiles(r, run, c1 + 1);
+        c0 = std::numeric_limits<int>::max();
+        c1 = -1;
     }
 }
 

@@ -98,6 +98,7 @@ private:
     std::vector<Footprint> footprints_;
     std::vector<engine::Vec2> points_, hullPoints_, polygon_, partPoints_;
     std::vector<float> shares_;  // an open caster's coverage before it joins the mask
+    std::vector<int> rowFrom_, rowTo_;  // per row, the texels of shares_ in use (empty: from > to)
     std::vector<uint8_t> texels_;
     std::vector<uint8_t> tiles_;  // 1 where a tile holds shadow
     int tileColumns_ = 0, tileRows_ = 0;
