@@ -392,17 +392,27 @@ void scanPolygon(std::span<const Vec2> polygon, int width, int height, Full full
     }
     // Two chains of edges from the lowest corner to the highest, one each way round; the
     // cuts rise, so each chain only ever steps forward.
+    // Each edge's slope is worked out once, as a chain reaches it, not at every cut.
     struct Chain {
         size_t from, to;
         int step;
-    } chains[2] = {{bottom, (bottom + 1) % n, 1}, {bottom, (bottom + n - 1) % n, -1}};
-    auto xAt = [&](Chain& c, float z) {
-        while (polygon[c.to].y < z && c.to != top) {
-            c.from = c.to;
-            c.to = (c.to + n + static_cast<size_t>(c.step)) % n;
-        }
+        float slope;  // x per z; NaN along a level edge
+    } chains[2] = {{bottom, (bottom + 1) % n, 1, 0}, {bottom, (bottom + n - 1) % n, -1, 0}};
+    auto slopeOf = [&](const Chain& c) {
         const Vec2 a = polygon[c.from], b = polygon[c.to];
-        return b.y > a.y ? a.x + (z - a.y) * (b.x - a.x) / (b.y - a.y) : std::min(a.x, b.x);
+        return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : std::numeric_limits<float>::quiet_NaN();
+    };
+    for (Chain& c : chains) c.slope = slopeOf(c);
+    auto xAt = [&](Chain& c, float z) {
+        if (polygon[c.to].y < z && c.to != top) {
+            do {
+                c.from = c.to;
+                c.to = (c.to + n + static_cast<size_t>(c.step)) % n;
+            } while (polygon[c.to].y < z && c.to != top);
+            c.slope = slopeOf(c);
+        }
+        const Vec2 a = polygon[c.from];
+        return std::isnan(c.slope) ? std::min(a.x, polygon[c.to].x) : a.x + (z - a.y) * c.slope;
     };
     const float minY = polygon[bottom].y, maxY = polygon[top].y;
     const float maxX = static_cast<float>(width);
