@@ -82,6 +82,26 @@ Figures runOne(const std::string& binary, const std::vector<std::string>& forwar
                 f.set(name + " ms/frame", b);
                 f.set(name + " cpu-ms/frame", c);
             }
+        } else if (!std::strncmp(s, "shadows' cost, paired", 21)) {
+            if (const char* p = std::strstr(s, "high "); p && std::sscanf(p, "high %lfx, low %lfx", &a, &b) == 2) {
+                f.set("shadows' cost paired high x", a);
+                f.set("shadows' cost paired low x", b);
+            }
+            if (const char* p = std::strstr(s, "median of the stops: high ");
+                p && std::sscanf(p, "median of the stops: high %lfx, low %lfx", &a, &b) == 2) {
+                f.set("shadows' cost paired high x, median of stops", a);
+                f.set("shadows' cost paired low x, median of stops", b);
+            }
+        } else if (!std::strncmp(s, "paired over the same", 20)) {
+            const char* keys[4] = {"high on ", "off ", "low on ", "off "};
+            const char* names[4] = {"paired high, shadows on ms", "paired high, shadows off ms",
+                                    "paired low, shadows on ms", "paired low, shadows off ms"};
+            const char* p = s;
+            for (int k = 0; k < 4 && p; ++k) {
+                p = std::strstr(p, keys[k]);
+                if (p && std::sscanf(p + std::strlen(keys[k]), "%lf", &a) == 1) f.set(names[k], a);
+                if (p) p += std::strlen(keys[k]);
+            }
         } else if (!std::strncmp(s, "shadows' cost", 13)) {
             if (const char* p = std::strstr(s, "high "); p && std::sscanf(p, "high %lfx, low %lfx", &a, &b) == 2) {
                 f.set("shadows' cost high x", a);
@@ -146,7 +166,14 @@ int againstBaseline(const std::string& baseline, int pairs, const std::vector<st
             for (const Figures& f : runs[k])
                 if (const double* value = f.find(name)) v[k].push_back(*value);
         const double base = median(v[0]), mine = median(v[1]);
-        std::printf("  %-50s %12.2f %12.2f %9s\n", name.c_str(), base, mine,
+        // A row only one build prints (an older baseline lacks the newer rows) shows "-" for the other.
+        auto cell = [](const std::vector<double>& values, double m) {
+            char text[32];
+            if (values.empty()) std::snprintf(text, sizeof text, "%12s", "-");
+            else std::snprintf(text, sizeof text, "%12.3f", m);
+            return std::string(text);
+        };
+        std::printf("  %-50s %s %s %9s\n", name.c_str(), cell(v[0], base).c_str(), cell(v[1], mine).c_str(),
                     v[0].empty() || v[1].empty() || base == 0 ? "-" : (std::to_string(mine / base).substr(0, 5) + "x").c_str());
     }
     return 0;

@@ -5,6 +5,8 @@
 //             plays (the player cannot die here), with its hazards, pickups, a chain of five
 //             buddies and the HUD, at high and low quality with shadows on and off: the
 //             shadows' cost as whole runs feel it. The game goes on while it is drawn.
+//             Then the shadows' cost paired: every frame of the game drawn with and
+//             without them (pairedShadowCost), so both are timed over the same frames.
 // The clock stops only when the GPU has finished the last frame, so the figures are real.
 //
 //   taskset -c 0,1 bench_render [--frames N] [--size WxH] [--scattered N] [--detail METRES] [--shadow-distance METRES]
@@ -16,6 +18,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +157,66 @@ struct GameScene {
         return false;
     }
 };
+
+// The shadows' cost over identical frames. The game stops at a frame and that frame is drawn
+// in short runs, at high and low quality with shadows on and off, in an order that turns
+// round each time; then the game plays on a little to the next frame drawn. Stretches
+// timed one after another draw different frames, and the game's own swings outweigh the
+// shadows. A run's frames overlap as in play; the clock stops once its last one is done.
+void pairedShadowCost(render::SdlPresenter& presenter, GameScene& g, int frames) {
+    struct Draw {
+        int quality;
+        bool shadows;
+    };
+    const Draw draws[4] = {{2, true}, {2, false}, {1, true}, {1, false}};
+    // Frames a run, each timed from an idle GPU to an idle GPU: enough that starting idle
+    // is a small share of it.
+    const int kRun = 10;
+    const int kBetween = 12;  // the game's frames from one stop to the next
+    double wall[4] = {}, cpu[4] = {};
+    render::Renderer& r = presenter.renderer();
+    auto drawRun = [&](int k, int count) {
+        r.setQualityLevel(draws[k].quality);
+        r.setShadows(draws[k].shadows);
+        presenter.finish();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        for (int i = 0; i < count; ++i) presenter.present(g.world, app::gameOverlay());
+        presenter.finish();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        wall[k] += ms;
+        cpu[k] += (cpuSeconds() - cpuStart) * 1000.0;
+        return ms;
+    };
+    // Orders that put each draw first, second, third and fourth equally often, and each
+    // draw of a quality before its partner as often as after it.
+    static constexpr int kOrders[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 3, 0, 1}};
+    for (int k = 0; k < 4; ++k) drawRun(k, 2);  // settle, untimed
+    std::fill(std::begin(wall), std::end(wall), 0.0);
+    std::fill(std::begin(cpu), std::end(cpu), 0.0);
+    const int stops = std::max(frames / kRun, 1);
+    // Each stop's own ratios, whose median a moment of other work on the machine cannot move.
+    std::vector<double> ratios[2];
+    for (int stop = 0; stop < stops; ++stop) {
+        for (int i = 0; i < kBetween; ++i) g.step(false);
+        double ms[4] = {};
+        for (int k : kOrders[stop % 4]) ms[k] = drawRun(k, kRun);
+        ratios[0].push_back(ms[0] / ms[1]);
+        ratios[1].push_back(ms[2] / ms[3]);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double n = stops * kRun;
+    std::printf("paired over the same %d frames (%d stops, %d frames a run): high on %.2f ms (%.2f cpu-ms), off %.2f ms "
+                "(%.2f cpu-ms); low on %.2f ms (%.2f cpu-ms), off %.2f ms (%.2f cpu-ms)\n",
+                stops * kRun, stops, kRun, wall[0] / n, cpu[0] / n, wall[1] / n, cpu[1] / n, wall[2] / n, cpu[2] / n,
+                wall[3] / n, cpu[3] / n);
+    std::printf("shadows' cost, paired (ms with / ms without, the same frames): high %.3fx, low %.3fx; median of the "
+                "stops: high %.3fx, low %.3fx\n",
+                wall[0] / wall[1], wall[2] / wall[3], median(ratios[0]), median(ratios[1]));
+}
 
 void print(const char* name, const Result& r) {
     std::printf("%-32s %6.1f fps %7.2f ms/frame %7.2f cpu-ms/frame %5d draws %4d instances %6lld triangles"
@@ -333,6 +396,7 @@ int main(int argc, char** argv) {
         std::printf("shadows' cost (ms with / ms without): high %.2fx, low %.2fx\n",
                     configs[0].best.msPerFrame / configs[1].best.msPerFrame,
                     configs[2].best.msPerFrame / configs[3].best.msPerFrame);
+        pairedShadowCost(*presenter, g, frames);
         if (!screenshot.empty()) {
             presenter->renderer().setKeepLastFrame(true);
             presenter->renderer().setQualityLevel(2);

@@ -94,9 +94,11 @@ struct Renderer::Gpu {
 
     ShadowMask mask;  // the ground's shadows, drawn on the CPU
     GLuint maskTexture = 0;
-    GLuint shadeVao = 0, shadeVbo = 0;  // the quads over the mask's shadowed tiles
-    size_t shadeCapacity = 0;           // bytes
-    std::vector<float> shadeVertices;   // x, z pairs, six a quad; reused
+    GLuint shadeVao = 0, shadeVbo = 0, shadeIbo = 0;  // the triangles over the mask's shadowed tiles
+    size_t shadeCapacity = 0, shadeIndexCapacity = 0;  // bytes
+    ShadeMesh shadeMesh;
+    std::vector<float> shadeVertices;  // world x, z pairs; reused
+    GLsizei shadeIndexCount = 0;
 
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
@@ -230,8 +232,10 @@ bool Renderer::initialize() {
     g->shade.shadowColor = u(g->shade.id, "uShadowColor");
     glGenVertexArrays(1, &g->shadeVao);
     glGenBuffers(1, &g->shadeVbo);
+    glGenBuffers(1, &g->shadeIbo);
     glBindVertexArray(g->shadeVao);
     glBindBuffer(GL_ARRAY_BUFFER, g->shadeVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->shadeIbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -313,6 +317,7 @@ void Renderer::shutdown() {
     glDeleteBuffers(1, &g.particleInstances);
     if (g.shadeVao) glDeleteVertexArrays(1, &g.shadeVao);
     if (g.shadeVbo) glDeleteBuffers(1, &g.shadeVbo);
+    if (g.shadeIbo) glDeleteBuffers(1, &g.shadeIbo);
     if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
     if (g.shadowTexture) glDeleteTextures(1, &g.shadowTexture);
     if (g.frameFbo) glDeleteFramebuffers(1, &g.frameFbo);
@@ -497,32 +502,30 @@ static void uploadMask(Renderer::Gpu& g) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// The quads over the mask's shadowed tiles, one a tile: neighbours share whole edges, so
-// no pixel along a seam is shaded twice or missed (runs merged into longer quads would meet
-// in T-junctions, which the rasterizer does not keep watertight).
-static void buildShadeQuads(Renderer::Gpu& g) {
-    std::vector<float>& v = g.shadeVertices;
-    v.clear();
+// The triangles over the mask's shadowed tiles (ShadeMesh), in world x, z. Tiles past the
+// mask's last texel read its empty edge, so they need no trimming.
+static void buildShadeMesh(Renderer::Gpu& g) {
     const ShadowMask& m = g.mask;
+    g.shadeMesh.build(m.tiles(), m.tileColumns(), m.tileRows());
     const float tile = m.texelSize() * static_cast<float>(ShadowMask::kTile);
     const engine::Vec2 o = m.origin();
-    const float maxX = o.x + m.texelSize() * static_cast<float>(m.width());
-    const float maxZ = o.y + m.texelSize() * static_cast<float>(m.height());
-    const auto& tiles = m.tiles();
-    for (int r = 0; r < m.tileRows(); ++r) {
-        const uint8_t* row = &tiles[static_cast<size_t>(r) * static_cast<size_t>(m.tileColumns())];
-        const float z0 = o.y + tile * static_cast<float>(r), z1 = std::min(o.y + tile * static_cast<float>(r + 1), maxZ);
-        for (int c = 0; c < m.tileColumns(); ++c) {
-            if (!row[c]) continue;
-            const float x0 = o.x + tile * static_cast<float>(c), x1 = std::min(o.x + tile * static_cast<float>(c + 1), maxX);
-            v.insert(v.end(), {x0, z0, x1, z0, x1, z1, x0, z0, x1, z1, x0, z1});
-        }
-    }
-    const size_t bytes = v.size() * sizeof(float);
+    std::vector<float>& v = g.shadeVertices;
+    v.clear();
+    if (v.capacity() < 2 * g.shadeMesh.corners().size()) v.reserve(4 * g.shadeMesh.corners().size());
+    for (const engine::Vec2& c : g.shadeMesh.corners()) v.insert(v.end(), {o.x + tile * c.x, o.y + tile * c.y});
+    const auto& indices = g.shadeMesh.indices();
+    g.shadeIndexCount = static_cast<GLsizei>(indices.size());
+    const size_t bytes = v.size() * sizeof(float), indexBytes = indices.size() * sizeof(uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, g.shadeVbo);
     if (bytes > g.shadeCapacity) g.shadeCapacity = std::max(bytes, g.shadeCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.shadeCapacity), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
+    // The element buffer belongs to the vertex array: bound through it.
+    glBindVertexArray(g.shadeVao);
+    if (indexBytes > g.shadeIndexCapacity) g.shadeIndexCapacity = std::max(indexBytes, g.shadeIndexCapacity * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.shadeIndexCapacity), nullptr, GL_STREAM_DRAW);
+    if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
+    glBindVertexArray(0);
 }
 
 namespace {
@@ -839,7 +842,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             maskValid = !g.mask.empty();
             if (maskValid) {
                 uploadMask(g);
-                buildShadeQuads(g);
+                buildShadeMesh(g);
             }
         }
         const Shading shading = shadowsValid ? Shading::Map : maskValid ? Shading::Mask : Shading::None;
@@ -897,7 +900,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
         const bool viewFlips = glm::determinant(glm::mat3(cam->viewMatrix())) < 0;
         drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::Without, viewFlips, stats_);
         drawBatches(g, batches, 0, opaque, s.instancing, false, shading, Receivers::With, viewFlips, stats_);
-        if (maskValid && !g.shadeVertices.empty()) {
+        if (maskValid && g.shadeIndexCount > 0) {
             // The ground's shadows over the plain ground, only where a tile holds some: the
             // rest of the snow never samples the mask. Multiplied in, behind anything standing.
             glUseProgram(g.shade.id);
@@ -906,7 +909,7 @@ void Renderer::render(engine::World& world, const engine::DrawList2D& overlay, i
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(g.shadeVao);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.shadeVertices.size() / 2));
+            glDrawElements(GL_TRIANGLES, g.shadeIndexCount, GL_UNSIGNED_INT, nullptr);
             glBindVertexArray(0);
             ++stats_.drawCalls;
             glEnable(GL_CULL_FACE);

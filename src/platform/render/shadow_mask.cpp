@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -74,7 +75,9 @@ const ShadowMask::Caster& ShadowMask::casterOf(engine::MeshId mesh) {
                     triangles.push_back(static_cast<uint32_t>(std::find(c.corners.begin(), c.corners.end(), p) -
                                                               c.corners.begin()));
                 }
-                splitIntoParts(c, triangles);
+                std::vector<uint32_t> rest;
+                splitIntoParts(c, triangles, rest);
+                joinFlatFaces(c, rest);
             }
             thinOut(c);
         }
@@ -168,11 +171,11 @@ void ShadowMask::thinOut(Caster& c) {
         i = renumbered[i];
     };
     for (uint32_t& i : c.partCorners) use(i);
-    for (uint32_t& i : c.triangles) use(i);
+    for (uint32_t& i : c.faces) use(i);
     c.corners = std::move(kept);
 }
 
-void ShadowMask::splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles) {
+void ShadowMask::splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles, std::vector<uint32_t>& rest) {
     // Triangles that share a corner belong to one part.
     std::vector<uint32_t> root(c.corners.size());
     for (uint32_t i = 0; i < root.size(); ++i) root[i] = i;
@@ -213,8 +216,63 @@ void ShadowMask::splitIntoParts(Caster& c, const std::vector<uint32_t>& triangle
             c.partCorners.insert(c.partCorners.end(), corners.begin(), corners.end());
             c.partEnds.push_back(static_cast<uint32_t>(c.partCorners.size()));
         } else {
-            c.triangles.insert(c.triangles.end(), tris.begin(), tris.end());
+            rest.insert(rest.end(), tris.begin(), tris.end());
         }
+    }
+}
+
+void ShadowMask::joinFlatFaces(Caster& c, const std::vector<uint32_t>& triangles) {
+    const size_t count = triangles.size() / 3;
+    std::vector<Vec3> normals(count);
+    std::vector<bool> used(count, false);
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> byEdge;  // an edge as a triangle runs along it
+    for (size_t t = 0; t < count; ++t) {
+        const uint32_t* k = &triangles[3 * t];
+        const Vec3 a = c.corners[k[0]], b = c.corners[k[1]], d = c.corners[k[2]];
+        const Vec3 n = glm::cross(b - a, d - a);
+        const float length = glm::length(n);
+        // A triangle without area casts nothing.
+        if (!(length > 1e-6f * (glm::dot(b - a, b - a) + glm::dot(d - a, d - a)))) {
+            used[t] = true;
+            continue;
+        }
+        normals[t] = n / length;
+        for (int j = 0; j < 3; ++j) byEdge.emplace(std::make_pair(k[j], k[(j + 1) % 3]), static_cast<uint32_t>(t));
+    }
+    std::vector<uint32_t> face;
+    for (size_t t = 0; t < count; ++t) {
+        if (used[t]) continue;
+        used[t] = true;
+        const Vec3 n = normals[t];
+        face.assign(triangles.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                    triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+        // Turning the same way as the face at every corner (or going straight on).
+        auto convexAt = [&](uint32_t a, uint32_t b, uint32_t d) {
+            const Vec3 u = c.corners[b] - c.corners[a], v = c.corners[d] - c.corners[b];
+            return glm::dot(n, glm::cross(u, v)) >= -1e-5f * glm::length(u) * glm::length(v);
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < face.size() && !grew; ++i) {
+                const size_t j = (i + 1) % face.size();
+                const auto other = byEdge.find({face[j], face[i]});
+                if (other == byEdge.end() || used[other->second]) continue;
+                const uint32_t u = other->second;
+                if (glm::dot(normals[u], n) < 1 - 1e-5f) continue;
+                const uint32_t* k = &triangles[3 * u];
+                const uint32_t w = k[0] != face[i] && k[0] != face[j] ? k[0] : k[1] != face[i] && k[1] != face[j] ? k[1] : k[2];
+                if (std::find(face.begin(), face.end(), w) != face.end()) continue;
+                const Vec3 p = c.corners[face[i]];
+                if (std::abs(glm::dot(n, c.corners[w] - p)) > 1e-5f * (glm::length(c.corners[w] - p) + 1e-3f)) continue;
+                const uint32_t before = face[(i + face.size() - 1) % face.size()], after = face[(j + 1) % face.size()];
+                if (!convexAt(before, face[i], w) || !convexAt(face[i], w, face[j]) || !convexAt(w, face[j], after)) continue;
+                face.insert(face.begin() + static_cast<std::ptrdiff_t>(i + 1), w);
+                used[u] = true;
+                grew = true;
+            }
+        }
+        c.faces.insert(c.faces.end(), face.begin(), face.end());
+        c.faceEnds.push_back(static_cast<uint32_t>(c.faces.size()));
     }
 }
 
@@ -277,17 +335,22 @@ void ShadowMask::build(const RenderQueue& queue, const Vec3& camera, const Shado
                 convexHull2D(partPoints_);
                 if (partPoints_.size() >= 3) add(partPoints_, casterCount, strength, lo, hi);
             }
-            for (size_t k = 0; k + 2 < caster.triangles.size(); k += 3) {
-                const Vec2 a = points_[caster.triangles[k]], b = points_[caster.triangles[k + 1]],
-                           c = points_[caster.triangles[k + 2]];
+            for (size_t face = 0, from = 0; face < caster.faceEnds.size(); from = caster.faceEnds[face++]) {
+                partPoints_.clear();
+                for (size_t k = from; k < caster.faceEnds[face]; ++k) partPoints_.push_back(points_[caster.faces[k]]);
                 // Cast along the light, faces turned to it keep their winding seen from above
                 // and cover the shadow; the rest flip or flatten and add nothing.
-                if ((b.y - a.y) * (c.x - a.x) - (b.x - a.x) * (c.y - a.y) <= 0) continue;
-                const Vec2 t[] = {a, b, c};
-                add(t, casterCount, strength, lo, hi);
+                const Vec2 o = partPoints_[0];
+                float turn = 0;
+                for (size_t k = 2; k < partPoints_.size(); ++k) {
+                    const Vec2 u = partPoints_[k - 1] - o, v = partPoints_[k] - o;
+                    turn += u.x * v.y - u.y * v.x;
+                }
+                if (turn >= 0) continue;
+                add(partPoints_, casterCount, strength, lo, hi);
             }
             ++casterCount;
-        }
+                    }
     }
     if (footprints_.empty()) return;
     // Texels on a world-aligned grid, so shadow edges stay put as the patch follows the
@@ -329,17 +392,27 @@ void scanPolygon(std::span<const Vec2> polygon, int width, int height, Full full
     }
     // Two chains of edges from the lowest corner to the highest, one each way round; the
     // cuts rise, so each chain only ever steps forward.
+    // Each edge's slope is worked out once, as a chain reaches it, not at every cut.
     struct Chain {
         size_t from, to;
         int step;
-    } chains[2] = {{bottom, (bottom + 1) % n, 1}, {bottom, (bottom + n - 1) % n, -1}};
-    auto xAt = [&](Chain& c, float z) {
-        while (polygon[c.to].y < z && c.to != top) {
-            c.from = c.to;
-            c.to = (c.to + n + static_cast<size_t>(c.step)) % n;
-        }
+        float slope;  // x per z; NaN along a level edge
+    } chains[2] = {{bottom, (bottom + 1) % n, 1, 0}, {bottom, (bottom + n - 1) % n, -1, 0}};
+    auto slopeOf = [&](const Chain& c) {
         const Vec2 a = polygon[c.from], b = polygon[c.to];
-        return b.y > a.y ? a.x + (z - a.y) * (b.x - a.x) / (b.y - a.y) : std::min(a.x, b.x);
+        return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : std::numeric_limits<float>::quiet_NaN();
+    };
+    for (Chain& c : chains) c.slope = slopeOf(c);
+    auto xAt = [&](Chain& c, float z) {
+        if (polygon[c.to].y < z && c.to != top) {
+            do {
+                c.from = c.to;
+                c.to = (c.to + n + static_cast<size_t>(c.step)) % n;
+            } while (polygon[c.to].y < z && c.to != top);
+            c.slope = slopeOf(c);
+        }
+        const Vec2 a = polygon[c.from];
+        return std::isnan(c.slope) ? std::min(a.x, polygon[c.to].x) : a.x + (z - a.y) * c.slope;
     };
     const float minY = polygon[bottom].y, maxY = polygon[top].y;
     const float maxX = static_cast<float>(width);
@@ -418,23 +491,37 @@ void ShadowMask::fill(std::span<const Footprint> group) {
         return;
     }
     // Every share is back to zero after each caster, so the buffer only ever needs to grow.
+    // Each row keeps the span of texels it took, so only those are read back: a figure's
+    // box is mostly open snow (skis lie across it).
     if (shares_.size() < texels_.size()) shares_.resize(texels_.size(), 0.0f);
-    int r0 = height_, r1 = -1, c0 = width_, c1 = -1;
-    auto add = [&](int r, int c, float share) {
-        shares_[index(r, c)] += share;
+    if (rowFrom_.size() < static_cast<size_t>(height_)) {
+        rowFrom_.resize(static_cast<size_t>(height_), std::numeric_limits<int>::max());
+        rowTo_.resize(static_cast<size_t>(height_), -1);
+    }
+    int r0 = height_, r1 = -1;
+    auto took = [&](int r, int from, int last) {
         r0 = std::min(r0, r);
         r1 = std::max(r1, r);
-        c0 = std::min(c0, c);
-        c1 = std::max(c1, c);
+        int& lo = rowFrom_[static_cast<size_t>(r)];
+        int& hi = rowTo_[static_cast<size_t>(r)];
+        lo = std::min(lo, from);
+        hi = std::max(hi, last);
     };
     for (const Footprint& f : group)
         scanPolygon(toTexels(f), width_, height_,
                     [&](int r, int from, int to) {
-                        for (int c = from; c < to; ++c) add(r, c, 1);
+                        float* shares = &shares_[index(r, 0)];
+                        for (int c = from; c < to; ++c) shares[c] += 1;
+                        took(r, from, to - 1);
                     },
-                    add);
+                    [&](int r, int c, float share) {
+                        shares_[index(r, c)] += share;
+                        took(r, c, c);
+                    });
     // The tiles are marked a run of darkened texels at a time, not texel by texel.
     for (int r = r0; r <= r1; ++r) {
+        int& c0 = rowFrom_[static_cast<size_t>(r)];
+        int& c1 = rowTo_[static_cast<size_t>(r)];
         float* shares = &shares_[index(r, 0)];
         uint8_t* row = &texels_[index(r, 0)];
         int run = -1;
@@ -451,6 +538,118 @@ void ShadowMask::fill(std::span<const Footprint> group) {
             }
         }
         if (run >= 0) markTiles(r, run, c1 + 1);
+        c0 = std::numeric_limits<int>::max();
+        c1 = -1;
+    }
+}
+
+uint32_t ShadeMesh::corner(int x, int y) {
+    uint32_t& index = cornerIndex_[static_cast<size_t>(y) * static_cast<size_t>(columns_ + 1) + static_cast<size_t>(x)];
+    if (!index) {
+        corners_.emplace_back(static_cast<float>(x), static_cast<float>(y));
+        index = static_cast<uint32_t>(corners_.size());
+    }
+    return index - 1;
+}
+
+void ShadeMesh::build(std::span<const uint8_t> tiles, int columns, int rows) {
+    corners_.clear();
+    indices_.clear();
+    rectangles_.clear();
+    columns_ = columns;
+    if (columns <= 0 || rows <= 0 || tiles.size() < static_cast<size_t>(columns) * static_cast<size_t>(rows)) return;
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    const size_t points = static_cast<size_t>(columns + 1) * static_cast<size_t>(rows + 1);
+    taken_.assign(cells, 0);
+    isCorner_.assign(points, 0);
+    cornerIndex_.assign(points, 0);
+    // Room for the most the tiles can make (a rectangle's fan has at most four triangles and
+    // five corners a tile), grown ahead, so a shadow moving about allocates nothing.
+    const size_t markedTiles = static_cast<size_t>(std::count_if(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(cells),
+                                                                 [](uint8_t t) { return t != 0; }));
+    auto room = [](auto& v, size_t n) {
+        if (v.capacity() < n) v.reserve(2 * n);
+    };
+    room(indices_, 12 * markedTiles);
+    room(corners_, 5 * markedTiles);
+    room(rectangles_, 4 * markedTiles);
+    room(outline_, 2 * static_cast<size_t>(columns + rows) + 4);
+    auto marked = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+        return tiles[i] && !taken_[i];
+    };
+    auto point = [&](int x, int y) -> uint8_t& {
+        return isCorner_[static_cast<size_t>(y) * static_cast<size_t>(columns + 1) + static_cast<size_t>(x)];
+    };
+    // Greedy rectangles: a run along the row, then down the rows while the whole run is marked.
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            if (!marked(x, y)) continue;
+            int x1 = x + 1;
+            while (x1 < columns && marked(x1, y)) ++x1;
+            int y1 = y + 1;
+            while (y1 < rows) {
+                bool whole = true;
+                for (int k = x; k < x1 && whole; ++k) whole = marked(k, y1);
+                if (!whole) break;
+                ++y1;
+            }
+            for (int r = y; r < y1; ++r)
+                std::fill_n(taken_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(x)),
+                            x1 - x, uint8_t{1});
+            rectangles_.insert(rectangles_.end(), {x, y, x1, y1});
+            point(x, y) = point(x1, y) = point(x1, y1) = point(x, y1) = 1;
+            x = x1 - 1;
+        }
+    for (size_t k = 0; k < rectangles_.size(); k += 4) {
+        const int x0 = rectangles_[k], y0 = rectangles_[k + 1], x1 = rectangles_[k + 2], y1 = rectangles_[k + 3];
+        // The outline, counter-clockwise from (x0, y0), with every corner lying on it; and
+        // which of the four corners has no other corner on either side next to it.
+        outline_.clear();
+        int quiet = -1, at[4];
+        bool extra[4] = {};
+        at[0] = 0;
+        outline_.push_back(corner(x0, y0));
+        for (int x = x0 + 1; x < x1; ++x)
+            if (point(x, y0)) {
+                outline_.push_back(corner(x, y0));
+                extra[0] = true;
+            }
+        at[1] = static_cast<int>(outline_.size());
+        outline_.push_back(corner(x1, y0));
+        for (int y = y0 + 1; y < y1; ++y)
+            if (point(x1, y)) {
+                outline_.push_back(corner(x1, y));
+                extra[1] = true;
+            }
+        at[2] = static_cast<int>(outline_.size());
+        outline_.push_back(corner(x1, y1));
+        for (int x = x1 - 1; x > x0; --x)
+            if (point(x, y1)) {
+                outline_.push_back(corner(x, y1));
+                extra[2] = true;
+            }
+        at[3] = static_cast<int>(outline_.size());
+        outline_.push_back(corner(x0, y1));
+        for (int y = y1 - 1; y > y0; --y)
+            if (point(x0, y)) {
+                outline_.push_back(corner(x0, y));
+                extra[3] = true;
+            }
+        for (int c = 0; c < 4 && quiet < 0; ++c)
+            if (!extra[c] && !extra[(c + 3) % 4]) quiet = c;  // the sides leaving and reaching corner c
+        const size_t n = outline_.size();
+        if (quiet >= 0) {
+            // A fan from that corner: its own two sides need no more points.
+            const size_t from = static_cast<size_t>(at[quiet]);
+            for (size_t i = 1; i + 1 < n; ++i)
+                indices_.insert(indices_.end(), {outline_[from], outline_[(from + i) % n], outline_[(from + i + 1) % n]});
+        } else {
+            // A fan from the middle, which lies on no side.
+            corners_.emplace_back(0.5f * static_cast<float>(x0 + x1), 0.5f * static_cast<float>(y0 + y1));
+            const uint32_t middle = static_cast<uint32_t>(corners_.size() - 1);
+            for (size_t i = 0; i < n; ++i) indices_.insert(indices_.end(), {middle, outline_[i], outline_[(i + 1) % n]});
+        }
     }
 }
 

@@ -52,16 +52,20 @@ public:
 private:
     // What a caster's mesh casts from: a convex solid, its corners' hull; anything else
     // (a fence, a figure) is cut into the parts its triangles join up into, and each convex
-    // part casts its own hull; what is left, each of its triangles, or the gaps would fill in.
+    // part casts its own hull; what is left casts face by face, or the gaps would fill in.
+    // Its flat faces are cast whole: neighbouring triangles in one plane are joined while
+    // they stay convex, as a convex piece of a plane casts a convex shadow.
     struct Caster {
         std::vector<engine::Vec3> corners;
-        std::vector<uint32_t> triangles;    // into corners, three a triangle, of the parts not convex
+        std::vector<uint32_t> faces;        // into corners, the convex faces of the parts not convex
+        std::vector<uint32_t> faceEnds;     // where each face's corners end in faces
         std::vector<uint32_t> partCorners;  // into corners, the convex parts one after another
         std::vector<uint32_t> partEnds;     // where each part's corners end in partCorners
         bool convex = false;
         bool known = false;
     };
-    void splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles);
+    void splitIntoParts(Caster& c, const std::vector<uint32_t>& triangles, std::vector<uint32_t>& rest);
+    static void joinFlatFaces(Caster& c, const std::vector<uint32_t>& triangles);
     // How far inside its whole hull a convex part's (or caster's) thinned-out corners may
     // leave its shadow's outline: two fifths of a texel.
     static constexpr float kCornerTolerance = 0.02f;
@@ -94,12 +98,36 @@ private:
     std::vector<Footprint> footprints_;
     std::vector<engine::Vec2> points_, hullPoints_, polygon_, partPoints_;
     std::vector<float> shares_;  // an open caster's coverage before it joins the mask
+    std::vector<int> rowFrom_, rowTo_;  // per row, the texels of shares_ in use (empty: from > to)
     std::vector<uint8_t> texels_;
     std::vector<uint8_t> tiles_;  // 1 where a tile holds shadow
     int tileColumns_ = 0, tileRows_ = 0;
     engine::Vec2 origin_{0};
     float texel_ = 0;
     int width_ = 0, height_ = 0;
+};
+
+// The triangles that shade exactly the marked tiles of a grid, in tile units (x along the
+// columns, y along the rows). Runs of marked tiles are joined into rectangles, so the
+// rasterizer sets up and shades fewer, larger triangles. Where a rectangle's corner meets
+// the side of another, that side takes the corner too: meshes that meet in T-junctions
+// are not watertight, and a pixel missed or shaded twice would show as a speck.
+class ShadeMesh {
+public:
+    void build(std::span<const uint8_t> tiles, int columns, int rows);
+    const std::vector<engine::Vec2>& corners() const { return corners_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }  // three a triangle
+
+private:
+    uint32_t corner(int x, int y);
+    std::vector<engine::Vec2> corners_;
+    std::vector<uint32_t> indices_;
+    std::vector<uint8_t> taken_;        // tiles already in a rectangle
+    std::vector<uint8_t> isCorner_;     // grid points that are some rectangle's corner
+    std::vector<uint32_t> cornerIndex_; // grid point to its index in corners_, +1 (0: none yet)
+    std::vector<int> rectangles_;       // x0, y0, x1, y1 each
+    std::vector<uint32_t> outline_;     // one rectangle's boundary, reused
+    int columns_ = 0;
 };
 
 // The convex hull of points in a plane, counter-clockwise, without repeated or collinear

@@ -210,7 +210,140 @@ TEST_F(ShadowMaskTest, RoundPartsCastTheirWholeShadowFromAFewCorners) {
     }
 }
 
+// A flat piece with notches casts face by face, its triangles joined into convex faces: the
+// notches must stay open and the rest whole, as when each triangle cast on its own.
+TEST_F(ShadowMaskTest, AToothedPlateCastsItsOutlineWithTheNotchesOpen) {
+    std::vector<Vec2> star;
+    const int teeth = 9;
+    for (int i = 0; i < 2 * teeth; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / (2 * teeth), r = i % 2 ? 0.7f : 1.6f;
+        star.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    // Lying flat, 5 cm thick, a metre up: straight down, its shadow is the star itself.
+    MeshData plate = extrude(star, 0.05f, Color{1, 1, 1});
+    transformMesh(plate, glm::translate(Mat4(1), Vec3(0, 1, 0)) * glm::rotate(Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0)));
+    GameObject* o = world_.createObject("plate");
+    o->transform().setPosition({0, 0, 5});
+    o->addComponent<MeshRenderer>()->mesh = engine::MeshLibrary::get().add("sm_toothed_plate", plate);
+    const ShadowMask& m = cast({0, -1, 0});
+    ASSERT_FALSE(m.empty());
+    // The star as it lies in x, z after the turn (y becomes -z), and how far a point is
+    // inside it (negative outside).
+    auto depth = [&](Vec2 p) {
+        bool inside = false;
+        float nearest = 1e9f;
+        for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) {
+            const Vec2 a(star[i].x, 5 - star[i].y), b(star[j].x, 5 - star[j].y);
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            const Vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            nearest = std::min(nearest, glm::length(p - (a + ab * t)));
+        }
+        return inside ? nearest : -nearest;
+    };
+    const float t = m.texelSize();
+    int whole = 0, open = 0;
+    for (float z = 3.2f; z < 6.8f; z += t)
+        for (float x = -1.8f; x < 1.8f; x += t) {
+            const float d = depth({x, z});
+            if (d > 1.5f * t) {
+                ASSERT_FLOAT_EQ(m.at(x, z), 1) << x << "," << z;
+                ++whole;
+            } else if (d < -1.5f * t) {
+                ASSERT_FLOAT_EQ(m.at(x, z), 0) << x << "," << z;
+                ++open;
+            }
+        }
+    EXPECT_GT(whole, 500);
+    EXPECT_GT(open, 500);
+}
+
 TEST_F(ShadowMaskTest, NoCastersNoMask) { EXPECT_TRUE(cast({0, -1, 0}).empty()); }
+
+// The shade mesh must cover every marked tile once and nothing else, and stay watertight:
+// no corner may sit inside another triangle's side, where the rasterizer would leave a
+// pixel out or shade it twice.
+TEST(ShadeMesh, CoversEachMarkedTileOnceWithoutTJunctions) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        std::vector<uint8_t> tiles;
+    };
+    std::vector<Case> cases = {{"nothing", 3, 2, std::vector<uint8_t>(6, 0)},
+                               {"one tile", 1, 1, {1}},
+                               {"a full block", 4, 3, std::vector<uint8_t>(12, 1)},
+                               {"steps", 4, 4, {1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1}},
+                               {"a ring", 4, 4, {1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1}},
+                               {"a cross of runs", 5, 3, {0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0}}};
+    // Blobs as shadows make them, and noise.
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int k = 0; k < 40; ++k) {
+        Case c{"random", 3 + static_cast<int>(next() % 14), 3 + static_cast<int>(next() % 14), {}};
+        const float cx = static_cast<float>(next() % 100) / 100.0f * static_cast<float>(c.columns);
+        const float cy = static_cast<float>(next() % 100) / 100.0f * static_cast<float>(c.rows);
+        const float radius = 1.0f + static_cast<float>(next() % 600) / 100.0f;
+        const bool noisy = k % 3 == 0;
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.columns; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+                c.tiles.push_back(noisy ? next() % 2 : dx * dx + dy * dy < radius * radius);
+            }
+        cases.push_back(std::move(c));
+    }
+    ShadeMesh mesh;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.columns * 100 + c.rows);
+        mesh.build(c.tiles, c.columns, c.rows);
+        const auto& v = mesh.corners();
+        const auto& idx = mesh.indices();
+        ASSERT_EQ(idx.size() % 3, 0u);
+        for (uint32_t i : idx) ASSERT_LT(i, v.size());
+        const int markedTiles = static_cast<int>(std::count(c.tiles.begin(), c.tiles.end(), 1));
+        EXPECT_LE(static_cast<int>(idx.size() / 3), 2 * markedTiles);  // never more than a quad a tile
+        // Every corner at a whole or half tile, so these sums are exact.
+        auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+            return static_cast<double>(a.x - o.x) * (b.y - o.y) - static_cast<double>(a.y - o.y) * (b.x - o.x);
+        };
+        for (size_t t = 0; t < idx.size(); t += 3) {
+            ASSERT_NE(cross(v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]), 0.0) << "a triangle without area";
+            for (int e = 0; e < 3; ++e) {
+                const Vec2 a = v[idx[t + static_cast<size_t>(e)]], b = v[idx[t + static_cast<size_t>((e + 1) % 3)]];
+                for (const Vec2& p : v) {
+                    if (p == a || p == b || cross(a, b, p) != 0) continue;
+                    const double along = static_cast<double>(p.x - a.x) * (b.x - a.x) + static_cast<double>(p.y - a.y) * (b.y - a.y);
+                    const double length = static_cast<double>(b.x - a.x) * (b.x - a.x) + static_cast<double>(b.y - a.y) * (b.y - a.y);
+                    EXPECT_FALSE(along > 0 && along < length) << "corner " << p.x << "," << p.y << " inside the side "
+                                                              << a.x << "," << a.y << " - " << b.x << "," << b.y;
+                }
+            }
+        }
+        // Points spread over each tile, off every side and diagonal, each inside exactly one
+        // triangle in a marked tile and in none elsewhere.
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.columns; ++x)
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        const Vec2 p(static_cast<float>(x) + (static_cast<float>(sx) + 0.37f) / 4.0f,
+                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.71f) / 4.0f);
+                        int inside = 0;
+                        for (size_t t = 0; t < idx.size(); t += 3) {
+                            const double d0 = cross(v[idx[t]], v[idx[t + 1]], p), d1 = cross(v[idx[t + 1]], v[idx[t + 2]], p),
+                                         d2 = cross(v[idx[t + 2]], v[idx[t]], p);
+                            inside += (d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0);
+                        }
+                        ASSERT_EQ(inside, c.tiles[static_cast<size_t>(y * c.columns + x)] ? 1 : 0)
+                            << "tile " << x << "," << y << " at " << p.x << "," << p.y;
+                    }
+    }
+    // A round shadow's tiles take far fewer triangles than a quad each.
+    std::vector<uint8_t> disc;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) disc.push_back((x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f) < 56);
+    mesh.build(disc, 16, 16);
+    EXPECT_LT(mesh.indices().size() / 3, static_cast<size_t>(std::count(disc.begin(), disc.end(), 1)) / 2);
+}
 
 TEST(ConvexHull2D, KeepsTheCornersCounterClockwise) {
     struct Case {
