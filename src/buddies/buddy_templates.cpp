@@ -108,7 +108,7 @@ void registerBuddyTemplates(engine::World& world) {
             if (o) finishBuddy(*o, pool);
             return o;
         });
-        // A third buddy of a kind (the pool holds two) is made ahead, not in play.
+        // Buddies beyond a kind's pool of two are made ahead, not in play.
         ObjectPooler::setSpareRecipe(pool, {[](engine::World& w) { return w.instantiate("Follower"); },
                                             [pool](GameObject& o) { finishBuddy(o, pool); }});
     }

@@ -51,7 +51,7 @@ void ObjectPooler::makeSpares() {
         }
         spares_[spareCount_++] = made;
     }
-    // The next reset makes a new one after a run used this one.
+    // The next reset makes new ones after a run used these.
     Level::levelReset.remove(this, &ObjectPooler::onLevelReset);
     Level::levelReset.add(this, &ObjectPooler::onLevelReset);
 }
