@@ -187,13 +187,15 @@ bool displaySupportBuilt() { return SLOPES_HAS_DISPLAY != 0; }
 
 bool displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error) {
+std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
+                                              std::string& error) {
 #if SLOPES_HAS_DISPLAY
     try {
         render::SdlPresenterOptions o;
         o.width = width;
         o.height = height;
         o.title = title;
+        o.keepLastFrame = keepFrames;
         std::unique_ptr<render::SdlPresenter> window = render::SdlPresenter::create(o);
         if (!window) {
             error = "the window could not be opened";
@@ -208,6 +210,7 @@ std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::
     (void)width;
     (void)height;
     (void)title;
+    (void)keepFrames;
     error = "no display support built";
     return nullptr;
 #endif
