@@ -7,6 +7,7 @@
 
 #if SLOPES_HAS_DISPLAY
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -190,6 +191,11 @@ bool displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") 
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
                                               std::string& error) {
 #if SLOPES_HAS_DISPLAY
+    // The GL loader asks, for each GL function the game first calls, whether the desktop
+    // GL library is loaded, and without it searches the disk for it every time (a few
+    // hundred searches before the first frame). Loaded once, the answer is at hand.
+    static void* const desktopGl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    (void)desktopGl;
     try {
         render::SdlPresenterOptions o;
         o.width = width;
