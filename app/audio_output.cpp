@@ -16,22 +16,26 @@ public:
     }
 };
 #else
-// SDL's device, on any thread: its driver starts alone, and one that finds no device
-// stays started until release() (stopping it can wait on SDL's device watcher).
+// SDL's device, on any thread: its driver starts alone. One that finds no device stops on
+// a thread of its own, since stopping waits on SDL's device watcher (up to 0.1 s).
 class SystemSource : public DeviceSource {
 public:
+    ~SystemSource() override { release(); }
     std::unique_ptr<audio::Device> open(std::string& error) override {
-        device_ = std::make_unique<audio::SdlDevice>(audio::Mixer::get());
-        device_->startDriverAlone(true);
-        device_->keepStartedOnFailure(true);
-        if (device_->open()) return std::move(device_);
-        error = device_->lastError();
+        auto device = std::make_unique<audio::SdlDevice>(audio::Mixer::get());
+        device->startDriverAlone(true);
+        device->keepStartedOnFailure(true);
+        if (device->open()) return device;
+        error = device->lastError();
+        stopping_ = std::async(std::launch::async, [failed = std::move(device)]() mutable { failed.reset(); });
         return nullptr;
     }
-    void release() override { device_.reset(); }
+    void release() override {
+        if (stopping_.valid()) stopping_.get();
+    }
 
 private:
-    std::unique_ptr<audio::SdlDevice> device_;
+    std::future<void> stopping_;
 };
 #endif
 
