@@ -171,6 +171,7 @@ public:
     bool screenshot(const std::string& pngPath) override { return window_->screenshot(pngPath); }
     engine::Vec2 size() const override { return window_->size(); }
     bool suspended() const override { return window_->suspended(); }
+    void setTitle(const char* title) override { window_->setTitle(title); }
 
 private:
     std::unique_ptr<render::SdlPresenter> window_;
