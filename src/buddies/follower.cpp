@@ -17,6 +17,8 @@ void Follower::awake() {
     if (!_follower) _follower = gameObject().getComponent<CombinedFollow>();
     if (_follower) _follower->follower = this;
     if (mCollider) defaultLayer = mCollider->gameObject().layer;
+    // Its first give-back comes in play.
+    deathPoseReturnedEvent.reserveDispatch(4);
 }
 
 void Follower::onDestroy() {

@@ -9,6 +9,7 @@
 #include "pickups/coin_object.h"
 #include "pickups/collectable_characters_logic.h"
 #include "pickups/collected_coins.h"
+#include "pickups/powerup_object.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
@@ -72,6 +73,10 @@ void installPickups(engine::World& world) {
     CollectedCoins::multiplierChangedEvent.removeOwner(&traceToken);
     CollectedCoins::multiplierChangedEvent.add(
         &traceToken, [] { engine::trace::event("coinMultiplier", {{"value", CollectedCoins::multiplier()}}); });
+    // Room to dispatch them, made now: the first of each comes in a run.
+    CollectedCoins::coinCountChanged.reserveDispatch(64);
+    CollectedCoins::multiplierChangedEvent.reserveDispatch(64);
+    PowerupObject::powerUpTriggered.reserveDispatch(64);
 }
 
 }  // namespace slopes

@@ -92,6 +92,12 @@ void Controller::awake() {
         SkierHooks::boostActivated.remove(shield, &CharacterShield::onBoostActivated);
         SkierHooks::boostActivated.add(shield, &CharacterShield::onBoostActivated);
     }
+    // Room to dispatch the skier's notifications, made now: the first of each comes in a run.
+    playerWillResetEvent.reserveDispatch(64);
+    playerDead.reserveDispatch(64);
+    playersAliveChanged.reserveDispatch(64);
+    headStartEnd.reserveDispatch(64);
+    SkierHooks::boostActivated.reserveDispatch(64);
 
     setEnabled(false);
 }
