@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "buddies/buddies_install.h"
+#include "buddies/follower.h"
 #include "characters/ability_holders.h"
 #include "characters/ability_kinds.h"
 #include "characters/character_hooks.h"
@@ -159,6 +160,8 @@ void bootGame(engine::World& world) {
     installAbilityEffects();
     slopes::registerAbilityHolders(world);
     slopes::installBuddies(world);
+    // Every buddy's speech bubble listens for buddies dying: room for a long chain's worth.
+    slopes::Follower::followerDeathEvent.reserve(64);
     slopes::installHazards();
     slopes::RunReport::install();
     slopes::installScoring();

@@ -12,13 +12,14 @@
 // game's screen, a run's restart, and all others), and peak memory.
 //
 //   bench_game [--minutes M] [--seeds N] [--cpu C] [--per-minute] [--baseline OTHER_BENCH_GAME]
-//              [--trace-allocations] [--trace-boot]
+//              [--trace-allocations] [--trace-boot] [--trace-screen-changes]
 // --per-minute prints the logic us of every minute (what grows with time).
 // --baseline runs another build's bench_game with the same options first, in this run, and
 // prints its lines above this build's ones.
 // With --trace-allocations the allocations after the first 10 s, outside screen changes, are
 // counted by the functions on their call stacks and the busiest print on stderr;
-// --trace-boot does the same for the boot.
+// --trace-boot does the same for the boot, --trace-screen-changes for the screen changes (a
+// run's end, the tally, a restart) and the two frames after each.
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,6 +117,7 @@ private:
 
 struct Tracing {
     bool play = false, boot = false;
+    bool screenChanges = false;  // count the screen changes' allocations instead of the others
 };
 
 Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
@@ -150,13 +152,14 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
         app::bootGame(world);
     }
     const auto t1 = Clock::now();
+    r.bootAllocations = static_cast<long>(benchsupport::allocations() - a0);
     if (tracing.boot) {
         benchsupport::countAllocationSites(false);
         std::fprintf(stderr, "%s seed %llu, the boot:\n", modeName(mode), static_cast<unsigned long long>(seed));
+        benchsupport::printAllocationOrigins(60);
         benchsupport::printAllocationSites(120);
     }
     r.bootMs = micros(t0, t1) / 1000.0;
-    r.bootAllocations = static_cast<long>(benchsupport::allocations() - a0);
     input.setScreenSize(engine::Vec2(kWidth, kHeight));
 
     const long frames = static_cast<long>(minutes * 60.0 / kDt);
@@ -213,14 +216,16 @@ Result runPass(Mode mode, uint64_t seed, double minutes, Tracing tracing) {
                 r.restartAllocations += static_cast<long>(made);
                 if (sinceChange == 0) ++r.restartFrames;
             }
-            if (tracing.play) benchsupport::releaseHeldSites(sinceChange > 2);
+            if (tracing.play) benchsupport::releaseHeldSites(tracing.screenChanges ? sinceChange <= 2 : sinceChange > 2);
         }
     }
     if (tracing.play) {
         benchsupport::countAllocationSites(false);
         benchsupport::holdAllocationSites(false);
-        std::fprintf(stderr, "%s seed %llu, after the first 10 s, outside screen changes:\n", modeName(mode), static_cast<unsigned long long>(seed));
-        benchsupport::printAllocationSites(80);
+        std::fprintf(stderr, "%s seed %llu, after the first 10 s, %s screen changes:\n", modeName(mode),
+                     static_cast<unsigned long long>(seed), tracing.screenChanges ? "in" : "outside");
+        benchsupport::printAllocationOrigins(60);
+        benchsupport::printAllocationSites(40);
     }
     const double loopSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     r.fps = static_cast<double>(frames) / loopSeconds;
@@ -298,6 +303,13 @@ void print(const char* name, uint64_t seed, const Result& r) {
                 r.firstFrameAllocations, r.firstMean, r.firstP99, r.lastMean, r.lastP99, r.botMean, r.fps,
                 static_cast<double>(r.steadyAllocations) / steady, r.steadyAllocations, r.restartAllocations,
                 r.restartFrames, r.steadyAllocations - r.restartAllocations, r.worstFrame, r.runs, r.objectsAfterFirstMinute, r.objectsAtEnd, r.peakKb / 1024);
+    const long elsewhere = r.steadyAllocations - r.restartAllocations;
+    std::printf("  %-8s seed %llu | after 10 s: %ld allocations in %ld frames, %.5f a frame; %ld in %ld screen changes "
+                "(%.1f each); %ld elsewhere (%.5f a frame)\n",
+                name, static_cast<unsigned long long>(seed), r.steadyAllocations, r.steadyFrames,
+                static_cast<double>(r.steadyAllocations) / steady, r.restartAllocations, r.restartFrames,
+                r.restartFrames ? static_cast<double>(r.restartAllocations) / static_cast<double>(r.restartFrames) : 0.0,
+                elsewhere, static_cast<double>(elsewhere) / steady);
     if (g_perMinute && r.minutesMeasured) {
         std::printf("  %-8s seed %llu | logic us by minute after 10 s:", name, static_cast<unsigned long long>(seed));
         for (int m = 0; m < r.minutesMeasured; ++m) std::printf(" %.2f", r.minuteMeans[static_cast<size_t>(m)]);
@@ -322,13 +334,17 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--cpu") && i + 1 < argc) cpu = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--trace-allocations")) tracing.play = true;
         else if (!std::strcmp(argv[i], "--trace-boot")) tracing.boot = true;
+        else if (!std::strcmp(argv[i], "--trace-screen-changes")) tracing.play = tracing.screenChanges = true;
         else if (!std::strcmp(argv[i], "--per-minute")) g_perMinute = true;
         else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc) baseline = argv[++i];
     }
     if (baseline) {
         // The other build first, with the options it knows, then this one.
         char options[160];
-        std::snprintf(options, sizeof options, " --minutes %g --seeds %d --cpu %d", minutes, seeds, cpu);
+        // Tracing options that every build of this bench knows go along too.
+        std::snprintf(options, sizeof options, " --minutes %g --seeds %d --cpu %d%s%s", minutes, seeds, cpu,
+                      tracing.play && !tracing.screenChanges ? " --trace-allocations" : "",
+                      tracing.boot ? " --trace-boot" : "");
         const std::string command = std::string("'") + baseline + "'" + options;
         std::printf("baseline (%s):\n", baseline);
         std::fflush(stdout);
@@ -360,6 +376,7 @@ int main(int argc, char** argv) {
             sum.steadyAllocations += r.steadyAllocations - r.restartAllocations;
             sum.restartAllocations += r.restartAllocations;
             sum.restartFrames += r.restartFrames;
+            sum.steadyFrames += r.steadyFrames;
         }
         if (!n) continue;
         const double k = n;
@@ -372,6 +389,9 @@ int main(int argc, char** argv) {
                     static_cast<double>(sum.bootAllocations) / k,
                     sum.restartFrames ? static_cast<double>(sum.restartAllocations) / static_cast<double>(sum.restartFrames) : 0.0,
                     static_cast<double>(sum.steadyAllocations) / k);
+        std::printf("  %-8s mean of %d | after 10 s, outside screen changes: %.1f allocations a pass, %.5f a frame\n",
+                    modeName(mode), n, static_cast<double>(sum.steadyAllocations) / k,
+                    static_cast<double>(sum.steadyAllocations) / static_cast<double>(std::max(1L, sum.steadyFrames)));
     }
     return ok ? 0 : 1;
 }

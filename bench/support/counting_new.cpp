@@ -10,6 +10,9 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 // Atomic: start-up allocates on more than one thread.
@@ -58,8 +61,27 @@ int g_heldCount = 0;
 int g_heldDepth[kHeld];
 void* g_held[kHeld][kSiteDepth];
 
+// Every kept stack, so that where each allocation came from can be named at the end
+// (addr2line sees static and inlined functions, which dladdr does not).
+constexpr int kKept = 1 << 14;
+int g_keptCount = 0;
+long g_unkeptStacks = 0;
+unsigned char g_keptDepth[kKept];
+void* g_kept[kKept][kSiteDepth];
+
+void keepStack(void* const* frames, int n) {
+    if (g_keptCount >= kKept) {
+        ++g_unkeptStacks;
+        return;
+    }
+    g_keptDepth[g_keptCount] = static_cast<unsigned char>(n);
+    std::memcpy(g_kept[g_keptCount], frames, sizeof(void*) * static_cast<size_t>(n));
+    ++g_keptCount;
+}
+
 void foldStack(void* const* frames, int n) {
     ++g_countedAllocations;
+    keepStack(frames, n);
     const void* seen[kSiteDepth];
     int distinct = 0;
     for (int i = 2; i < n; ++i) {  // leave out this file's frames
@@ -129,6 +151,167 @@ void releaseHeldSites(bool keep) {
     if (keep)
         for (int i = 0; i < g_heldCount; ++i) foldStack(g_held[i], g_heldDepth[i]);
     g_heldCount = 0;
+    g_countingSites = was;
+}
+
+namespace {
+// Storage that does not go through the counted operator new.
+template <class T>
+struct MallocAllocator {
+    using value_type = T;
+    MallocAllocator() = default;
+    template <class U>
+    MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(std::malloc(n * sizeof(T))); }
+    void deallocate(T* p, size_t) { std::free(p); }
+    bool operator==(const MallocAllocator&) const { return true; }
+};
+template <class T>
+using Vec = std::vector<T, MallocAllocator<T>>;
+using Str = std::basic_string<char, std::char_traits<char>, MallocAllocator<char>>;
+
+// One place a return address stands for: the function and its source line, inlined
+// ones first.
+struct Place {
+    Str function, line;
+};
+
+// "ns::Class::f" out of "void ns::Class::f<T>(int) const".
+Str qualified(const Str& full) {
+    if (full.rfind("operator new", 0) == 0 || full.rfind("operator delete", 0) == 0) return full;
+    Str name = full;
+    for (size_t at = name.find("(anonymous namespace)"); at != Str::npos; at = name.find("(anonymous namespace)"))
+        name.replace(at, 21, "{anon}");
+    int depth = 0;
+    size_t open = name.size(), from = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        else if (c == '(' && depth == 0) {
+            open = i;
+            break;
+        } else if (c == ' ' && depth == 0) from = i + 1;
+    }
+    return name.substr(from, open - from);
+}
+
+bool library(const Str& q) {
+    static const char* const kPrefixes[] = {"std::", "__gnu_cxx::", "operator new", "operator delete", "nlohmann::",
+                                            "benchsupport::", "{anon}::noteAllocation",
+                                            "{anon}::countSite", "__", "?"};
+    for (const char* p : kPrefixes)
+        if (q.rfind(p, 0) == 0) return true;
+    return q.empty();
+}
+
+Str shortLine(const Str& line) {
+    const size_t at = line.find("/src/");
+    const size_t app = line.find("/app/");
+    const size_t bench = line.find("/bench/");
+    size_t from = at != Str::npos ? at + 1 : app != Str::npos ? app + 1 : bench != Str::npos ? bench + 1 : 0;
+    Str out = line.substr(from);
+    const size_t paren = out.find(" (");
+    return paren == Str::npos ? out : out.substr(0, paren);
+}
+}  // namespace
+
+void printAllocationOrigins(int top) {
+    const bool was = g_countingSites;
+    g_countingSites = false;
+    // Every distinct return address of the game's own binary, named in one addr2line call.
+    Dl_info self{};
+    dladdr(reinterpret_cast<void*>(&printAllocationOrigins), &self);
+    Vec<const void*> addresses;
+    for (int k = 0; k < g_keptCount; ++k)
+        for (int i = 2; i < g_keptDepth[k]; ++i) addresses.push_back(g_kept[k][i]);
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    Vec<Vec<Place>> places(addresses.size());
+    char inName[] = "/tmp/counting_new_XXXXXX";
+    const int fd = mkstemp(inName);
+    if (fd >= 0) {
+        FILE* in = fdopen(fd, "w");
+        for (const void* a : addresses) {
+            Dl_info info{};
+            if (dladdr(a, &info) && info.dli_fbase == self.dli_fbase)
+                std::fprintf(in, "0x%lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(a) -
+                                                                        reinterpret_cast<uintptr_t>(self.dli_fbase) - 1));
+            else
+                std::fprintf(in, "0x0\n");  // another library: named by dladdr below
+        }
+        std::fclose(in);
+        char command[512];
+        std::snprintf(command, sizeof command, "addr2line -a -f -C -i -e /proc/%d/exe < %s", static_cast<int>(getpid()),
+                      inName);
+        if (FILE* out = popen(command, "r")) {
+            char buf[4096];
+            long index = -1;
+            Str function;
+            bool wantFunction = true;
+            while (std::fgets(buf, sizeof buf, out)) {
+                Str line(buf);
+                if (!line.empty() && line.back() == '\n') line.pop_back();
+                if (line.rfind("0x", 0) == 0) {
+                    ++index;
+                    wantFunction = true;
+                    continue;
+                }
+                if (index < 0 || index >= static_cast<long>(places.size())) continue;
+                if (wantFunction) function = line;
+                else places[static_cast<size_t>(index)].push_back({qualified(function), shortLine(line)});
+                wantFunction = !wantFunction;
+            }
+            pclose(out);
+        }
+        std::remove(inName);
+    }
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        if (!places[i].empty() && places[i][0].function != "??") continue;
+        places[i].clear();
+        Dl_info info{};
+        const char* name = dladdr(addresses[i], &info) && info.dli_sname ? info.dli_sname : nullptr;
+        int status = 1;
+        char* plain = name ? abi::__cxa_demangle(name, nullptr, nullptr, &status) : nullptr;
+        places[i].push_back({qualified(Str(plain ? plain : name ? name : "?")), Str()});
+        std::free(plain);
+    }
+    auto placesOf = [&](const void* a) -> const Vec<Place>& {
+        return places[static_cast<size_t>(std::lower_bound(addresses.begin(), addresses.end(), a) - addresses.begin())];
+    };
+    // Each allocation's first game function (with its line) and the game function that called it.
+    struct Row {
+        Str origin, line, caller, further;
+        long count = 0;
+    };
+    Vec<Row> rows;
+    for (int k = 0; k < g_keptCount; ++k) {
+        const Place* found[3] = {nullptr, nullptr, nullptr};
+        int n = 0;
+        for (int i = 2; i < g_keptDepth[k] && n < 3; ++i)
+            for (const Place& p : placesOf(g_kept[k][i])) {
+                if (library(p.function) || (n > 0 && p.function == found[n - 1]->function)) continue;
+                found[n++] = &p;
+                if (n == 3) break;
+            }
+        Row row{found[0] ? found[0]->function : Str("?"), found[0] ? found[0]->line : Str(),
+                found[1] ? found[1]->function : Str("-"), found[2] ? found[2]->function : Str("-"), 1};
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.origin == row.origin && r.line == row.line && r.caller == row.caller && r.further == row.further;
+        });
+        if (it == rows.end()) rows.push_back(row);
+        else ++it->count;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.count > b.count; });
+    std::fprintf(stderr, "allocations: %ld, by where they came from (the first game function, its line, <- its callers)%s\n",
+                 g_countedAllocations, g_unkeptStacks ? " (some stacks were not kept)" : "");
+    for (int k = 0; k < std::min(top, static_cast<int>(rows.size())); ++k) {
+        const Row& r = rows[static_cast<size_t>(k)];
+        std::fprintf(stderr, "%8ld  %-50.50s %-42.42s <- %-45.45s <- %.45s\n", r.count, r.origin.c_str(), r.line.c_str(),
+                     r.caller.c_str(), r.further.c_str());
+    }
+    g_keptCount = 0;
+    g_unkeptStacks = 0;
     g_countingSites = was;
 }
 

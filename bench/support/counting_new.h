@@ -12,6 +12,9 @@ void traceAllocations(bool on, int limit = 8);
 // While on, allocations are counted by call stack; the busiest stacks print on stderr.
 void countAllocationSites(bool on);
 void printAllocationSites(int top);
+// The same allocations by their first game function and its caller (call before
+// printAllocationSites, which clears the count).
+void printAllocationOrigins(int top);
 // While holding, counted stacks wait for releaseHeldSites, which keeps or drops them.
 void holdAllocationSites(bool on);
 void releaseHeldSites(bool keep);

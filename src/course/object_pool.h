@@ -39,7 +39,7 @@ public:
     };
     static constexpr DynamicPool DYNAMIC_POOLS[] = {{"CoinMultiplier", 2}, {"ScoreMultiplier", 2}, {"CoinMagnet", 2},
                                                     {"CoinConverter", 2},  {"Freeze", 2},          {"CollectableCharacterSpawner", 2},
-                                                    {"LetterObject", 1},   {"Yeti", 1}};
+                                                    {"LetterObject", 2},   {"Yeti", 1}};
 
     ObjectPool();
     ~ObjectPool() override;

@@ -1,5 +1,6 @@
 #include "daily/daily_challenge_module.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "course/level.h"
@@ -18,7 +19,7 @@ namespace slopes {
 namespace {
 
 // Every toast the player is shown also goes into the trace, for the whole-game tests.
-void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+void toast(std::string_view title, std::string_view subtitle, std::string_view multiplier = {}, bool daily = false) {
     engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
     ToastUI::requestToast(title, subtitle, multiplier, daily);
 }
@@ -198,7 +199,9 @@ void DailyChallengeModule::onLetterCollected() {
     toast("Letter collected", currentWord_, collected, true);
     if (isCompleted()) {
         const int reward = getRewardToday();
-        toast("Word complete", "COIN REWARD: " + std::to_string(reward));
+        char rewardText[48];
+        std::snprintf(rewardText, sizeof rewardText, "COIN REWARD: %d", reward);
+        toast("Word complete", rewardText);
         PlayerSave::changeCoinAmount(reward);
         const int streak = data_->cumulativeCount < std::numeric_limits<int>::max() ? data_->cumulativeCount + 1
                                                                                     : data_->cumulativeCount;

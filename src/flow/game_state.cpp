@@ -126,10 +126,14 @@ void GameState::tweenThenGo(GameState* target, bool reload) {
 void GameState::tweenThen(std::function<void()> then) {
     GameState* requester = this;
     const uint32_t visit = entries_;
-    KavrinUITween::tweenOutAll(static_cast<int>(id_), [requester, visit, then = std::move(then)] {
+    afterTween_ = std::move(then);
+    KavrinUITween::tweenOutAll(static_cast<int>(id_), [requester, visit] {
         // A transition that came in between (death, a timer, another screen) wins.
         if (KavrinGame::currentState() != requester || requester->entries_ != visit) return;
-        then();
+        // Taken out first: what it runs may ask this state for another tween.
+        std::function<void()> then = std::move(requester->afterTween_);
+        requester->afterTween_ = nullptr;
+        if (then) then();
     });
 }
 

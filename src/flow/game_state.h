@@ -86,6 +86,9 @@ private:
     GameState* previousSubstate_ = nullptr;
     GameState* currentSubstate_ = nullptr;
     uint32_t entries_ = 0;  // counts enter() calls, to tell a later visit from this one
+    // What tweenThen runs when the screens have tweened out. Kept here, so the timer's
+    // callback is two words and a button press does not allocate.
+    std::function<void()> afterTween_;
 };
 
 }  // namespace slopes

@@ -471,6 +471,7 @@ void buildToast(::ui::UIRoot& root) {
     toast->dailyWordRoot = &daily;
     toast->toastHeight = 180;
     toast->anchoredToTop = true;
+    for (::ui::Label* l : {title, sub, setTitle, setSub, mult, all, got}) l->reserveText(ToastUI::keptTextRoom);
     toast->onShown = [=](const ToastUI::ToastText& text) {
         title->setText(text.title);
         sub->setText(text.subtitle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <typeinfo>
 
 #include "flow/app_suspension.h"
@@ -28,7 +29,7 @@ std::vector<RandomMission> MissionList::randomMissions;
 namespace {
 
 // Every toast the player is shown also goes into the trace, for the whole-game tests.
-void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+void toast(std::string_view title, std::string_view subtitle, std::string_view multiplier = {}, bool daily = false) {
     engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
     ToastUI::requestToast(title, subtitle, multiplier, daily);
 }
@@ -373,7 +374,9 @@ void MissionList::checkSetCompletion() {
     const int sets = RewardMultiplier::missionSetsCompleted();
     if (sets + 1 >= RewardMultiplier::FIXED_MISSION_SET_COUNT) {
         PlayerSave::changeCoinAmount(RewardMultiplier::RANDOM_SET_REWARD);
-        toast("ALL MISSIONS COMPLETE", "COIN REWARD: " + std::to_string(RewardMultiplier::RANDOM_SET_REWARD));
+        char reward[48];
+        std::snprintf(reward, sizeof reward, "COIN REWARD: %d", RewardMultiplier::RANDOM_SET_REWARD);
+        toast("ALL MISSIONS COMPLETE", reward);
     } else {
         toast("MISSION SET COMPLETE", "NEW MULTIPLIER",
                               formatComposite("{0:#}X", static_cast<double>(RewardMultiplier::multiplier() + 1)));
@@ -381,7 +384,9 @@ void MissionList::checkSetCompletion() {
     RewardMultiplier::setSetCompletionToastShown(true);
     RewardMultiplier::setMissionSetsCompleted(sets + 1);
     engine::trace::event("missionSetComplete", {{"sets", sets + 1}, {"multiplier", RewardMultiplier::multiplier()}});
-    services::Analytics::customEvent("complete_missionset:" + std::to_string(sets + 1));
+    char name[48];
+    std::snprintf(name, sizeof name, "complete_missionset:%d", sets + 1);
+    services::Analytics::customEvent(name);
 }
 
 bool MissionList::refillCheck() {

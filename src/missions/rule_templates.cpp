@@ -37,7 +37,7 @@ namespace slopes {
 namespace {
 
 // Every toast the player is shown also goes into the trace, for the whole-game tests.
-void toast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "", bool daily = false) {
+void toast(std::string_view title, std::string_view subtitle, std::string_view multiplier = {}, bool daily = false) {
     engine::trace::event("toast", {{"title", title}, {"subtitle", subtitle}, {"multiplier", multiplier}});
     ToastUI::requestToast(title, subtitle, multiplier, daily);
 }
@@ -48,12 +48,17 @@ std::vector<std::unique_ptr<TemplateMissionBase>>& rules() {
 }
 bool rulesLoaded = false;
 
+// The text of a mission completed mid-run, kept with its room (made when the rules load).
+std::string& completionText() {
+    static auto* text = new std::string;
+    return *text;
+}
+
 int distanceNow() { return static_cast<int>(std::floor(DistanceTravelled::multipliedScore)); }
 bool running() { return GameController::ingameRunning(); }
 
-std::string lineBreaks(std::string text) {
+void lineBreaks(std::string& text) {
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
-    return text;
 }
 
 template <class Id, class Parse>
@@ -88,17 +93,28 @@ TemplateMissionBase::~TemplateMissionBase() = default;
 std::string TemplateMissionBase::getDescriptorSingle() { return unitSingle; }
 std::string TemplateMissionBase::getDescriptorPlural() { return unitPlural; }
 
-std::string TemplateMissionBase::describe(MissionDataContainer& r, const std::string& single, const std::string& plural) {
+void TemplateMissionBase::describe(MissionDataContainer& r, const std::string& single, const std::string& plural,
+                                   std::string& out) {
     auto d = [&](int n) -> const std::string& { return n <= 1 ? single : plural; };
     const int left = r.requiredCount - r.count;
-    if (left < 1) return lineBreaks(formatArgs(shortTextFormat, {r.requiredCount, d(r.requiredCount)}));
+    if (left < 1) {
+        formatArgsInto(out, shortTextFormat, {r.requiredCount, d(r.requiredCount)});
+        return lineBreaks(out);
+    }
     const std::string& format =
         r.completionType == MissionCompletionType::InOnePlay ? longTextFormatPerPlay : longTextFormatAccumulative;
-    return lineBreaks(formatArgs(format, {r.requiredCount, d(r.requiredCount), left, d(left)}));
+    formatArgsInto(out, format, {r.requiredCount, d(r.requiredCount), left, d(left)});
+    lineBreaks(out);
 }
 
 std::string TemplateMissionBase::getDescription(MissionDataContainer& r) {
-    return describe(r, getDescriptorSingle(), getDescriptorPlural());
+    std::string out;
+    describeInto(r, out);
+    return out;
+}
+
+void TemplateMissionBase::describeInto(MissionDataContainer& r, std::string& out) {
+    describe(r, getDescriptorSingle(), getDescriptorPlural(), out);
 }
 
 void TemplateMissionBase::initialize() { clearDataToUpdate(); }
@@ -159,8 +175,11 @@ void TemplateMissionBase::startFilteredRecord(Mission& mission) {
 
 void TemplateMissionBase::triggerOnCompletion(MissionDataContainer& r) {
     if (r.isAchievement) return;
-    const std::string text = getDescription(r);
-    engine::trace::event("missionComplete", {{"key", r.path}, {"type", toString(r.type)}, {"text", text}});
+    // Used up before the event below, which may complete another mission.
+    std::string& text = completionText();
+    describeInto(r, text);
+    if (engine::trace::enabled())
+        engine::trace::event("missionComplete", {{"key", r.path}, {"type", toString(r.type)}, {"text", text}});
     toast(text, "MISSION COMPLETE");
     missionCompletedEvent.invoke();
 }
@@ -201,6 +220,7 @@ std::unique_ptr<TemplateMissionBase> TemplateMissionBase::make(MissionType type)
 void TemplateMissionBase::InitializeKnownRulesList() {
     if (rulesLoaded) return;
     rulesLoaded = true;
+    completionText().reserve(256);
     auto& list = rules();
     for (const std::string& path : engine::Resources::list("Rules")) {
         const nlohmann::json* doc = engine::Resources::json(path);
@@ -460,14 +480,15 @@ void TemplatePickSpecificPowerup::onPowerup(Powerups::PowerupId id) {
 void TemplatePickSpecificPowerup::refreshDataContainer(Mission& mission) {
     startFilteredRecord<MissionDataContainerPowerup>(mission);
 }
-std::string TemplatePickSpecificPowerup::getDescription(MissionDataContainer& r) {
+void TemplatePickSpecificPowerup::describeInto(MissionDataContainer& r, std::string& out) {
     // Always the open text, also when finished: it names what is left.
     auto* p = dynamic_cast<MissionDataContainerPowerup*>(&r);
     const int left = r.requiredCount - r.count;
     const std::string unit = p ? descriptorList.getDescriptor(left, p->powerup) : std::string();
     const std::string& format =
         r.completionType == MissionCompletionType::InOnePlay ? longTextFormatPerPlay : longTextFormatAccumulative;
-    return lineBreaks(formatArgs(format, {r.requiredCount, unit, left}));
+    formatArgsInto(out, format, {r.requiredCount, unit, left});
+    lineBreaks(out);
 }
 
 // --- Yeti ----------------------------------------------------------------------------------
@@ -529,13 +550,17 @@ void TemplateCountEvent::onEvent() {
 
 std::string TemplateUseAnyBoost::getDescriptorSingle() { return {}; }
 std::string TemplateUseAnyBoost::getDescriptorPlural() { return {}; }
-std::string TemplateUseAnyBoost::getDescription(MissionDataContainer& r) {
+void TemplateUseAnyBoost::describeInto(MissionDataContainer& r, std::string& out) {
     const int left = r.requiredCount - r.count;
     const char* times = r.requiredCount < 2 ? "time" : "times";
-    if (left < 1) return lineBreaks(formatArgs(shortTextFormat, {unitFor(r.requiredCount), r.requiredCount, times}));
+    if (left < 1) {
+        formatArgsInto(out, shortTextFormat, {unitFor(r.requiredCount), r.requiredCount, times});
+        return lineBreaks(out);
+    }
     const std::string& format =
         r.completionType == MissionCompletionType::InOnePlay ? longTextFormatPerPlay : longTextFormatAccumulative;
-    return lineBreaks(formatArgs(format, {unitFor(r.requiredCount), r.requiredCount, times, left, unitFor(left)}));
+    formatArgsInto(out, format, {unitFor(r.requiredCount), r.requiredCount, times, left, unitFor(left)});
+    lineBreaks(out);
 }
 
 void TemplateUseBoost::setupListeners() {
@@ -554,11 +579,11 @@ void TemplateUseBoost::onBoost(BoostId id) {
     });
 }
 void TemplateUseBoost::refreshDataContainer(Mission& mission) { startFilteredRecord<MissionDataContainerBoost>(mission); }
-std::string TemplateUseBoost::getDescription(MissionDataContainer& r) {
+void TemplateUseBoost::describeInto(MissionDataContainer& r, std::string& out) {
     auto* b = dynamic_cast<MissionDataContainerBoost*>(&r);
     tempUnitSingle = b ? descriptorList.getDescriptor(1, b->boost) : std::string();
     tempUnitPlural = b ? descriptorList.getDescriptor(2, b->boost) : std::string();
-    return TemplateMissionBase::getDescription(r);
+    TemplateMissionBase::describeInto(r, out);
 }
 
 // --- Buddies -------------------------------------------------------------------------------
@@ -625,14 +650,18 @@ std::string TemplatePickSpecificBuddy::getDescriptorSingle() {
     return {};
 }
 std::string TemplatePickSpecificBuddy::getDescriptorPlural() { return getDescriptorSingle(); }
-std::string TemplatePickSpecificBuddy::getDescription(MissionDataContainer& r) {
+void TemplatePickSpecificBuddy::describeInto(MissionDataContainer& r, std::string& out) {
     auto* a = dynamic_cast<MissionDataContainerAbility*>(&r);
     const std::string kind = a ? descriptorList.getDescriptor(1, a->ability) : std::string();
     const int left = r.requiredCount - r.count;
-    if (left < 1) return lineBreaks(formatArgs(shortTextFormat, {r.requiredCount, kind, unitFor(r.requiredCount)}));
+    if (left < 1) {
+        formatArgsInto(out, shortTextFormat, {r.requiredCount, kind, unitFor(r.requiredCount)});
+        return lineBreaks(out);
+    }
     const std::string& format =
         r.completionType == MissionCompletionType::InOnePlay ? longTextFormatPerPlay : longTextFormatAccumulative;
-    return lineBreaks(formatArgs(format, {r.requiredCount, kind, unitFor(r.requiredCount), left, unitFor(left)}));
+    formatArgsInto(out, format, {r.requiredCount, kind, unitFor(r.requiredCount), left, unitFor(left)});
+    lineBreaks(out);
 }
 
 // --- Obstacles -----------------------------------------------------------------------------
@@ -659,11 +688,11 @@ void TemplateObstacle::onObstacle(ObjectId id) {
 void TemplateObstacle::refreshDataContainer(Mission& mission) {
     startFilteredRecord<MissionDataContainerObstacle>(mission);
 }
-std::string TemplateObstacle::getDescription(MissionDataContainer& r) {
+void TemplateObstacle::describeInto(MissionDataContainer& r, std::string& out) {
     auto* o = dynamic_cast<MissionDataContainerObstacle*>(&r);
     tempUnitSingle = o ? descriptorList.getDescriptor(1, o->obstacle) : std::string();
     tempUnitPlural = o ? descriptorList.getDescriptor(2, o->obstacle) : std::string();
-    return TemplateMissionBase::getDescription(r);
+    TemplateMissionBase::describeInto(r, out);
 }
 
 void TemplateNearMissAny::setupListeners() {

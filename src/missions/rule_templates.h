@@ -61,7 +61,9 @@ public:
     // In slot order.
     virtual std::string getDescriptorSingle();
     virtual std::string getDescriptorPlural();
-    virtual std::string getDescription(MissionDataContainer& record);
+    std::string getDescription(MissionDataContainer& record);
+    // The same text into `out`, its room reused (a mission completed mid-run).
+    virtual void describeInto(MissionDataContainer& record, std::string& out);
     // How many values the kind's texts are filled with: the short one (a finished
     // mission) and the two long ones.
     virtual size_t textArguments(bool shortText) const { return shortText ? 2 : 4; }
@@ -112,7 +114,7 @@ protected:
     // Filtered kinds: a fresh record of type T under the mission's key.
     template <class T>
     void startFilteredRecord(Mission& mission);
-    std::string describe(MissionDataContainer& record, const std::string& single, const std::string& plural);
+    void describe(MissionDataContainer& record, const std::string& single, const std::string& plural, std::string& out);
     std::string unitFor(int n) const { return n < 2 ? unitSingle : unitPlural; }
 
     bool listening_ = false;
@@ -183,7 +185,7 @@ public:
 class TemplatePickSpecificPowerup : public TemplateMissionBase {
 public:
     PowerupDescriptionList descriptorList;
-    std::string getDescription(MissionDataContainer& record) override;
+    void describeInto(MissionDataContainer& record, std::string& out) override;
     size_t textArguments(bool) const override { return 3; }
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;
@@ -219,7 +221,7 @@ class TemplateUseAnyBoost : public TemplateCountEvent {
 public:
     std::string getDescriptorSingle() override;
     std::string getDescriptorPlural() override;
-    std::string getDescription(MissionDataContainer& record) override;
+    void describeInto(MissionDataContainer& record, std::string& out) override;
     size_t textArguments(bool shortText) const override { return shortText ? 3 : 5; }
 };
 
@@ -229,7 +231,7 @@ public:
     std::string tempUnitSingle, tempUnitPlural;
     std::string getDescriptorSingle() override { return tempUnitSingle; }
     std::string getDescriptorPlural() override { return tempUnitPlural; }
-    std::string getDescription(MissionDataContainer& record) override;
+    void describeInto(MissionDataContainer& record, std::string& out) override;
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;
     void unloadListeners() override;
@@ -259,7 +261,7 @@ public:
     std::string tempUnitSingle, tempUnitPlural;
     std::string getDescriptorSingle() override { return tempUnitSingle; }
     std::string getDescriptorPlural() override { return tempUnitPlural; }
-    std::string getDescription(MissionDataContainer& record) override;
+    void describeInto(MissionDataContainer& record, std::string& out) override;
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;
     void unloadListeners() override;
@@ -287,7 +289,7 @@ public:
     AbilityDescriptionList descriptorList;
     std::string getDescriptorSingle() override;
     std::string getDescriptorPlural() override;
-    std::string getDescription(MissionDataContainer& record) override;
+    void describeInto(MissionDataContainer& record, std::string& out) override;
     size_t textArguments(bool shortText) const override { return shortText ? 3 : 5; }
     void refreshDataContainer(Mission& mission) override;
     void setupListeners() override;

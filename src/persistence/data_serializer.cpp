@@ -94,8 +94,15 @@ bool replaceFile(const std::string& path, const std::string& temp, std::span<con
     return ok;
 }
 
+void tempPath(const engine::SaveFolder& folder, std::string_view key, std::string& into) {
+    into.clear();
+    into.append(folder.root()).append("/.").append(key).append(".tmp");
+}
+
 std::string tempPath(const engine::SaveFolder& folder, std::string_view key) {
-    return folder.root() + "/." + std::string(key) + ".tmp";
+    std::string path;
+    tempPath(folder, key, path);
+    return path;
 }
 
 // "<key>.bad" is the newest copy set aside, then "<key>.bad.1" and so on up to
@@ -147,10 +154,13 @@ bool DataSerializer::save(DataContainer& record, std::string_view key) {
         return false;
     }
     const engine::SaveFolder& folder = engine::SaveFolder::get();
-    const std::string path = folder.pathOf(key);
-    if (path.empty() || !folder.create()) return false;
+    // Saves are made on the game's thread, mid-run too: the paths are built in kept strings.
+    static auto* keptPath = new std::string;
+    static auto* keptTemp = new std::string;
+    std::string& path = *keptPath;
+    if (!folder.pathOf(key, path) || path.empty() || !folder.create()) return false;
 
-    const std::vector<std::uint8_t> bytes = encodeRecord(record);
+    const std::span<const std::uint8_t> bytes = encodeRecordKept(record);
     std::string error;
     // A folder where the file belongs would refuse every save of the key, launch after launch.
     struct stat st {};
@@ -160,7 +170,8 @@ bool DataSerializer::save(DataContainer& record, std::string_view key) {
             engine::log::warning("save record " + inQuotes(key) + ": a folder stood in its place; it is kept as " +
                                  inQuotes(std::string(key) + ".bad"));
     }
-    if (!error.empty() || !replaceFile(path, tempPath(folder, key), bytes, error)) {
+    tempPath(folder, key, *keptTemp);
+    if (!error.empty() || !replaceFile(path, *keptTemp, bytes, error)) {
         engine::log::error("save record " + inQuotes(key) + " could not be written: " + error);
         return false;
     }

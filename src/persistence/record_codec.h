@@ -12,6 +12,9 @@
 namespace slopes {
 
 std::vector<std::uint8_t> encodeRecord(DataContainer& record);
+// The same bytes in a buffer kept from save to save (so a save in play does not allocate),
+// valid until the next call. The game's thread only.
+std::span<const std::uint8_t> encodeRecordKept(DataContainer& record);
 
 // The record the bytes hold, of whichever record type they name; null with the reason in
 // `error` when they are not a valid record. Never throws.

@@ -65,16 +65,25 @@ std::int32_t hashSize(std::size_t entries) {
 
 class Encoder {
 public:
-    std::vector<std::uint8_t> run(DataContainer& record) {
-        library_ = out_.library(stored::kLibrary);
-        SlotCollector collector;
+    Encoder() {
         collector.slots.reserve(32);  // room for every record's fields at once
+        collector.enumValues.reserve(16);
+        shapes_.reserve(32);
+        pending_.reserve(16);
+    }
+
+    // The record's bytes, valid until the next run; every list keeps its room.
+    const std::vector<std::uint8_t>& run(DataContainer& record) {
+        out_.restart();
+        collector.slots.clear();
+        collector.enumValues.clear();
+        shapes_.clear();
+        pending_.clear();
+        library_ = out_.library(stored::kLibrary);
         record.visitFields(collector);
 
-        std::vector<MemberShape> shapes;
-        shapes.reserve(collector.slots.size());
-        for (const Slot& s : collector.slots) shapes.push_back(shapeOf(s));
-        out_.beginClass(out_.rootId(), record.storedTypeName(), library_, shapes);
+        for (const Slot& s : collector.slots) shapes_.push_back(shapeOf(s));
+        out_.beginClass(out_.rootId(), record.storedTypeName(), library_, shapes_);
 
         std::size_t nextEnum = 0;
         for (const Slot& s : collector.slots) {
@@ -88,7 +97,7 @@ public:
             const Pending p = pending_[next];
             deferred(p);
         }
-        return out_.finish();
+        return out_.end();
     }
 
 private:
@@ -235,6 +244,8 @@ private:
         }
     }
 
+    SlotCollector collector;
+    std::vector<MemberShape> shapes_;
     StreamWriter out_;
     std::int32_t library_ = 0;
     std::vector<Pending> pending_;
@@ -243,5 +254,12 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> encodeRecord(DataContainer& record) { return Encoder().run(record); }
+
+std::span<const std::uint8_t> encodeRecordKept(DataContainer& record) {
+    // Saves are made on the game's thread; never destroyed, as a record may be saved
+    // while the world is torn down at exit.
+    static auto* kept = new Encoder;
+    return kept->run(record);
+}
 
 }  // namespace slopes

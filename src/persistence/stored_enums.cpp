@@ -1,7 +1,10 @@
 #include "persistence/stored_enums.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <type_traits>
 
 namespace slopes {
 namespace {
@@ -11,11 +14,26 @@ struct NamedValue {
     std::string_view name;
 };
 
-template <size_t N>
-std::string nameOf(const std::array<NamedValue, N>& table, std::int32_t value) {
-    for (const NamedValue& entry : table)
-        if (entry.value == value) return std::string(entry.name);
-    return std::to_string(value);
+// The numbers of values no table names, each written once.
+const std::string& unnamed(std::int32_t value) {
+    static std::mutex lock;
+    static auto* kept = new std::map<std::int32_t, std::string>;
+    const std::lock_guard<std::mutex> hold(lock);
+    return kept->try_emplace(value, std::to_string(value)).first->second;
+}
+
+// Never destroyed: a value may be named while the world is torn down at exit.
+template <const auto& Table>
+const std::string& nameOf(std::int32_t value) {
+    using Names = std::array<std::string, std::tuple_size_v<std::remove_cvref_t<decltype(Table)>>>;
+    static const Names* names = [] {
+        auto* n = new Names;
+        for (size_t i = 0; i < Table.size(); ++i) (*n)[i] = std::string(Table[i].name);
+        return n;
+    }();
+    for (size_t i = 0; i < Table.size(); ++i)
+        if (Table[i].value == value) return (*names)[i];
+    return unnamed(value);
 }
 
 constexpr std::array<NamedValue, 23> kMissionTypes{{
@@ -40,11 +58,11 @@ constexpr std::array<NamedValue, 2> kPowerups{{{0, "scoreMultiplier"}, {1, "conv
 
 }  // namespace
 
-std::string toString(MissionType v) { return nameOf(kMissionTypes, static_cast<std::int32_t>(v)); }
-std::string toString(MissionCompletionType v) { return nameOf(kCompletionTypes, static_cast<std::int32_t>(v)); }
-std::string toString(CharacterAbility v) { return nameOf(kAbilities, static_cast<std::int32_t>(v)); }
-std::string toString(ObstacleGroup v) { return nameOf(kObstacleGroups, static_cast<std::int32_t>(v)); }
-std::string toString(BoostId v) { return nameOf(kBoosts, static_cast<std::int32_t>(v)); }
-std::string toString(PowerupId v) { return nameOf(kPowerups, static_cast<std::int32_t>(v)); }
+const std::string& toString(MissionType v) { return nameOf<kMissionTypes>(static_cast<std::int32_t>(v)); }
+const std::string& toString(MissionCompletionType v) { return nameOf<kCompletionTypes>(static_cast<std::int32_t>(v)); }
+const std::string& toString(CharacterAbility v) { return nameOf<kAbilities>(static_cast<std::int32_t>(v)); }
+const std::string& toString(ObstacleGroup v) { return nameOf<kObstacleGroups>(static_cast<std::int32_t>(v)); }
+const std::string& toString(BoostId v) { return nameOf<kBoosts>(static_cast<std::int32_t>(v)); }
+const std::string& toString(PowerupId v) { return nameOf<kPowerups>(static_cast<std::int32_t>(v)); }
 
 }  // namespace slopes

@@ -74,12 +74,13 @@ enum class PowerupId : std::int32_t {
 };
 
 // The member's name, or its number when the value has no member (as the C# runtime prints it).
-std::string toString(MissionType value);
-std::string toString(MissionCompletionType value);
-std::string toString(CharacterAbility value);
-std::string toString(ObstacleGroup value);
-std::string toString(BoostId value);
-std::string toString(PowerupId value);
+// Made once and kept: naming a value in play (a trace field, a log line) does not allocate.
+const std::string& toString(MissionType value);
+const std::string& toString(MissionCompletionType value);
+const std::string& toString(CharacterAbility value);
+const std::string& toString(ObstacleGroup value);
+const std::string& toString(BoostId value);
+const std::string& toString(PowerupId value);
 
 // The type name written into save files; nested types use '+' as the reference runtime does.
 constexpr const char* storedTypeName(MissionType) { return "MissionType"; }

@@ -8,14 +8,32 @@
 
 namespace slopes {
 
-void ToastUI::requestToast(const std::string& t, const std::string& s, const std::string& m, bool dailyWord) {
+void ToastUI::requestToast(std::string_view t, std::string_view s, std::string_view m, bool dailyWord) {
     if (!instance_) instance_ = engine::world().findComponent<ToastUI>(true);
     if (!instance_) return;
-    instance_->request(ToastText{m, t, s, dailyWord});
+    instance_->request(t, s, m, dailyWord);
 }
+
+namespace {
+void keepRoom(ToastUI::ToastText& text) {
+    text.multiplier.reserve(ToastUI::keptTextRoom);
+    text.title.reserve(ToastUI::keptTextRoom);
+    text.subtitle.reserve(ToastUI::keptTextRoom);
+}
+void assign(ToastUI::ToastText& to, std::string_view t, std::string_view s, std::string_view m, bool dailyWord) {
+    to.title.assign(t);
+    to.subtitle.assign(s);
+    to.multiplier.assign(m);
+    to.dailyWord = dailyWord;
+}
+}  // namespace
 
 void ToastUI::awake() {
     if (!instance_) instance_ = this;
+    queue_.resize(keptRequests);
+    for (ToastText& t : queue_) keepRoom(t);
+    keepRoom(shown_);
+    for (std::string* s : {&title, &subtitle, &multiplier, &dailyWordCollected, &dailyWordAll}) s->reserve(keptTextRoom);
     auto makeTimer = [this](const char* name) {
         engine::GameObject* o = world().createObject(name, &transform());
         Timer* t = o->addComponent<Timer>();
@@ -24,6 +42,8 @@ void ToastUI::awake() {
     };
     showNextTimer_ = makeTimer("ToastShowNextTimer");
     hideTimer_ = makeTimer("ToastHideTimer");
+    showNextTimer_->keepRoom(1);
+    hideTimer_->keepRoom(1);
 }
 
 void ToastUI::start() { computePositions(); }
@@ -50,13 +70,21 @@ void ToastUI::applyPosition() {
     transform().setLocalPosition(hidePosition + (displayPosition - hidePosition) * amount_);
 }
 
-void ToastUI::request(const ToastText& text) {
+void ToastUI::request(std::string_view t, std::string_view s, std::string_view m, bool dailyWord) {
     computePositions();
-    if (queue_.empty() && !showNextTimer_->isRunning() && !hideTimer_->isRunning()) {
-        show(text);
+    if (queued_ == 0 && !showNextTimer_->isRunning() && !hideTimer_->isRunning()) {
+        assign(shown_, t, s, m, dailyWord);
+        show(shown_);
         return;
     }
-    queue_.push_back(text);
+    if (queued_ == queue_.size()) {
+        // More waiting than the ring keeps: lay it out in order and make room.
+        std::rotate(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(first_), queue_.end());
+        first_ = 0;
+        queue_.resize(std::max(keptRequests, queue_.size() * 2));
+    }
+    assign(queue_[(first_ + queued_) % queue_.size()], t, s, m, dailyWord);
+    ++queued_;
     if (!showNextTimer_->isRunning())
         showNextTimer_->setTimer(hideTimer_->timeLeft() + tweenDuration, [this] { showNext(); }, false);
 }
@@ -87,15 +115,17 @@ void ToastUI::show(const ToastText& text) {
 
 void ToastUI::hide() {
     direction_ = -1;
-    if (!queue_.empty() && !showNextTimer_->isRunning())
+    if (queued_ > 0 && !showNextTimer_->isRunning())
         showNextTimer_->setTimer(tweenDuration, [this] { showNext(); }, false);
 }
 
 void ToastUI::showNext() {
-    if (queue_.empty()) return;
-    ToastText next = queue_.front();
-    queue_.pop_front();
-    show(next);
+    if (queued_ == 0) return;
+    // Swapped, not copied: both keep their room.
+    std::swap(shown_, queue_[first_]);
+    first_ = (first_ + 1) % queue_.size();
+    --queued_;
+    show(shown_);
 }
 
 void ToastUI::update() {

@@ -3,9 +3,10 @@
 // and the next starts tweenDuration after the previous one starts sliding out.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -28,8 +29,11 @@ public:
     };
 
     // The scene's toast (found on first use); none: the request is dropped.
-    static void requestToast(const std::string& title, const std::string& subtitle, const std::string& multiplier = "",
+    static void requestToast(std::string_view title, std::string_view subtitle, std::string_view multiplier = {},
                              bool dailyWord = false);
+    // Requests that can wait at once without the queue growing, and the room of each text.
+    static constexpr size_t keptRequests = 6;
+    static constexpr size_t keptTextRoom = 64;
 
     // Authored parts. Label texts live here; the view copies them to its labels.
     std::string title, subtitle, multiplier, dailyWordCollected, dailyWordAll;
@@ -47,7 +51,7 @@ public:
     // Tween progress: 0 hidden, 1 shown.
     float shownAmount() const { return amount_; }
     bool sliding() const { return direction_ != 0; }
-    size_t queued() const { return queue_.size(); }
+    size_t queued() const { return queued_; }
     // Called when a toast starts sliding in (tests, the view).
     std::function<void(const ToastText&)> onShown;
 
@@ -58,7 +62,7 @@ public:
     void onDestroy() override;
     ~ToastUI() override;
 
-    void request(const ToastText& text);
+    void request(std::string_view title, std::string_view subtitle, std::string_view multiplier, bool dailyWord);
 
 private:
     void computePositions();
@@ -70,7 +74,11 @@ private:
     static inline ToastUI* instance_ = nullptr;
     Timer* showNextTimer_ = nullptr;
     Timer* hideTimer_ = nullptr;
-    std::deque<ToastText> queue_;
+    // Waiting requests in a ring of kept texts (grown only past keptRequests), and the
+    // shown one's copy: a toast in play does not allocate.
+    std::vector<ToastText> queue_;
+    size_t first_ = 0, queued_ = 0;
+    ToastText shown_;
     bool positioned_ = false;
     float amount_ = 0;
     int direction_ = 0;

@@ -49,6 +49,12 @@ bool parseItem(std::string_view item, size_t& index, int& align, std::string_vie
 
 std::string formatArgs(std::string_view text, std::initializer_list<FormatArg> args) {
     std::string out;
+    formatArgsInto(out, text, args);
+    return out;
+}
+
+void formatArgsInto(std::string& out, std::string_view text, std::initializer_list<FormatArg> args) {
+    out.clear();
     out.reserve(text.size() + 16);
     bool bad = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -77,17 +83,20 @@ std::string formatArgs(std::string_view text, std::initializer_list<FormatArg> a
             i = end;
             continue;
         }
-        std::string piece = render(*(args.begin() + index), format);
+        // Written in place, then padded: a word is not copied on its way.
+        const size_t from = out.size();
+        const FormatArg& arg = *(args.begin() + index);
+        if (const auto* word = std::get_if<std::string_view>(&arg.value)) out.append(*word);
+        else out += render(arg, format);
         const size_t width = static_cast<size_t>(std::abs(align));
-        if (piece.size() < width) {
-            if (align > 0) piece.insert(0, width - piece.size(), ' ');
-            else piece.append(width - piece.size(), ' ');
+        const size_t size = out.size() - from;
+        if (size < width) {
+            if (align > 0) out.insert(from, width - size, ' ');
+            else out.append(width - size, ' ');
         }
-        out += piece;
         i = end;
     }
     if (bad) engine::log::warning("text \"" + std::string(text) + "\" has a placeholder with no argument");
-    return out;
 }
 
 bool placeholdersFit(std::string_view text, size_t argumentCount) {

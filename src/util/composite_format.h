@@ -30,6 +30,8 @@ struct FormatArg {
 };
 
 std::string formatArgs(std::string_view text, std::initializer_list<FormatArg> args);
+// The same text into `out` (cleared first, its room reused). `out` must not be an argument.
+void formatArgsInto(std::string& out, std::string_view text, std::initializer_list<FormatArg> args);
 // Whether every placeholder of the text is well formed and names one of `argumentCount`
 // arguments: what an authored text is checked with when it loads.
 bool placeholdersFit(std::string_view text, size_t argumentCount);

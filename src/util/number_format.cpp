@@ -1,5 +1,6 @@
 #include "util/number_format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -153,12 +154,35 @@ std::string standard(Decimal d, std::string_view f) {
 
 struct Token {
     enum Kind { Zero, Hash, Point, Comma, Percent, Literal } kind;
-    std::string text;  // Literal only
+    std::string_view text;  // Literal only: a piece of the format
 };
 
-std::vector<Token> tokenize(std::string_view f) {
-    std::vector<Token> out;
-    out.reserve(f.size());  // one token a character at most
+// A format's tokens: in place for the short formats the game uses, so formatting a number
+// does not allocate; on the heap past that.
+class Tokens {
+public:
+    explicit Tokens(size_t most) {
+        if (most > few_.size()) more_.reserve(most);
+    }
+    void push_back(const Token& t) {
+        if (more_.capacity() == 0 && count_ < few_.size()) {
+            few_[count_++] = t;
+        } else {
+            if (more_.empty()) more_.assign(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(count_));
+            more_.push_back(t);
+        }
+    }
+    size_t size() const { return more_.empty() ? count_ : more_.size(); }
+    const Token& operator[](size_t i) const { return more_.empty() ? few_[i] : more_[i]; }
+
+private:
+    std::array<Token, 24> few_{};
+    size_t count_ = 0;
+    std::vector<Token> more_;
+};
+
+Tokens tokenize(std::string_view f) {
+    Tokens out(f.size());  // one token a character at most
     for (size_t i = 0; i < f.size(); ++i) {
         const char c = f[i];
         switch (c) {
@@ -168,17 +192,20 @@ std::vector<Token> tokenize(std::string_view f) {
         case ',': out.push_back({Token::Comma, {}}); break;
         case '%': out.push_back({Token::Percent, {}}); break;
         case '\\':
-            if (i + 1 < f.size()) out.push_back({Token::Literal, std::string(1, f[++i])});
+            if (i + 1 < f.size()) {
+                ++i;
+                out.push_back({Token::Literal, f.substr(i, 1)});
+            }
             break;
         case '\'':
         case '"': {
             size_t end = f.find(c, i + 1);
             if (end == std::string_view::npos) end = f.size();
-            out.push_back({Token::Literal, std::string(f.substr(i + 1, end - i - 1))});
+            out.push_back({Token::Literal, f.substr(i + 1, end - i - 1)});
             i = end;
             break;
         }
-        default: out.push_back({Token::Literal, std::string(1, c)}); break;
+        default: out.push_back({Token::Literal, f.substr(i, 1)}); break;
         }
     }
     return out;
@@ -190,7 +217,7 @@ bool isDigit(const Token& t) { return t.kind == Token::Zero || t.kind == Token::
 std::string custom(Decimal d, std::string_view format) {
     // Only the first section; a value's sign is written in front.
     size_t semi = format.find(';');
-    std::vector<Token> tokens = tokenize(format.substr(0, semi));
+    const Tokens tokens = tokenize(format.substr(0, semi));
 
     size_t point = tokens.size();
     for (size_t i = 0; i < tokens.size(); ++i)

@@ -51,6 +51,11 @@ void Timer::setTimer(float wait, Callback listener, bool autoLoop) {
     if (inCallback_) rearmedInCallback_ = true;
 }
 
+void Timer::keepRoom(size_t callbacks) {
+    callbacks_.reserve(callbacks);
+    invoking_.reserve(callbacks);
+}
+
 void Timer::addListener(Callback listener) {
     if (listener && !destroyed_) callbacks_.push_back(std::move(listener));
 }

@@ -34,6 +34,8 @@ public:
 
     // Arms the timer: replaces the callbacks with listener (which may be empty); keeps paused.
     void setTimer(float wait, Callback listener, bool autoLoop = false);
+    // Room for this many callbacks, made now: a timer first armed mid-run does not allocate.
+    void keepRoom(size_t callbacks);
     // Adds a callback beside the current ones (kept across loops, dropped when a one-shot ends).
     void addListener(Callback listener);
     // Drops the callbacks and stops; timeLeft keeps its value.

@@ -204,6 +204,44 @@ TEST_F(MissionsTest, TextsPickTheUnitWordByCount) {
     EXPECT_EQ(buddy->getDescription(a), "Set off the coin magnet 3 times.\n1 time left.");
 }
 
+// A mission completed mid-run writes its text into one kept string: each kind's text comes
+// out whole after a longer or a shorter one, and the same text twice in a row stays itself.
+TEST_F(MissionsTest, TextsWrittenIntoOneKeptStringComeOutWhole) {
+    TemplateMissionBase::InitializeKnownRulesList();
+    TemplateMissionBase* coins = TemplateMissionBase::lookupRuleTemplate(MissionType::CollectCoins);
+    TemplateMissionBase* trees = TemplateMissionBase::lookupRuleTemplate(MissionType::DangerObstacle);
+    TemplateMissionBase* buddy = TemplateMissionBase::lookupRuleTemplate(MissionType::CollectSpecificFollower);
+    ASSERT_TRUE(coins && trees && buddy);
+    MissionDataContainer done;
+    done.requiredCount = 5;
+    done.count = 5;
+    MissionDataContainerObstacle flags;
+    flags.obstacle = ObstacleGroup::SlalomFlag;
+    flags.requiredCount = 6;
+    flags.count = 5;
+    MissionDataContainerAbility magnet;
+    magnet.ability = CharacterAbility::CoinMagnetRadius;
+    magnet.requiredCount = 3;
+    magnet.count = 2;
+    struct Case {
+        TemplateMissionBase* kind;
+        MissionDataContainer* record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {trees, &flags, "Pass 6 slalom flags narrowly.\n1 slalom flag to go."},
+        {coins, &done, "Collect 5 coins."},
+        {coins, &done, "Collect 5 coins."},
+        {buddy, &magnet, "Set off the coin magnet 3 times.\n1 time left."},
+        {trees, &flags, "Pass 6 slalom flags narrowly.\n1 slalom flag to go."},
+    };
+    std::string kept;
+    for (const Case& c : cases) {
+        c.kind->describeInto(*c.record, kept);
+        EXPECT_EQ(kept, c.expected);
+    }
+}
+
 TEST_F(MissionsTest, RecordOperationsCapAndReport) {
     MissionDataContainer r;
     r.requiredCount = 10;

@@ -66,6 +66,23 @@ TEST(Writer, GivesTheReferenceBytesWhereTheRecordHoldsEverything) {
     }
 }
 
+// The save path writes through one kept encoder: nothing of a record written before (its
+// texts, classes, ids, deferred lists) may leak into the next one's bytes.
+TEST(Writer, TheKeptEncoderGivesEachRecordTheBytesOfAFreshOne) {
+    std::vector<InteropCase> cases = interopCases();
+    ASSERT_GT(cases.size(), 2u);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < cases.size(); ++i) order.push_back(i);
+    for (size_t i = cases.size(); i-- > 0;) order.push_back(i);  // and back: each follows another
+    order.push_back(0);
+    order.push_back(0);  // twice in a row
+    for (size_t i : order) {
+        InteropCase& c = cases[i];
+        const std::span<const std::uint8_t> kept = encodeRecordKept(*c.record);
+        EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), encodeRecord(*c.record)) << c.name;
+    }
+}
+
 TEST(Writer, EveryCaseReadsBackEqual) {
     for (InteropCase& c : interopCases()) {
         std::string error;

@@ -80,6 +80,24 @@ TEST_F(RecordsTest, EveryKindSavedComesBackEqualUnderItsKey) {
     EXPECT_EQ(filesIn(folder()).size(), interopCases().size());
 }
 
+// Saves build their paths and bytes in kept buffers: a long key, then a short one, then the
+// long one again, each lands in its own file with its own record's bytes.
+TEST_F(RecordsTest, SavesOneAfterAnotherEachWriteTheirOwnFileWhole) {
+    auto longKey = DataContainer::create<StringContainer>("selectedCharacterOfTheLongestName");
+    longKey->data = std::string("Panda with a name long enough to need the heap");
+    auto shortKey = DataContainer::create<IntContainer>("c");
+    shortKey->data = 7;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(longKey->save());
+        ASSERT_TRUE(shortKey->save());
+        ASSERT_TRUE(longKey->save());
+        EXPECT_EQ(readBytes(file("selectedCharacterOfTheLongestName")), encodeRecord(*longKey));
+        EXPECT_EQ(readBytes(file("c")), encodeRecord(*shortKey));
+        EXPECT_EQ(filesIn(folder()), (std::vector<std::string>{"c", "selectedCharacterOfTheLongestName"}));
+        shortKey->data = 12345678;
+    }
+}
+
 TEST_F(RecordsTest, MissionSlotOfADerivedKindLoadsAsTheBaseAndKeepsItsFilter) {
     MissionDataContainerPowerup stored;
     stored.path = "m1";
@@ -338,6 +356,22 @@ TEST(MissionCount, IncrementAndSet) {
         EXPECT_EQ(m.count, c.expectedCount);
         EXPECT_EQ(reached, c.expectedReached);
     }
+}
+
+// Names are made once per enumeration and kept: kinds with as many members as another keep
+// their own names, and a value without a member reads as its number, each time alike.
+TEST(MissionText, EnumerationNamesAreEachKindsOwnAndStay) {
+    EXPECT_EQ(toString(MissionCompletionType::InOnePlay), "InOnePlay");
+    EXPECT_EQ(toString(PowerupId::convertToCoins), "convertToCoins");
+    EXPECT_EQ(toString(BoostId::scoreMultiplier), "scoreMultiplier");
+    EXPECT_EQ(toString(CharacterAbility::DistanceMultiplier), "DistanceMultiplier");
+    EXPECT_EQ(toString(ObstacleGroup::OTHER), "OTHER");
+    EXPECT_EQ(toString(MissionType::CollectSpecificFollower), "CollectSpecificFollower");
+    const std::string& unknown = toString(static_cast<PowerupId>(-7));
+    EXPECT_EQ(unknown, "-7");
+    EXPECT_EQ(toString(static_cast<CharacterAbility>(99)), "99");
+    EXPECT_EQ(&toString(static_cast<PowerupId>(-7)), &unknown);
+    EXPECT_EQ(unknown, "-7");
 }
 
 TEST(MissionText, LogForms) {

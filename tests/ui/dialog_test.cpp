@@ -164,6 +164,33 @@ TEST_F(ToastTest, QueuedToastSlidesInAfterThePreviousStartsSlidingOut) {
     EXPECT_NEAR(toast->shownAmount(), 0.0f, 1e-4f);
 }
 
+// Waiting toasts sit in a ring of kept texts that grows only when more wait than it holds:
+// through wrapping and growing, each is shown once, in order, with its own texts.
+TEST_F(ToastTest, ManyWaitingToastsShowInOrderWithTheirOwnTexts) {
+    engine::GameObject* o = engine::world().createObject("Toast");
+    ToastUI* toast = o->addComponent<ToastUI>();
+    toast->basicRoot = engine::world().createObject("Basic", &o->transform());
+    toast->missionSetRoot = engine::world().createObject("MissionSet", &o->transform());
+    std::vector<std::string> shown;
+    toast->onShown = [&](const ToastUI::ToastText& t) { shown.push_back(t.title + "|" + t.subtitle + "|" + t.multiplier); };
+    auto title = [](int i) { return "TOAST " + std::to_string(i) + (i % 2 ? std::string(70, '!') : std::string()); };
+    int asked = 0;
+    auto ask = [&](int n) {
+        for (int k = 0; k < n; ++k, ++asked)
+            ToastUI::requestToast(title(asked), "sub " + std::to_string(asked), asked % 3 ? "" : "x" + std::to_string(asked));
+    };
+    ask(4);  // one shows, three wait
+    run(2 * (ToastUI::delayBeforeHide + ToastUI::tweenDuration) + 0.1f);  // two more have shown: the ring turned
+    ask(2 * ToastUI::keptRequests);  // more than the ring holds
+    EXPECT_GT(toast->queued(), ToastUI::keptRequests);
+    run(static_cast<float>(asked) * (ToastUI::delayBeforeHide + ToastUI::tweenDuration) + 1.0f);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(asked));
+    for (int i = 0; i < asked; ++i)
+        EXPECT_EQ(shown[static_cast<size_t>(i)],
+                  title(i) + "|sub " + std::to_string(i) + "|" + (i % 3 ? "" : "x" + std::to_string(i)));
+    EXPECT_EQ(toast->queued(), 0u);
+}
+
 TEST_F(ToastTest, StaysOutOfSightUntilTheFirstToast) {
     engine::GameObject* o = engine::world().createObject("Toast");
     o->transform().setLocalPosition(engine::Vec3(0, 800, 0));

@@ -39,5 +39,32 @@ TEST(CompositeFormat, FillsNumbersAndWords) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.text;
 }
 
+// A mission's text is written into one kept string, completion after completion: each text
+// must come out whole, whatever the one before it left there (longer, aligned, broken).
+TEST(CompositeFormat, AKeptStringGivesEachTextAsAFreshOneWould) {
+    struct Case {
+        const char* text;
+        std::initializer_list<FormatArg> args;
+    };
+    const std::string longWord(40, 'w');
+    const Case cases[] = {
+        {"Collect {0} {1} in one run.\\n{2} {1} left.", {500, longWord, 120}},
+        {"{0}", {1}},
+        {"[{0,6}][{1,-6}]", {42, "ab"}},
+        {"[{1,6}]", {0, "ab"}},
+        {"{0} and {3}", {1}},
+        {"", {}},
+        {"{0:#,##0}", {1234567}},
+    };
+    std::string kept;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            formatArgsInto(kept, c.text, c.args);
+            EXPECT_EQ(kept, formatArgs(c.text, c.args)) << c.text;
+        }
+    formatArgsInto(kept, "[{1,6}]", {0, "ab"});
+    EXPECT_EQ(kept, "[    ab]");
+}
+
 }  // namespace
 }  // namespace slopes

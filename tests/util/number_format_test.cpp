@@ -81,6 +81,24 @@ TEST(NumberFormat, FormatsIntegersWithAllTheirBits) {
         EXPECT_EQ(formatNumber(c.value, c.format), c.expected) << "format \"" << c.format << "\" of " << c.value;
 }
 
+// Short formats keep their tokens in place, longer ones on the heap: both sides of the line,
+// and a format that crosses it in its literals, format alike.
+TEST(NumberFormat, FormatsLongerThanTheInPlaceTokensFormatAlike) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"000000000000000000000000", 42, "000000000000000000000042"},    // 24 tokens, in place
+        {"0000000000000000000000000", 42, "0000000000000000000000042"},  // 25, on the heap
+        {"#,##0.00 \\p\\o\\i\\n\\t\\s \\l\\e\\f\\t \\o\\f \\a\\l\\l", 1234.5, "1,234.50 points left of all"},
+        {"'a very long quoted literal of its own'0", 7, "a very long quoted literal of its own7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, c.format), c.expected) << "format \"" << c.format << "\" of " << c.value;
+}
+
 TEST(NumberFormat, CompositeTextsWrapTheValue) {
     struct Case {
         const char* text;

@@ -4,6 +4,15 @@ namespace slopes::nrbf {
 
 StreamWriter::StreamWriter() {
     out_.reserve(512);
+    restart();
+}
+
+void StreamWriter::restart() {
+    out_.clear();
+    lastId_ = 1;
+    libraries_.clear();
+    classes_.clear();
+    texts_.clear();
     record(RecordType::SerializedStreamHeader);
     int32(rootId());
     int32(-1);  // header id
@@ -138,6 +147,11 @@ void StreamWriter::classArray(std::int32_t id, std::size_t length, std::string_v
 std::vector<std::uint8_t> StreamWriter::finish() {
     record(RecordType::MessageEnd);
     return std::move(out_);
+}
+
+const std::vector<std::uint8_t>& StreamWriter::end() {
+    record(RecordType::MessageEnd);
+    return out_;
 }
 
 }  // namespace slopes::nrbf

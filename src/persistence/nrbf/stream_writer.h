@@ -61,6 +61,10 @@ public:
 
     // Ends the stream and hands over its bytes.
     std::vector<std::uint8_t> finish();
+    // Ends the stream; its bytes stay here until restart().
+    const std::vector<std::uint8_t>& end();
+    // Forgets the stream (keeping its room) and begins a new one with its header.
+    void restart();
 
 private:
     void record(RecordType t) { out_.push_back(static_cast<std::uint8_t>(t)); }
@@ -79,6 +83,10 @@ private:
             if (more_.empty()) return nullptr;
             auto it = more_.find(name);
             return it == more_.end() ? nullptr : &it->second;
+        }
+        void clear() {
+            count_ = 0;
+            more_.clear();
         }
         void add(std::string_view name, std::int32_t id) {
             if (count_ < few_.size())

@@ -13,14 +13,20 @@ class Event {
 public:
     // Member function of an owner object.
     template <class T>
-    void add(T* owner, void (T::*fn)(Args...)) { handlers_.push_back(makeMember(owner, fn)); }
+    void add(T* owner, void (T::*fn)(Args...)) {
+        handlers_.push_back(makeMember(owner, fn));
+        keepDispatchRoom();
+    }
     template <class T>
     void remove(T* owner, void (T::*fn)(Args...)) { removeMatching(makeMember(owner, fn)); }
 
     // A small callable (function pointer or lambda with trivially copyable captures)
     // identified by its owner and its type.
     template <class F>
-    void add(const void* owner, F fn) { handlers_.push_back(makeFunctor(owner, fn)); }
+    void add(const void* owner, F fn) {
+        handlers_.push_back(makeFunctor(owner, fn));
+        keepDispatchRoom();
+    }
     template <class F>
     void remove(const void* owner, F fn) { removeMatching(makeFunctor(owner, fn)); }
 
@@ -29,6 +35,13 @@ public:
         std::erase_if(handlers_, [owner](const Handler& h) { return h.owner == owner; });
     }
     void clear() { handlers_.clear(); }
+    // Room for this many handlers and a dispatch to them, made now: an event whose handlers
+    // come and go with what is on the slope (one per buddy) does not allocate when a run
+    // holds more of them than any run before.
+    void reserve(size_t handlers) {
+        handlers_.reserve(handlers);
+        reserveDispatch(handlers);
+    }
     bool empty() const { return handlers_.empty(); }
     size_t size() const { return handlers_.size(); }
 
@@ -55,6 +68,13 @@ public:
     }
 
 private:
+    // The snapshot of a dispatch has room for every handler as soon as it is added: an
+    // event first raised mid-run does not allocate then.
+    void keepDispatchRoom() {
+        if (snapshots_.empty()) snapshots_.emplace_back();
+        if (snapshots_[0].capacity() < handlers_.size()) snapshots_[0].reserve(handlers_.capacity());
+    }
+
     static constexpr size_t kStorage = 2 * sizeof(void*);
     struct Handler {
         const void* owner = nullptr;

@@ -90,11 +90,18 @@ bool SaveFolder::create() const {
 }
 
 std::string SaveFolder::pathOf(std::string_view name) const {
-    if (!checkName(name)) return {};
-    std::string p = root_;
-    if (!p.empty() && p.back() != '/') p += '/';
-    p += name;
+    std::string p;
+    pathOf(name, p);
     return p;
+}
+
+bool SaveFolder::pathOf(std::string_view name, std::string& into) const {
+    into.clear();
+    if (!checkName(name)) return false;
+    into.append(root_);
+    if (!into.empty() && into.back() != '/') into += '/';
+    into.append(name);
+    return true;
 }
 
 bool SaveFolder::exists(std::string_view name) const {

@@ -30,6 +30,8 @@ public:
 
     // Full path of a file in the folder; empty (and logged) for a refused name.
     std::string pathOf(std::string_view name) const;
+    // The same into `into` (its room reused); false, and `into` empty, for a refused name.
+    bool pathOf(std::string_view name, std::string& into) const;
 
     bool exists(std::string_view name) const;
     // The whole file; nothing when missing, unreadable or refused.

@@ -132,6 +132,8 @@ void ParticleEmitter::simulate(float dt) {
 
 void ParticleSystems::add(ParticleEmitter* e) {
     if (e->slot_ >= 0) return;
+    // Room for a busy run's emitters at once: one switched on mid-run does not allocate.
+    if (list_.capacity() < 256) list_.reserve(256);
     e->slot_ = static_cast<int>(list_.size());
     list_.push_back(e);
     ++count_;

@@ -597,6 +597,8 @@ void Physics::refresh() {
         if (slots_[i].collider) refreshSlot(static_cast<int>(i));
     if (bodiesDirty_) {
         bodies_.clear();
+        // As much room as there are slots: a body added mid-run does not allocate.
+        bodies_.reserve(slots_.capacity());
         for (size_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].collider && slots_[i].body) bodies_.push_back(static_cast<int>(i));
         bodiesDirty_ = false;

@@ -31,6 +31,8 @@ World::World()
       particles_(std::make_unique<ParticleSystems>()) {
     serial_ = ++worldsMade;
     loadedScenes_.push_back(0);
+    // Room for what a busy run switches on: a component enabled mid-run does not allocate.
+    for (FrameList* l : {&waitingToStart_, &updaters_, &lateUpdaters_}) l->entries.reserve(1024);
     routines_.setClock(&time_);
 }
 

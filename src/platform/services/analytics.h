@@ -14,8 +14,9 @@ public:
     // Sends one custom event. An empty name is dropped with a warning.
     static void customEvent(std::string_view name);
 
-    // Every event sent since the last clear, oldest first (tests).
-    static const std::vector<std::string>& sent();
+    // The events sent since the last clear, oldest first (tests): the last 64, each cut
+    // at 96 characters.
+    static std::vector<std::string> sent();
     static void clearForTests();
 };
 

@@ -22,6 +22,9 @@ enum class TextEffect { None, Shadow, Outline };
 class Label : public Widget {
 public:
     void setText(std::string_view text);
+    // Room for a text this long, made now: a label whose text changes in play (a toast's)
+    // keeps it.
+    void reserveText(size_t size) { text_.reserve(size); }
     const std::string& text() const { return text_; }
     // Text without colour tags, as a player reads it.
     std::string plainText() const { return stripTags(text_); }
