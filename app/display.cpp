@@ -7,6 +7,7 @@
 
 #if SLOPES_HAS_DISPLAY
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <vector>
 
@@ -170,6 +171,7 @@ public:
     bool screenshot(const std::string& pngPath) override { return window_->screenshot(pngPath); }
     engine::Vec2 size() const override { return window_->size(); }
     bool suspended() const override { return window_->suspended(); }
+    void setTitle(const char* title) override { window_->setTitle(title); }
 
 private:
     std::unique_ptr<render::SdlPresenter> window_;
@@ -187,13 +189,20 @@ bool displaySupportBuilt() { return SLOPES_HAS_DISPLAY != 0; }
 
 bool displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error) {
+std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
+                                              std::string& error) {
 #if SLOPES_HAS_DISPLAY
+    // The GL loader asks, for each GL function the game first calls, whether the desktop
+    // GL library is loaded, and without it searches the disk for it every time (a few
+    // hundred searches before the first frame). Loaded once, the answer is at hand.
+    static void* const desktopGl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    (void)desktopGl;
     try {
         render::SdlPresenterOptions o;
         o.width = width;
         o.height = height;
         o.title = title;
+        o.keepLastFrame = keepFrames;
         std::unique_ptr<render::SdlPresenter> window = render::SdlPresenter::create(o);
         if (!window) {
             error = "the window could not be opened";
@@ -208,6 +217,7 @@ std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::
     (void)width;
     (void)height;
     (void)title;
+    (void)keepFrames;
     error = "no display support built";
     return nullptr;
 #endif

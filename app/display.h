@@ -17,8 +17,11 @@ namespace app {
 bool displaySupportBuilt();
 // True when a window could open here: SDL_VIDEODRIVER is set, or an X or Wayland display is.
 bool displayAvailable();
-// The window presenter; null with the reason in `error` when it cannot open.
-std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, std::string& error);
+// The window presenter; null with the reason in `error` when it cannot open. Frames are
+// kept for screenshots only when `keepFrames`: otherwise they go straight to the window,
+// a full-screen copy a frame less (and at start, the copy's set-up before the first).
+std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
+                                              std::string& error);
 // The window openWindow opened, while it is open; null in headless runs.
 render::SdlPresenter* openedWindow();
 

@@ -373,11 +373,11 @@ int runApp(const Options& options) {
 #ifdef __EMSCRIPTEN__
     // The page has no threads to lend: a thread started here never runs, and start-up
     // would wait on it for ever. The kit is made in line instead.
-    const bool kitBeside = false;
+    const bool beside = false;
 #else
-    const bool kitBeside = !headless;
+    const bool beside = !headless;
 #endif
-    if (kitBeside)
+    if (beside)
         kitMade = std::async(std::launch::async, [] {
             engine::log::Held held;
             const bool ok = ui::Kit::get().init();
@@ -390,10 +390,17 @@ int runApp(const Options& options) {
         return made.ok;
     };
 
+    // Sound goes to the device only with a window; headless runs keep the mixer in step.
+    // The device opens on another core while the window opens (a sound server can be slow
+    // to answer); what it says waits for its turn below.
+    auto session = std::make_shared<Session>(options);
+    session->audio.begin(!headless, beside);
+
     std::unique_ptr<engine::Presenter> presenter;
     if (!headless) {
         std::string error;
-        presenter = openWindow(options.width, options.height, "Slopes", error);
+        // Only --screenshot reads frames back; the player's frames go straight to the window.
+        presenter = openWindow(options.width, options.height, "Slopes", !options.screenshots.empty(), error);
         if (!presenter) {
             if (!options.screenshots.empty()) {
                 say("cannot open a window for --screenshot: " + error);
@@ -402,6 +409,7 @@ int runApp(const Options& options) {
             }
             say("cannot open a window (" + error + "); running headless");
             headless = true;
+            session->audio.begin(false, false);
         }
     }
 
@@ -454,9 +462,7 @@ int runApp(const Options& options) {
                                         {"clock", clock.empty() ? engine::trace::Value() : engine::trace::Value(clock)}});
     }
 
-    auto session = std::make_shared<Session>(options);
-    // Sound goes to the device only with a window; headless runs keep the mixer in step.
-    if (std::string why = session->audio.open(!headless); !why.empty()) say(why);
+    if (std::string why = session->audio.finishOpening(); !why.empty()) say(why);
 
     // Every screen needs text: without a usable font there is no game to show.
     if (!takeKit()) {

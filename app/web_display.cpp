@@ -15,7 +15,7 @@ bool displaySupportBuilt() { return true; }
 
 bool displayAvailable() { return true; }
 
-std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, std::string& error) {
+std::unique_ptr<engine::Presenter> openWindow(int, int, const std::string&, bool, std::string& error) {
     // Until the player picks, reduced motion follows the system's wish.
     slopes::PlayOptions::systemPrefersReducedMotion = [] { return web::prefersReducedMotion(); };
     // The page sizes the canvas; the requested size does not apply.

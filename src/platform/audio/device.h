@@ -49,6 +49,13 @@ public:
     // Opens the default output at the mixer's rate, stereo float, and starts it; false (with
     // the reason in lastError()) when there is no usable audio device.
     bool open(int bufferFrames = 1024);
+    // Starts SDL's audio driver alone instead of SDL's audio part: SDL counts the parts it
+    // starts without a lock, so only the driver alone may start on a thread of its own
+    // while the window starts SDL's video. Set before open().
+    void startDriverAlone(bool alone) { driverAlone_ = alone; }
+    // A failed open() keeps SDL's audio started until close(): stopping it waits for SDL's
+    // device watcher, up to a tenth of a second, which start-up should not.
+    void keepStartedOnFailure(bool keep) { keepOnFailure_ = keep; }
     bool isOpen() const override { return device_ != 0; }
     void close() override;
     std::string name() const override { return driver_; }
@@ -61,6 +68,9 @@ private:
     Mixer& mixer_;
     uint32_t device_ = 0;
     bool subsystem_ = false;
+    bool driverStarted_ = false;  // started alone (SDL_AudioInit), stopped with SDL_AudioQuit
+    bool driverAlone_ = false;
+    bool keepOnFailure_ = false;
     std::string driver_;
     std::string error_;
 };

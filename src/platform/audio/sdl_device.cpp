@@ -13,11 +13,20 @@ void SdlDevice::callback(void* user, uint8_t* stream, int bytes) {
 
 bool SdlDevice::open(int bufferFrames) {
     close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error_ = SDL_GetError();
-        return false;
+    if (!driverAlone_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
+    } else if (!SDL_GetCurrentAudioDriver()) {
+        // Restarting a driver someone else runs would close their devices: only our own.
+        if (SDL_AudioInit(nullptr) != 0) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        driverStarted_ = true;
     }
-    subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = mixer_.sampleRate();
     want.format = AUDIO_F32SYS;
@@ -30,8 +39,7 @@ bool SdlDevice::open(int bufferFrames) {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         error_ = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
+        if (!keepOnFailure_) close();
         return false;
     }
     device_ = id;
@@ -53,6 +61,10 @@ void SdlDevice::close() {
     if (subsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
+    }
+    if (driverStarted_) {
+        SDL_AudioQuit();
+        driverStarted_ = false;
     }
 }
 

@@ -113,7 +113,7 @@ struct Renderer::Gpu {
     };
     std::vector<Texture> textures;
     GLuint whiteTexture = 0;
-    std::vector<uint8_t> flipScratch;
+    std::vector<uint8_t> flipScratch;  // a band of rows, see drawOverlay
 
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     size_t particleCapacity = 0;
@@ -676,15 +676,22 @@ static void drawOverlay(Renderer::Gpu& g, const engine::DrawList2D& list, int w,
             img->rgba.size() < static_cast<size_t>(img->width) * static_cast<size_t>(img->height) * 4)
             continue;
         if (!tex.id) glGenTextures(1, &tex.id);
-        size_t row = static_cast<size_t>(img->width) * 4;
-        g.flipScratch.resize(row * static_cast<size_t>(img->height));
-        for (int y = 0; y < img->height; ++y)
-            std::memcpy(&g.flipScratch[row * static_cast<size_t>(y)],
-                        &img->rgba[row * static_cast<size_t>(img->height - 1 - y)], row);
+        // Flipped a band of rows at a time through a small scratch: a whole flipped copy
+        // cost the first frame a fresh 16 MB for the atlas, twice the time of the upload.
+        constexpr int kBandRows = 64;
+        const size_t row = static_cast<size_t>(img->width) * 4;
+        const int band = std::min(img->height, kBandRows);
+        if (g.flipScratch.size() < row * static_cast<size_t>(band)) g.flipScratch.resize(row * static_cast<size_t>(band));
         glBindTexture(GL_TEXTURE_2D, tex.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     g.flipScratch.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int y0 = 0; y0 < img->height; y0 += band) {
+            const int rows = std::min(band, img->height - y0);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(&g.flipScratch[row * static_cast<size_t>(y)],
+                            &img->rgba[row * static_cast<size_t>(img->height - 1 - y0 - y)], row);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img->width, rows, GL_RGBA, GL_UNSIGNED_BYTE, g.flipScratch.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
