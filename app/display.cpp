@@ -189,6 +189,12 @@ bool displaySupportBuilt() { return SLOPES_HAS_DISPLAY != 0; }
 
 bool displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
+void setWindowHints() {
+#if SLOPES_HAS_DISPLAY
+    render::SdlPresenter::setHints();
+#endif
+}
+
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
                                               std::string& error) {
 #if SLOPES_HAS_DISPLAY

@@ -22,6 +22,9 @@ bool displayAvailable();
 // a full-screen copy a frame less (and at start, the copy's set-up before the first).
 std::unique_ptr<engine::Presenter> openWindow(int width, int height, const std::string& title, bool keepFrames,
                                               std::string& error);
+// Sets the SDL hints the window sets, before any thread that reads hints starts (SDL's
+// hint list has no lock). Nothing without the renderer built in.
+void setWindowHints();
 // The window openWindow opened, while it is open; null in headless runs.
 render::SdlPresenter* openedWindow();
 

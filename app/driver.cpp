@@ -394,6 +394,7 @@ int runApp(const Options& options) {
     // The device opens on another core while the window opens (a sound server can be slow
     // to answer); what it says waits for its turn below.
     auto session = std::make_shared<Session>(options);
+    if (beside) setWindowHints();
     session->audio.begin(!headless, beside);
 
     std::unique_ptr<engine::Presenter> presenter;

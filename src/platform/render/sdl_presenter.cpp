@@ -86,14 +86,18 @@ bool writePng(const std::string& path, const engine::Image& image) {
     return ok;
 }
 
+void SdlPresenter::setHints() {
+    // Touches arrive as touches; the mouse copies SDL makes of them are dropped below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
 std::unique_ptr<SdlPresenter> SdlPresenter::create(const SdlPresenterOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::log::error(std::string("display: no video (") + SDL_GetError() + ")");
         return nullptr;
     }
-    // Touches arrive as touches; the mouse copies SDL makes of them are dropped below.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    setHints();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -33,6 +33,9 @@ class SdlPresenter : public engine::Presenter {
 public:
     // nullptr (and a log message) when no display or no GL ES 3.0 context can be had.
     static std::unique_ptr<SdlPresenter> create(const SdlPresenterOptions& options);
+    // The hints the window sets. SDL's hint list has no lock, so a caller that starts
+    // threads which read hints (the sound device) sets them first; create() sets them too.
+    static void setHints();
     ~SdlPresenter() override;
 
     // Call input.beginFrame() first; this adds the frame's events.
