@@ -289,6 +289,45 @@ TEST(Renderer, ShadowsDarkenTheGroundAndSwitchOffCleanly) {
     EXPECT_EQ(differingPixels(off1, off2), 0);
 }
 
+// The ground's shadow textures are written again only where this frame's shade reads: a
+// frame drawn after shadows moved, the patch grew and shrank, must match the same frame
+// drawn by a renderer with nothing left over from frames before.
+TEST(Renderer, GroundShadowsLeaveNothingOfEarlierFramesBehind) {
+    auto live = makePresenter(160, 284);
+    REQUIRE_GL(live);
+    auto fresh = makePresenter(160, 284);
+    REQUIRE_GL(fresh);
+    MiniSlope scene;
+    engine::DrawList2D none;
+    engine::GameObject* fir = scene.world.find("tree1_a");
+    engine::GameObject* far = nullptr;
+    auto expectSameAsFresh = [&](const std::string& step) {
+        live->present(scene.world, none);
+        Image a, b;
+        ASSERT_TRUE(live->renderer().readPixels(a));
+        fresh->present(scene.world, none);
+        fresh->renderer().shutdown();
+        ASSERT_TRUE(fresh->renderer().initialize());
+        fresh->present(scene.world, none);
+        ASSERT_TRUE(fresh->renderer().readPixels(b));
+        EXPECT_GT(live->renderer().stats().shadowCasters, 0) << step;
+        EXPECT_EQ(differingPixels(a, b), 0) << step;
+    };
+    // The fir walks across the slope a third of a tile at a time, past every texture in turn.
+    for (int i = 0; i < 10; ++i) {
+        fir->transform().setPosition({-2.5f + 0.13f * static_cast<float>(i), 0, 2.0f - 0.07f * static_cast<float>(i)});
+        expectSameAsFresh("fir step " + std::to_string(i));
+    }
+    // A rock far up the slope stretches the patch, then goes and the patch shrinks back.
+    far = scene.add("rock1", {9, 0, 30});
+    for (int i = 0; i < 4; ++i) expectSameAsFresh("with the far rock " + std::to_string(i));
+    scene.world.destroyImmediate(far);
+    for (int i = 0; i < 4; ++i) {
+        fir->transform().translate({-0.21f, 0, 0.05f});
+        expectSameAsFresh("without it " + std::to_string(i));
+    }
+}
+
 TEST(Renderer, MirroredObjectsKeepTheirOutsideFaces) {
     // A box looks the same mirrored; if the winding were not turned back it would show its inside.
     auto p = makePresenter(96, 96);
